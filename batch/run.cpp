@@ -1,0 +1,65 @@
+#include "run.h"
+
+#include <memory>
+
+#include "patch.h"
+
+namespace quillmere {
+namespace {
+
+bool TransfersCtrl(int mode) { return mode != 1; }
+bool TransfersKnobs(int mode) { return mode != 0; }
+
+void LoadTemplate(const std::string& path, int mode, Patch& record, RunObserver& observer) {
+  if (!IsValidPatch(path)) {
+    observer.ReadError(path);
+    return;  // the record stays empty and gives nothing
+  }
+  record.ReadModules(path);
+  if (TransfersCtrl(mode)) record.ReadCtrlMap(path);
+  if (TransfersKnobs(mode)) record.ReadKnobMap(path);
+}
+
+void AssignTarget(const std::string& path, const std::vector<Patch>& templates,
+                  const RunOptions& options, RunObserver& observer) {
+  if (!IsValidPatch(path)) {
+    observer.ReadError(path);
+    return;
+  }
+  const int mode = options.assign_mode;
+  auto target = std::make_unique<Patch>();
+  target->ReadModules(path);
+  // A map of one kind is kept unless that kind is transferred and the old ones go.
+  if (!options.remove_old || !TransfersCtrl(mode)) target->ReadCtrlMap(path);
+  if (!options.remove_old || !TransfersKnobs(mode)) target->ReadKnobMap(path);
+  for (const Patch& source : templates) {
+    target->AssignFrom(source, TransfersCtrl(mode), TransfersKnobs(mode));
+  }
+  observer.Merged(path, *target);
+  if (options.write_targets && !target->WriteToFile(path)) observer.WriteError(path);
+}
+
+}  // namespace
+
+void RunAssignment(const std::vector<std::string>& templates,
+                   const std::vector<std::string>& targets, const RunOptions& options,
+                   RunObserver& observer) {
+  const int total = static_cast<int>(templates.size() + targets.size());
+  int done = 0;
+  observer.Progress(done, total);
+  std::vector<Patch> records(templates.size());
+  observer.StatusText(kLoadingTemplatesText);
+  for (std::size_t t = 0; t < templates.size(); ++t) {
+    observer.Progress(++done, total);
+    LoadTemplate(templates[t], options.assign_mode, records[t], observer);
+  }
+  observer.StatusText(kAssigningText);
+  for (const std::string& path : targets) {
+    observer.Progress(++done, total);
+    AssignTarget(path, records, options, observer);
+  }
+  records.clear();
+  observer.StatusText(kDoneText);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,84 @@
+// The in-memory record of one Nord Modular patch: which module occupies each slot of the
+// two module sections, and which MIDI controller and knob drive each of their parameters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+class FileSystem;
+class PatchStream;
+
+// Marks an empty module slot or an absent assignment in every 16-bit field of a Patch.
+// A value of 255 read from a file cannot be told from it.
+inline constexpr std::uint16_t NotSet = 255;
+
+inline constexpr int kSections = 2;
+inline constexpr int kModules = 128;
+inline constexpr int kParameters = 22;
+inline constexpr int kSection2Slots = 4;
+
+// True when the file's second non-blank line is the version line of a Nord Modular 3.0
+// patch; false also when the file cannot be opened. The first line is never examined.
+[[nodiscard]] bool IsValidPatch(const std::string& path);
+[[nodiscard]] bool IsValidPatchText(std::string_view file_bytes);
+
+// Fixed-shape record; its only variable parts are the 256 module names. Never copied.
+// Every reader stores only what the file names, over whatever the record held.
+class Patch {
+ public:
+  // Every 16-bit field NotSet, every name empty, both flags 0.
+  Patch();
+  Patch(const Patch&) = delete;
+  Patch& operator=(const Patch&) = delete;
+
+  // Each reader opens `path`, reads it whole and closes it before it returns. A file that
+  // cannot be opened or read leaves the record unchanged. Entries whose indices fall outside
+  // the record are consumed and not stored. The *Text forms parse a file's bytes in memory.
+  void ReadModules(const std::string& path);
+  void ReadCtrlMap(const std::string& path);
+  void ReadKnobMap(const std::string& path);
+  void ReadModulesText(std::string_view file_bytes);
+  void ReadCtrlMapText(std::string_view file_bytes);
+  void ReadKnobMapText(std::string_view file_bytes);
+
+  // Steps of the readers. FindSection reads lines until one equals `tag`, leaving `stream`
+  // just after it; false, with the stream failed, when none does.
+  static bool FindSection(std::string tag, PatchStream& stream);
+  void ReadModuleSection(std::int32_t block, PatchStream& stream);
+  void ReadNameSection(std::int32_t block, PatchStream& stream);
+
+  // Copies into this record every controller (when `copy_ctrl` is 1) and knob (when
+  // `copy_knobs` is 1) assignment of each template module whose type and name equal a
+  // module of this record; then the section-2 slots. NotSet never erases; flags only rise.
+  void AssignFrom(const Patch& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs);
+
+  // Append the knob or controller block to `out` when its Changed flag is set, else nothing.
+  // Within a block each number is written once, at its first place in writing order.
+  void WriteKnobMap(std::string* out) const;
+  void WriteCtrlMap(std::string* out) const;
+
+  // The new content of a patch file: `file_bytes` read line by line, the old map sections
+  // dropped, the two blocks inserted before the first "[CustomDump]" or "[NameDump]" line,
+  // every line ending CR LF. False, with `out` unspecified, when the file has no such line.
+  [[nodiscard]] bool RewriteText(std::string_view file_bytes, std::string* out) const;
+
+  // Rewrites `path` with this record's maps in place of the old ones. The new file is complete
+  // on disk before it replaces the old one; on any failure this returns false and `path` is
+  // left byte-identical (a missing file is not created). A link is followed and kept.
+  [[nodiscard]] bool WriteToFile(const std::string& path) const;
+  [[nodiscard]] bool WriteToFile(const std::string& path, FileSystem& file_system) const;
+
+  std::uint16_t ModuleType[kSections][kModules];
+  std::string ModuleName[kSections][kModules];
+  std::uint16_t CtrlMap[kSections][kModules][kParameters];
+  std::uint16_t KnobMap[kSections][kModules][kParameters];
+  std::uint16_t CtrlSection2[kSection2Slots];
+  std::uint16_t KnobSection2[kSection2Slots];
+  std::uint8_t CtrlChanged;
+  std::uint8_t KnobChanged;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,131 @@
+#include "patch_stream.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace quillmere {
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+constexpr std::int64_t kMaxMagnitude = std::int64_t{1} << 31;  // |INT32_MIN|
+
+bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
+bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+
+int HexValue(char c) {
+  if (IsDecimal(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+int DigitValue(char c, int base) {
+  if (base == 16) return HexValue(c);
+  if (base == 8) return IsOctal(c) ? c - '0' : -1;
+  return IsDecimal(c) ? c - '0' : -1;
+}
+
+}  // namespace
+
+bool IsWhiteSpace(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
+         byte == '\r';
+}
+
+PatchStream::PatchStream(std::string_view file_bytes) {
+  text_ = file_bytes.substr(0, file_bytes.find(kCtrlZ));
+  if (text_.find('\r') != std::string_view::npos) {
+    without_cr_.reserve(text_.size());
+    std::copy_if(text_.begin(), text_.end(), std::back_inserter(without_cr_),
+                 [](char c) { return c != '\r'; });
+    text_ = without_cr_;
+  }
+}
+
+bool PatchStream::Fail() {
+  failed_ = true;
+  return false;
+}
+
+void PatchStream::SkipWhiteSpace() {
+  while (!AtEnd() && IsWhiteSpace(text_[position_])) ++position_;
+}
+
+bool PatchStream::ReadLine(std::string* line) {
+  line->clear();
+  if (failed_) return false;
+  SkipWhiteSpace();
+  if (AtEnd()) return Fail();
+  std::size_t end = text_.find('\n', position_);
+  if (end == std::string_view::npos) end = text_.size();
+  line->assign(text_.substr(position_, end - position_));
+  position_ = std::min(end + 1, text_.size());
+  return true;
+}
+
+bool PatchStream::ReadToken(std::string* token) {
+  token->clear();
+  if (failed_) return false;
+  SkipWhiteSpace();
+  if (AtEnd()) return Fail();
+  std::size_t end = position_;
+  while (end < text_.size() && !IsWhiteSpace(text_[end])) ++end;
+  token->assign(text_.substr(position_, end - position_));
+  position_ = end;
+  return true;
+}
+
+bool PatchStream::ExtractNumber(std::int32_t* value) {
+  if (failed_) return false;
+  SkipWhiteSpace();
+  bool negative = false;
+  if (!AtEnd() && (text_[position_] == '+' || text_[position_] == '-')) {
+    negative = text_[position_] == '-';
+    ++position_;
+  }
+  if (AtEnd() || !IsDecimal(text_[position_])) return Fail();
+
+  int base = 10;
+  if (text_[position_] == '0') {
+    ++position_;
+    const bool hex = !AtEnd() && (text_[position_] == 'x' || text_[position_] == 'X');
+    if (hex) {
+      ++position_;
+      if (AtEnd() || HexValue(text_[position_]) < 0) return Fail();
+      base = 16;
+    } else if (!AtEnd() && IsOctal(text_[position_])) {
+      base = 8;
+    } else {
+      *value = 0;  // a lone 0; the byte after it is left for the next read
+      return true;
+    }
+  }
+
+  std::int64_t magnitude = 0;
+  for (int digit; !AtEnd() && (digit = DigitValue(text_[position_], base)) >= 0; ++position_) {
+    magnitude = std::min(magnitude * base + digit, kMaxMagnitude + 1);  // saturate past 32 bits
+  }
+  if (magnitude > (negative ? kMaxMagnitude : kMaxMagnitude - 1)) return Fail();
+  *value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+std::int32_t ConvertIndex(std::string_view token) {
+  std::size_t position = 0;
+  bool negative = false;
+  if (position < token.size() && (token[position] == '+' || token[position] == '-')) {
+    negative = token[position] == '-';
+    ++position;
+  }
+  std::int64_t magnitude = 0;
+  for (; position < token.size() && IsDecimal(token[position]); ++position) {
+    magnitude = std::min(magnitude * 10 + (token[position] - '0'), kMaxMagnitude);
+  }
+  const std::int64_t signed_value = negative ? -magnitude : magnitude;
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(signed_value, std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace quillmere

@@ -1,0 +1,55 @@
+// The reading rules of a patch file: text mode, white space, lines, tokens and numbers, over
+// the file's bytes in memory. Every reader of the program and the writer's rereading use it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+// A read position in a patch file's bytes, read as text: every CR byte is dropped and the
+// first Ctrl-Z byte ends the file. Bytes 0x80..0xFF pass unchanged.
+// Once a read has failed, the stream stays failed and every later read fails at once.
+class PatchStream {
+ public:
+  // The bytes must outlive the stream unless they hold a CR (then the stream keeps a copy).
+  explicit PatchStream(std::string_view file_bytes);
+
+  PatchStream(const PatchStream&) = delete;
+  PatchStream& operator=(const PatchStream&) = delete;
+
+  // Skips all white space, line ends included, then takes the bytes up to the next line
+  // feed, which is consumed and not stored. Fails, with `line` empty, when nothing but
+  // white space is left.
+  bool ReadLine(std::string* line);
+
+  // Skips all white space, then takes the longest run of bytes that are not white space.
+  // Fails, with `token` empty, when nothing but white space is left.
+  bool ReadToken(std::string* token);
+
+  // Extracts an integer: optional sign, then decimal, 0x hexadecimal or 0-led octal.
+  // Fails, leaving `value` untouched, on anything else or on a value outside 32 bits.
+  bool ExtractNumber(std::int32_t* value);
+
+  bool failed() const { return failed_; }
+
+ private:
+  bool Fail();
+  void SkipWhiteSpace();
+  bool AtEnd() const { return position_ == text_.size(); }
+
+  std::string without_cr_;  // the text when the file held CR bytes
+  std::string_view text_;
+  std::size_t position_ = 0;
+  bool failed_ = false;
+};
+
+// The first field of a module line, a name line or a map entry: optional sign, then
+// decimal digits up to the first other byte; no digits give 0. Never fails. A value beyond
+// 32 bits saturates, so it stays outside every index limit instead of wrapping into one.
+std::int32_t ConvertIndex(std::string_view token);
+
+bool IsWhiteSpace(char byte);
+
+}  // namespace quillmere

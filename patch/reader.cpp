@@ -1,0 +1,145 @@
+// Reading a patch file into the record: the validity check, the module table and names,
+// and the two maps.
+#include <string>
+
+#include "file_system.h"
+#include "format.h"
+#include "patch.h"
+#include "patch_stream.h"
+
+namespace quillmere {
+namespace {
+
+bool IsSection(std::int32_t block) { return block >= 0 && block < kSections; }
+bool IsModule(std::int32_t index) { return index >= 0 && index < kModules; }
+bool IsParameter(std::int32_t index) { return index >= 0 && index < kParameters; }
+bool IsSection2Slot(std::int32_t index) { return index >= 0 && index < kSection2Slots; }
+constexpr std::int32_t kSection2 = 2;
+
+// Runs `parse` over the file's bytes; a file that cannot be read whole is left alone.
+template <typename Parse>
+void WithFileBytes(const std::string& path, Parse parse) {
+  std::string bytes;
+  if (SystemFileSystem().ReadFile(path, &bytes) == ReadResult::kRead) parse(bytes);
+}
+
+struct MapTags {
+  std::string_view open;
+  std::string_view close;
+};
+
+// Reads the first map section with `tags` into `map` and `section2`; sets `changed` once the
+// section is found, before any entry.
+void ReadMap(std::string_view file_bytes, MapTags tags,
+             std::uint16_t (&map)[kSections][kModules][kParameters],
+             std::uint16_t (&section2)[kSection2Slots], std::uint8_t& changed) {
+  PatchStream stream(file_bytes);
+  if (!Patch::FindSection(std::string(tags.open), stream)) return;
+  changed = 1;
+  std::string token;
+  while (stream.ReadToken(&token) && token != tags.close) {
+    const std::int32_t section = ConvertIndex(token);
+    std::int32_t module = 0;
+    std::int32_t parameter = 0;
+    std::int32_t value = 0;
+    if (!stream.ExtractNumber(&module) || !stream.ExtractNumber(&parameter) ||
+        !stream.ExtractNumber(&value)) {
+      break;
+    }
+    if (section == kSection2) {
+      if (IsSection2Slot(parameter)) section2[parameter] = static_cast<std::uint16_t>(value);
+    } else if (IsSection(section) && IsModule(module) && IsParameter(parameter)) {
+      map[section][module][parameter] = static_cast<std::uint16_t>(value);
+    }
+  }
+}
+
+}  // namespace
+
+bool IsValidPatchText(std::string_view file_bytes) {
+  PatchStream stream(file_bytes);
+  std::string line;
+  stream.ReadLine(&line);  // the first line is never examined
+  stream.ReadLine(&line);
+  return line == kVersionLine;
+}
+
+bool IsValidPatch(const std::string& path) {
+  bool valid = false;
+  WithFileBytes(path, [&](std::string_view bytes) { valid = IsValidPatchText(bytes); });
+  return valid;
+}
+
+bool Patch::FindSection(std::string tag, PatchStream& stream) {
+  std::string line;
+  while (stream.ReadLine(&line)) {
+    if (line == tag) return true;
+  }
+  return false;
+}
+
+void Patch::ReadModuleSection(std::int32_t block, PatchStream& stream) {
+  std::string token;
+  while (stream.ReadToken(&token) && token != kModuleDumpEnd) {
+    const std::int32_t index = ConvertIndex(token);
+    std::int32_t number = 0;
+    if (stream.ExtractNumber(&number) && IsSection(block) && IsModule(index)) {
+      ModuleType[block][index] = static_cast<std::uint16_t>(number);
+    }
+    stream.ExtractNumber(&number);  // x and y: read and dropped
+    stream.ExtractNumber(&number);
+  }
+}
+
+void Patch::ReadNameSection(std::int32_t block, PatchStream& stream) {
+  std::string token;
+  std::string name;
+  while (stream.ReadToken(&token) && token != kNameDumpEnd) {
+    const std::int32_t index = ConvertIndex(token);
+    stream.ReadLine(&name);  // a failed read still yields its empty name
+    if (IsSection(block) && IsModule(index)) ModuleName[block][index] = name;
+  }
+}
+
+void Patch::ReadModulesText(std::string_view file_bytes) {
+  PatchStream stream(file_bytes);
+  // Neither search result is tested: a missing tag fails the stream, and nothing more is read.
+  FindSection(std::string(kModuleDump), stream);
+  std::int32_t block = 0;
+  std::string token;
+  stream.ExtractNumber(&block);
+  ReadModuleSection(block, stream);
+  if (stream.ReadToken(&token) && token == kModuleDump) {
+    stream.ExtractNumber(&block);
+    ReadModuleSection(block, stream);
+  }
+  FindSection(std::string(kNameDump), stream);
+  stream.ExtractNumber(&block);
+  ReadNameSection(block, stream);
+  if (stream.ReadToken(&token) && token == kNameDump) {
+    stream.ExtractNumber(&block);
+    ReadNameSection(block, stream);
+  }
+}
+
+void Patch::ReadCtrlMapText(std::string_view file_bytes) {
+  ReadMap(file_bytes, {kCtrlMapDump, kCtrlMapDumpEnd}, CtrlMap, CtrlSection2, CtrlChanged);
+}
+
+void Patch::ReadKnobMapText(std::string_view file_bytes) {
+  ReadMap(file_bytes, {kKnobMapDump, kKnobMapDumpEnd}, KnobMap, KnobSection2, KnobChanged);
+}
+
+void Patch::ReadModules(const std::string& path) {
+  WithFileBytes(path, [this](std::string_view bytes) { ReadModulesText(bytes); });
+}
+
+void Patch::ReadCtrlMap(const std::string& path) {
+  WithFileBytes(path, [this](std::string_view bytes) { ReadCtrlMapText(bytes); });
+}
+
+void Patch::ReadKnobMap(const std::string& path) {
+  WithFileBytes(path, [this](std::string_view bytes) { ReadKnobMapText(bytes); });
+}
+
+}  // namespace quillmere
