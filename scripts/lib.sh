@@ -3,8 +3,6 @@
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${QUILLMERE_BUILD_DIR:-$top/build}
 jobs=$(nproc 2>/dev/null || echo 2)
-apt_updated=
-
 # Installs whichever of the named Debian packages are missing. Without root or sudo it
 # names them and stops.
 need_packages() {
@@ -24,9 +22,10 @@ need_packages() {
       exit 1
     fi
   fi
-  if [ -z "$apt_updated" ]; then
+  # Once per run of the set-up scripts, however many of them ask for packages.
+  if [ -z "${QUILLMERE_APT_UPDATED:-}" ]; then
     $sudo apt-get update
-    apt_updated=yes
+    export QUILLMERE_APT_UPDATED=yes
   fi
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 }
