@@ -1,0 +1,100 @@
+// The library in memory: reading a real-size patch, merging a template into it, building
+// its two blocks and the whole rewrite, without any file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "generated_patch.h"
+#include "patch.h"
+
+namespace quillmere {
+namespace {
+
+// The largest patch of the real corpus, or nothing when the corpus is absent.
+std::string LargestRealPatch() {
+  std::error_code error;
+  std::filesystem::path largest;
+  std::uintmax_t largest_size = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(QUILLMERE_REAL_CORPUS, error)) {
+    if (entry.path().extension() == ".pch" && entry.file_size() > largest_size) {
+      largest = entry.path();
+      largest_size = entry.file_size();
+    }
+  }
+  if (largest.empty()) return {};
+  std::ifstream file(largest, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::unique_ptr<Patch> ReadAll(const std::string& bytes) {
+  auto record = std::make_unique<Patch>();
+  record->ReadModulesText(bytes);
+  record->ReadCtrlMapText(bytes);
+  record->ReadKnobMapText(bytes);
+  return record;
+}
+
+void ReadPatch(benchmark::State& state, const std::string& bytes) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(IsValidPatchText(bytes));
+    benchmark::DoNotOptimize(ReadAll(bytes));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ReadGeneratedPatch(benchmark::State& state) { ReadPatch(state, GeneratedPatch()); }
+BENCHMARK(BM_ReadGeneratedPatch);
+
+void BM_ReadRealPatch(benchmark::State& state) {
+  const std::string bytes = LargestRealPatch();
+  if (bytes.empty()) {
+    state.SkipWithError("no real corpus here");
+    return;
+  }
+  ReadPatch(state, bytes);
+}
+BENCHMARK(BM_ReadRealPatch);
+
+void BM_AssignFrom(benchmark::State& state) {
+  const auto source = ReadAll(GeneratedPatch(100, 1));
+  const auto target = ReadAll(GeneratedPatch(100, 0));
+  for (auto _ : state) {
+    target->AssignFrom(*source, 1, 1);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AssignFrom);
+
+void BM_WriteBlocks(benchmark::State& state) {
+  const auto record = ReadAll(GeneratedPatch());
+  std::string blocks;
+  for (auto _ : state) {
+    blocks.clear();
+    record->WriteKnobMap(&blocks);
+    record->WriteCtrlMap(&blocks);
+    benchmark::DoNotOptimize(blocks.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blocks.size()));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WriteBlocks);
+
+void BM_RewriteText(benchmark::State& state) {
+  const std::string bytes = GeneratedPatch();
+  const auto record = ReadAll(bytes);
+  std::string rewritten;
+  for (auto _ : state) benchmark::DoNotOptimize(record->RewriteText(bytes, &rewritten));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RewriteText);
+
+}  // namespace
+}  // namespace quillmere
