@@ -1,0 +1,209 @@
+// The Windows form of the file-system steps. Paths arrive as UTF-8 and go to the wide
+// API, so any file name works, not only those of the ANSI code page. Bytes pass through
+// ReadFile and WriteFile untouched: no C runtime stream, so no text-mode translation.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "file_system.h"
+
+namespace quillmere {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// Attributes a rewritten file keeps from the one it replaces; it is always marked for
+// backup, being new. Read-only never gets here: such a file is refused before any write.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr int kTemporaryAttempts = 100;
+
+// Empty when `utf8` is not valid UTF-8, which no file name can then match.
+std::wstring Widen(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                       static_cast<int>(utf8.size()), nullptr, 0);
+  if (size <= 0) return {};
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                      static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string utf8(size, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+HANDLE Handle(const TemporaryFile& temporary) {
+  return reinterpret_cast<HANDLE>(temporary.handle);
+}
+
+// Closes the handle when it goes out of scope.
+class ScopedHandle {
+ public:
+  explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
+  ~ScopedHandle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  ScopedHandle(const ScopedHandle&) = delete;
+  ScopedHandle& operator=(const ScopedHandle&) = delete;
+
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+HANDLE OpenExisting(const std::string& path, DWORD access, DWORD flags) {
+  const std::wstring wide = Widen(path);
+  if (wide.empty()) return INVALID_HANDLE_VALUE;
+  return CreateFileW(wide.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+
+std::size_t AfterFolder(const std::string& file) {
+  const std::size_t separator = file.find_last_of("/\\");
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device source;
+  std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
+  std::string suffix(6, ' ');
+  std::generate(suffix.begin(), suffix.end(), [&] { return kLetters[pick(source)]; });
+  return suffix;
+}
+
+class WindowsFileSystem : public FileSystem {
+ public:
+  ReadResult ReadFile(const std::string& path, std::string* bytes) override {
+    const ScopedHandle file(OpenExisting(path, GENERIC_READ, FILE_ATTRIBUTE_NORMAL));
+    if (!file.valid()) return ReadResult::kCannotOpen;
+    bytes->clear();
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) bytes->reserve(size.QuadPart);
+    char buffer[1 << 16];
+    DWORD count = 0;
+    while (::ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr)) {
+      if (count == 0) return ReadResult::kRead;
+      bytes->append(buffer, count);
+    }
+    return ReadResult::kReadError;
+  }
+
+  // No access is asked for, so a file that another program holds without sharing still
+  // resolves; CanWrite is where that file is refused.
+  bool ResolveLinks(const std::string& path, std::string* file) override {
+    const ScopedHandle handle(OpenExisting(path, 0, FILE_FLAG_BACKUP_SEMANTICS));
+    if (!handle.valid()) return false;
+    std::wstring final_path(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetFinalPathNameByHandleW(handle.get(), final_path.data(),
+                                               static_cast<DWORD>(final_path.size()),
+                                               FILE_NAME_NORMALIZED)) >= final_path.size()) {
+      final_path.resize(length);
+    }
+    if (length == 0) return false;
+    final_path.resize(length);
+    file->assign(Narrow(final_path));
+    return !file->empty();
+  }
+
+  bool CanWrite(const std::string& file) override {
+    const DWORD attributes = GetFileAttributesW(Widen(file).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return false;
+    }
+    // Fails with a sharing violation while another program holds the file open.
+    return ScopedHandle(OpenExisting(file, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL)).valid();
+  }
+
+  bool CreateTemporary(const std::string& file, TemporaryFile* temporary) override {
+    const std::size_t name_start = AfterFolder(file);
+    const std::string prefix =
+        file.substr(0, name_start) + "." + file.substr(name_start) + ".quillmere-";
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+      const std::string name = prefix + RandomSuffix();
+      const std::wstring wide = Widen(name);
+      if (wide.empty()) return false;
+      // CREATE_NEW fails on any existing name, a link included, so nothing else is opened.
+      const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle != INVALID_HANDLE_VALUE) {
+        temporary->path = name;
+        temporary->handle = reinterpret_cast<std::intptr_t>(handle);
+        return true;
+      }
+      if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  bool Write(const TemporaryFile& temporary, std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      DWORD count = 0;
+      if (!WriteFile(Handle(temporary), bytes.data(), chunk, &count, nullptr) || count == 0) {
+        return false;
+      }
+      bytes.remove_prefix(count);
+    }
+    return true;
+  }
+
+  bool Sync(const TemporaryFile& temporary) override {
+    return FlushFileBuffers(Handle(temporary)) != 0;
+  }
+
+  // Windows keeps no permission bits; what a rewrite carries over are the attributes.
+  bool CopyPermissions(const std::string& file, const TemporaryFile& temporary) override {
+    const DWORD attributes = GetFileAttributesW(Widen(file).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    FILE_BASIC_INFO info{};  // zero times stay as they are
+    info.FileAttributes = (attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
+    return SetFileInformationByHandle(Handle(temporary), FileBasicInfo, &info, sizeof info) != 0;
+  }
+
+  bool Close(TemporaryFile* temporary) override {
+    const bool closed = CloseHandle(Handle(*temporary)) != 0;
+    temporary->handle = -1;
+    return closed;
+  }
+
+  bool Rename(const std::string& from, const std::string& to) override {
+    const std::wstring wide_from = Widen(from);
+    const std::wstring wide_to = Widen(to);
+    return !wide_from.empty() && !wide_to.empty() &&
+           MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+
+  void Remove(const std::string& path) override { DeleteFileW(Widen(path).c_str()); }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static WindowsFileSystem file_system;
+  return file_system;
+}
+
+}  // namespace quillmere
