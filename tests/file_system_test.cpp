@@ -1,0 +1,283 @@
+#include "file_system.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "patch.h"
+#include "scratch_folder.h"
+
+namespace quillmere {
+namespace {
+
+enum class Step {
+  kNone,
+  kReadFile,
+  kResolveLinks,
+  kCanWrite,
+  kCreateTemporary,
+  kWrite,
+  kSync,
+  kCopyPermissions,
+  kClose,
+  kRename,
+};
+
+// The system's file system, except that one step fails the way a real one can: a read that
+// breaks off, a write that stops half-way, a close that reports an error after closing.
+class FailingFileSystem : public FileSystem {
+ public:
+  explicit FailingFileSystem(Step failing) : failing_(failing) {}
+
+  ReadResult ReadFile(const std::string& path, std::string* bytes) override {
+    const ReadResult result = real_.ReadFile(path, bytes);
+    if (!Fails(Step::kReadFile)) return result;
+    bytes->resize(bytes->size() / 2);
+    return ReadResult::kReadError;
+  }
+  bool ResolveLinks(const std::string& path, std::string* file) override {
+    return !Fails(Step::kResolveLinks) && real_.ResolveLinks(path, file);
+  }
+  bool CanWrite(const std::string& file) override {
+    return !Fails(Step::kCanWrite) && real_.CanWrite(file);
+  }
+  bool CreateTemporary(const std::string& file, TemporaryFile* temporary) override {
+    if (Fails(Step::kCreateTemporary)) return false;
+    const bool created = real_.CreateTemporary(file, temporary);
+    if (created) temporary_path_ = temporary->path;
+    return created;
+  }
+  bool Write(const TemporaryFile& temporary, std::string_view bytes) override {
+    if (!Fails(Step::kWrite)) return real_.Write(temporary, bytes);
+    real_.Write(temporary, bytes.substr(0, bytes.size() / 2));
+    return false;
+  }
+  bool Sync(const TemporaryFile& temporary) override {
+    return !Fails(Step::kSync) && real_.Sync(temporary);
+  }
+  bool CopyPermissions(const std::string& file, const TemporaryFile& temporary) override {
+    return !Fails(Step::kCopyPermissions) && real_.CopyPermissions(file, temporary);
+  }
+  bool Close(TemporaryFile* temporary) override {
+    const bool closed = real_.Close(temporary);
+    return !Fails(Step::kClose) && closed;
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return !Fails(Step::kRename) && real_.Rename(from, to);
+  }
+  void Remove(const std::string& path) override { real_.Remove(path); }
+
+  bool Reached(Step step) const { return reached_.count(step) != 0; }
+  const std::string& temporary_path() const { return temporary_path_; }
+
+ private:
+  bool Fails(Step step) {
+    reached_.insert(step);
+    return step == failing_;
+  }
+
+  FileSystem& real_ = SystemFileSystem();
+  const Step failing_;
+  std::set<Step> reached_;
+  std::string temporary_path_;
+};
+
+const char kPatch[] =
+    "[Header]\r\nVersion=Nord Modular patch 3.0\r\n[/Header]\r\n[/KeyboardAssignment]\r\n"
+    "[KnobMapDump]\r\n0 1 1 3\r\n[/KnobMapDump]\r\n[CustomDump]\r\n[/CustomDump]\r\n";
+const char kRewritten[] =
+    "[Header]\r\nVersion=Nord Modular patch 3.0\r\n[/Header]\r\n[/KeyboardAssignment]\r\n"
+    "[KnobMapDump]\r\n0 4 2 9\r\n[/KnobMapDump]\r\n[CustomDump]\r\n[/CustomDump]\r\n";
+
+std::unique_ptr<Patch> RecordWithAKnob() {
+  auto patch = std::make_unique<Patch>();
+  patch->KnobChanged = 1;
+  patch->KnobMap[0][4][2] = 9;
+  return patch;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(0, lstat(path.c_str(), &info)) << path;
+  return info.st_mode & 07777;
+}
+
+TEST(ReplaceFileTest, EachFailingStepLeavesTheOriginal) {
+  const Step kSteps[] = {Step::kReadFile,  Step::kResolveLinks,    Step::kCanWrite,
+                         Step::kCreateTemporary, Step::kWrite, Step::kSync,
+                         Step::kCopyPermissions, Step::kClose, Step::kRename};
+  for (const Step step : kSteps) {
+    SCOPED_TRACE("failing step " + std::to_string(static_cast<int>(step)));
+    ScratchFolder folder;
+    const std::string path = folder.File("target.pch");
+    WriteBytes(path, kPatch);
+    ASSERT_EQ(0, chmod(path.c_str(), 0640));
+    FailingFileSystem file_system(step);
+    EXPECT_FALSE(RecordWithAKnob()->WriteToFile(path, file_system));
+    EXPECT_TRUE(file_system.Reached(step));
+    EXPECT_EQ(kPatch, ReadBytes(path));
+    EXPECT_EQ(0640u, ModeOf(path));
+    EXPECT_EQ((std::set<std::string>{"target.pch"}), folder.Entries());
+  }
+}
+
+TEST(ReplaceFileTest, WithoutAFailureEveryStepRunsAndTheFileIsReplaced) {
+  ScratchFolder folder;
+  const std::string path = folder.File("target.pch");
+  WriteBytes(path, kPatch);
+  FailingFileSystem file_system(Step::kNone);
+  EXPECT_TRUE(RecordWithAKnob()->WriteToFile(path, file_system));
+  for (const Step step : {Step::kReadFile, Step::kResolveLinks, Step::kCanWrite,
+                          Step::kCreateTemporary, Step::kWrite, Step::kSync,
+                          Step::kCopyPermissions, Step::kClose, Step::kRename}) {
+    EXPECT_TRUE(file_system.Reached(step)) << static_cast<int>(step);
+  }
+  EXPECT_EQ(kRewritten, ReadBytes(path));
+  EXPECT_EQ((std::set<std::string>{"target.pch"}), folder.Entries());
+}
+
+// What a crash leaves behind must say what it is and whose it is.
+TEST(ReplaceFileTest, TheTemporaryFileNamesItsFile) {
+  ScratchFolder folder;
+  const std::string path = folder.File("target.pch");
+  WriteBytes(path, kPatch);
+  FailingFileSystem file_system(Step::kRename);
+  EXPECT_FALSE(RecordWithAKnob()->WriteToFile(path, file_system));
+  const std::string prefix = folder.File(".target.pch.quillmere-");
+  const std::string& temporary = file_system.temporary_path();
+  ASSERT_EQ(prefix.size() + 6, temporary.size()) << temporary;
+  EXPECT_EQ(prefix, temporary.substr(0, prefix.size()));
+}
+
+TEST(ReplaceFileTest, AMissingFileIsNotCreated) {
+  ScratchFolder folder;
+  EXPECT_FALSE(RecordWithAKnob()->WriteToFile(folder.File("missing.pch")));
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(ReplaceFileTest, ALinkToAMissingFileCreatesNothing) {
+  ScratchFolder folder;
+  ASSERT_EQ(0, symlink("missing.pch", folder.File("link.pch").c_str()));
+  EXPECT_FALSE(RecordWithAKnob()->WriteToFile(folder.File("link.pch")));
+  EXPECT_EQ((std::set<std::string>{"link.pch"}), folder.Entries());
+}
+
+TEST(ReplaceFileTest, ALinkStaysALinkAndItsFileIsRewritten) {
+  ScratchFolder folder;
+  ASSERT_EQ(0, mkdir(folder.File("files").c_str(), 0755));
+  ASSERT_EQ(0, mkdir(folder.File("links").c_str(), 0755));
+  WriteBytes(folder.File("files/target.pch"), kPatch);
+  const std::string link = folder.File("links/link.pch");
+  ASSERT_EQ(0, symlink("../files/target.pch", link.c_str()));
+
+  EXPECT_TRUE(RecordWithAKnob()->WriteToFile(link));
+  EXPECT_EQ(kRewritten, ReadBytes(folder.File("files/target.pch")));
+  char target[256] = {};
+  ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0) << "no longer a link";
+  EXPECT_STREQ("../files/target.pch", target);
+  EXPECT_EQ((std::set<std::string>{"link.pch"}), folder.Entries("links"));
+  EXPECT_EQ((std::set<std::string>{"target.pch"}), folder.Entries("files"));
+}
+
+TEST(ReplaceFileTest, KeepsThePermissionBits) {
+  for (const mode_t mode : {0600, 0640, 0604, 0660, 0750, 0711}) {
+    SCOPED_TRACE(mode);
+    ScratchFolder folder;
+    const std::string path = folder.File("target.pch");
+    WriteBytes(path, kPatch);
+    ASSERT_EQ(0, chmod(path.c_str(), mode));
+    EXPECT_TRUE(RecordWithAKnob()->WriteToFile(path));
+    EXPECT_EQ(kRewritten, ReadBytes(path));
+    EXPECT_EQ(mode, ModeOf(path));
+  }
+}
+
+// Root may write any file, so the refusals below run in a child process as user nobody.
+constexpr uid_t kNobody = 65534;
+constexpr int kRefusedAndControlWritten = 0;
+constexpr int kNotRefused = 1;
+constexpr int kControlNotWritten = 2;
+constexpr int kCannotBecomeNobody = 10;
+constexpr int kFolderUnreachable = 11;
+
+void GiveToNobody(const std::string& path, mode_t mode) {
+  if (geteuid() == 0) {
+    ASSERT_EQ(0, chown(path.c_str(), kNobody, kNobody)) << path;
+  }
+  ASSERT_EQ(0, chmod(path.c_str(), mode)) << path;
+}
+
+// Runs `body` in a child process that has dropped root for user nobody (a user that is not
+// root already keeps who it is) and returns the child's exit status.
+int RunUnprivileged(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      _exit(kCannotBecomeNobody);
+    }
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(ReplaceFileTest, RefusesWhatTheUserMayNotChange) {
+  const struct {
+    const char* name;
+    mode_t file_mode;
+    mode_t folder_mode;
+  } kCases[] = {
+      {"a read-only file in a writable folder", 0444, 0755},
+      {"a file without read access", 0200, 0755},
+      {"a folder that takes no new file", 0644, 0555},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    ASSERT_EQ(0, chmod(folder.path().c_str(), 0755));
+    for (const char* sub : {"refused", "control"}) {
+      ASSERT_EQ(0, mkdir(folder.File(sub).c_str(), 0755));
+    }
+    const std::string refused = folder.File("refused/target.pch");
+    const std::string control = folder.File("control/target.pch");
+    WriteBytes(refused, kPatch);
+    WriteBytes(control, kPatch);
+    GiveToNobody(refused, c.file_mode);
+    GiveToNobody(folder.File("refused"), c.folder_mode);
+    GiveToNobody(control, 0644);
+    GiveToNobody(folder.File("control"), 0755);
+
+    const int status = RunUnprivileged([&] {
+      if (access(folder.File("control").c_str(), W_OK | X_OK) != 0) return kFolderUnreachable;
+      const auto patch = RecordWithAKnob();
+      if (patch->WriteToFile(refused)) return kNotRefused;
+      // The same user can rewrite a file it may change, so the refusal above is the rule's.
+      if (!patch->WriteToFile(control)) return kControlNotWritten;
+      return kRefusedAndControlWritten;
+    });
+    if (status == kCannotBecomeNobody) GTEST_SKIP() << "cannot switch to user nobody here";
+    if (status == kFolderUnreachable) {
+      GTEST_SKIP() << "user nobody cannot reach " << folder.path() << "; set TMPDIR";
+    }
+    EXPECT_EQ(kRefusedAndControlWritten, status);
+    EXPECT_EQ(c.file_mode, ModeOf(refused));
+    ASSERT_EQ(0, chmod(refused.c_str(), 0600));  // to read it back as any user
+    EXPECT_EQ(kPatch, ReadBytes(refused));
+    EXPECT_EQ(kRewritten, ReadBytes(control));
+    EXPECT_EQ((std::set<std::string>{"target.pch"}), folder.Entries("refused"));
+    EXPECT_EQ((std::set<std::string>{"target.pch"}), folder.Entries("control"));
+  }
+}
+
+}  // namespace
+}  // namespace quillmere
