@@ -1,0 +1,76 @@
+#include "assign_command.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console_observer.h"
+#include "progress_bar.h"
+#include "run.h"
+
+namespace quillmere {
+namespace {
+
+// The window's assign items, by their stored index.
+const std::vector<std::string> kModeNames = {"controllers", "knobs", "both"};
+
+int ModeIndex(const std::string& name) {
+  for (std::size_t i = 0; i < kModeNames.size(); ++i) {
+    if (kModeNames[i] == name) return static_cast<int>(i);
+  }
+  return 0;  // not reached: CLI11 admits only the names above
+}
+
+class AssignCommand : public Command {
+ public:
+  void AddOptions(CLI::App& app) override {
+    app.add_option("-t,--template", templates_,
+                   "A template patch; repeat for several, applied in order, the last winning")
+        ->allow_extra_args(false);
+    app.add_option("--mode", mode_, "Which assignments to copy")
+        ->check(CLI::IsMember(kModeNames))
+        ->capture_default_str();
+    app.add_flag("--keep-old", keep_old_,
+                 "Keep the targets' own assignments of the copied kinds (templates still win)");
+    app.add_flag("--dry-run", dry_run_,
+                 "Write nothing; print every assignment that would change or be left out");
+    app.add_flag("--verbose", verbose_, "Print the same report for the files written");
+    app.add_option("TARGET", targets_, "Patch files to rewrite in place");
+    app.footer(
+        "Each failing file is named on standard error; the run goes on. Exit status: 0 when "
+        "every file went through, 1 when any failed, 2 for a wrong command line.");
+  }
+
+  void AddFiles(const std::vector<std::string>& files) override {
+    targets_.insert(targets_.end(), files.begin(), files.end());
+  }
+
+  ExitStatus Run() override {
+    if (targets_.empty()) throw CLI::RequiredError("TARGET");
+    RunOptions options;
+    options.assign_mode = ModeIndex(mode_);
+    options.remove_old = !keep_old_;
+    options.write_targets = !dry_run_;
+    ProgressBar bar(std::cerr, StandardErrorIsTerminal());
+    ConsoleObserver observer(dry_run_ || verbose_, dry_run_, std::cout, std::cerr, bar);
+    RunAssignment(templates_, targets_, options, observer);
+    bar.Clear();
+    std::cout << observer.SummaryLine() << std::endl;
+    return observer.any_failed() ? ExitStatus::kFileFailed : ExitStatus::kSuccess;
+  }
+
+ private:
+  std::vector<std::string> templates_;
+  std::vector<std::string> targets_;
+  std::string mode_ = kModeNames[0];
+  bool keep_old_ = false;
+  bool dry_run_ = false;
+  bool verbose_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> CreateAssignCommand() { return std::make_unique<AssignCommand>(); }
+
+}  // namespace quillmere

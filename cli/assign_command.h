@@ -1,0 +1,16 @@
+// `quillmere-cli assign`: the window's run over files named on the command line.
+#pragma once
+
+#include <memory>
+
+#include "command.h"
+
+namespace quillmere {
+
+// Options: -t TEMPLATE (repeatable, applied in order, the last winning), --mode
+// controllers|knobs|both (default controllers), --keep-old, --dry-run, --verbose; then at
+// least one TARGET. Prints each failing file, then one summary line; kFileFailed when any
+// file failed.
+std::unique_ptr<Command> CreateAssignCommand();
+
+}  // namespace quillmere

@@ -1,0 +1,51 @@
+// What a rewrite will change in a target's assignments, worked out from what the writer
+// actually writes, so the first-occurrence rule and absent blocks show as they will be.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace quillmere {
+
+class Patch;
+
+enum class AssignmentKind { kKnob, kCtrl };
+
+// A module parameter (section 0 or 1), or a section-2 slot: section 2, `parameter` the slot.
+struct AssignmentPlace {
+  int section = 0;
+  int module = 0;
+  int parameter = 0;
+};
+
+// One place whose number differs between the file now and the file rewritten; either value
+// may be NotSet (no assignment).
+struct AssignmentChange {
+  AssignmentKind kind = AssignmentKind::kKnob;
+  AssignmentPlace place;
+  std::uint16_t old_value = 0;
+  std::uint16_t new_value = 0;
+};
+
+// A number the merged record holds at `place` that the block leaves out, because
+// `first_use` comes earlier in the block with the same number.
+struct DroppedDuplicate {
+  AssignmentKind kind = AssignmentKind::kKnob;
+  AssignmentPlace place;
+  std::uint16_t value = 0;
+  AssignmentPlace first_use;
+};
+
+// Both lists in the order of the file: knob block first, main map before section-2 slots.
+struct ChangeReport {
+  std::vector<AssignmentChange> changes;
+  std::vector<DroppedDuplicate> dropped;
+};
+
+// Compares the maps in `file_bytes` with those of the file that rewriting it from `merged`
+// gives. False, with `report` unspecified, when the writer cannot rewrite such a file.
+[[nodiscard]] bool BuildChangeReport(std::string_view file_bytes, const Patch& merged,
+                                     ChangeReport* report);
+
+}  // namespace quillmere

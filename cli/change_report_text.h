@@ -1,0 +1,16 @@
+// The change report as quillmere-cli prints it for --dry-run and --verbose.
+#pragma once
+
+#include <string>
+
+namespace quillmere {
+
+class Patch;
+struct ChangeReport;
+
+// The target's path on a line of its own, then one indented line per change and per number
+// left out as a duplicate, or "  no changes". Module names come from `target`.
+std::string FormatChangeReport(const std::string& path, const ChangeReport& report,
+                               const Patch& target);
+
+}  // namespace quillmere

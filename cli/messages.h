@@ -1,0 +1,10 @@
+// The texts quillmere-cli shows for a failing file: the window's own, the path on the same line.
+#pragma once
+
+namespace quillmere {
+
+inline constexpr const char* kReadErrorText = "File is not a valid Nord Modular 3.0 patch:";
+inline constexpr const char* kWriteErrorText =
+    "Unable to write new controller and knob assignments to file:";
+
+}  // namespace quillmere
