@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "file_system.h"
 #include "patch.h"
 
 namespace quillmere {
@@ -10,33 +11,48 @@ namespace {
 bool TransfersCtrl(int mode) { return mode != 1; }
 bool TransfersKnobs(int mode) { return mode != 0; }
 
+// Each file is read once: the check, the loads and the rewrite all parse the same bytes,
+// which is what reading it again for each of them would give within one run.
+bool ReadValidPatch(const std::string& path, std::string* bytes) {
+  return SystemFileSystem().ReadFile(path, bytes) == ReadResult::kRead &&
+         IsValidPatchText(*bytes);
+}
+
 void LoadTemplate(const std::string& path, int mode, Patch& record, RunObserver& observer) {
-  if (!IsValidPatch(path)) {
+  std::string bytes;
+  if (!ReadValidPatch(path, &bytes)) {
     observer.ReadError(path);
     return;  // the record stays empty and gives nothing
   }
-  record.ReadModules(path);
-  if (TransfersCtrl(mode)) record.ReadCtrlMap(path);
-  if (TransfersKnobs(mode)) record.ReadKnobMap(path);
+  record.ReadModulesText(bytes);
+  if (TransfersCtrl(mode)) record.ReadCtrlMapText(bytes);
+  if (TransfersKnobs(mode)) record.ReadKnobMapText(bytes);
+}
+
+bool Rewrite(const std::string& path, std::string_view old_bytes, const Patch& target) {
+  std::string new_bytes;
+  return target.RewriteText(old_bytes, &new_bytes) &&
+         ReplaceFileContent(SystemFileSystem(), path, new_bytes);
 }
 
 void AssignTarget(const std::string& path, const std::vector<Patch>& templates,
                   const RunOptions& options, RunObserver& observer) {
-  if (!IsValidPatch(path)) {
+  std::string bytes;
+  if (!ReadValidPatch(path, &bytes)) {
     observer.ReadError(path);
     return;
   }
   const int mode = options.assign_mode;
   auto target = std::make_unique<Patch>();
-  target->ReadModules(path);
+  target->ReadModulesText(bytes);
   // A map of one kind is kept unless that kind is transferred and the old ones go.
-  if (!options.remove_old || !TransfersCtrl(mode)) target->ReadCtrlMap(path);
-  if (!options.remove_old || !TransfersKnobs(mode)) target->ReadKnobMap(path);
+  if (!options.remove_old || !TransfersCtrl(mode)) target->ReadCtrlMapText(bytes);
+  if (!options.remove_old || !TransfersKnobs(mode)) target->ReadKnobMapText(bytes);
   for (const Patch& source : templates) {
     target->AssignFrom(source, TransfersCtrl(mode), TransfersKnobs(mode));
   }
   observer.Merged(path, *target);
-  if (options.write_targets && !target->WriteToFile(path)) observer.WriteError(path);
+  if (options.write_targets && !Rewrite(path, bytes, *target)) observer.WriteError(path);
 }
 
 }  // namespace
