@@ -1,8 +1,9 @@
-// Runs every benchmark and, when both whole-run passes ran, prints how far the run is from
-// its floor: the ratio of their median times.
+// Runs every benchmark and, when the whole-run passes ran, prints how far the run is from
+// each floor: the ratios of their median times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,19 +23,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto run = medians_.find("BM_WholeRun");
-    const auto floor = medians_.find("BM_Floor");
-    if (run == medians_.end() || floor == medians_.end() || floor->second <= 0) return;
-    std::printf("Whole run / floor (medians): %.2fx\n", run->second / floor->second);
+    PrintRatio("BM_Floor");
+    PrintRatio("BM_FloorSyncingFolder");
   }
 
  private:
+  void PrintRatio(const std::string& floor_name) const {
+    const auto run = medians_.find("BM_WholeRun");
+    const auto floor = medians_.find(floor_name);
+    if (run == medians_.end() || floor == medians_.end() || floor->second <= 0) return;
+    std::printf("BM_WholeRun / %s (medians): %.2fx\n", floor_name.c_str(),
+                run->second / floor->second);
+  }
+
   std::map<std::string, double> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The whole-run passes take turns, so a slower disk or a busy machine a minute later
+  // weighs on the run and on its floors alike.
+  setenv("BENCHMARK_ENABLE_RANDOM_INTERLEAVING", "true", 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
