@@ -110,10 +110,12 @@ mode_t ModeOf(const std::string& path) {
   return info.st_mode & 07777;
 }
 
+// Every step a rewrite takes, in the order it takes them.
+const Step kSteps[] = {Step::kReadFile,        Step::kResolveLinks, Step::kCanWrite,
+                       Step::kCreateTemporary, Step::kWrite,        Step::kSync,
+                       Step::kCopyPermissions, Step::kClose,        Step::kRename};
+
 TEST(ReplaceFileTest, EachFailingStepLeavesTheOriginal) {
-  const Step kSteps[] = {Step::kReadFile,  Step::kResolveLinks,    Step::kCanWrite,
-                         Step::kCreateTemporary, Step::kWrite, Step::kSync,
-                         Step::kCopyPermissions, Step::kClose, Step::kRename};
   for (const Step step : kSteps) {
     SCOPED_TRACE("failing step " + std::to_string(static_cast<int>(step)));
     ScratchFolder folder;
@@ -135,9 +137,7 @@ TEST(ReplaceFileTest, WithoutAFailureEveryStepRunsAndTheFileIsReplaced) {
   WriteBytes(path, kPatch);
   FailingFileSystem file_system(Step::kNone);
   EXPECT_TRUE(RecordWithAKnob()->WriteToFile(path, file_system));
-  for (const Step step : {Step::kReadFile, Step::kResolveLinks, Step::kCanWrite,
-                          Step::kCreateTemporary, Step::kWrite, Step::kSync,
-                          Step::kCopyPermissions, Step::kClose, Step::kRename}) {
+  for (const Step step : kSteps) {
     EXPECT_TRUE(file_system.Reached(step)) << static_cast<int>(step);
   }
   EXPECT_EQ(kRewritten, ReadBytes(path));

@@ -42,22 +42,46 @@ TEST(WriteBlockTest, WritesTheBlockOfTheRecordState) {
     std::function<void(Patch&)> state;
     std::vector<std::string> lines;
   } kCases[] = {
-      {"unchanged controller map: not even the tag lines", Block::kCtrl,
-       [](Patch& p) { p.CtrlMap[0][1][2] = 7; }, {}},
-      {"unchanged knob map with values", Block::kKnob,
-       [](Patch& p) { p.KnobMap[0][1][2] = 7; p.KnobSection2[0] = 3; }, {}},
-      {"changed knob map, all NotSet: the two tag lines", Block::kKnob,
-       [](Patch& p) { p.KnobChanged = 1; }, {"[KnobMapDump]", "[/KnobMapDump]"}},
-      {"one controller", Block::kCtrl,
-       [](Patch& p) { p.CtrlChanged = 1; p.CtrlMap[0][12][3] = 7; },
+      {"unchanged controller map: not even the tag lines",
+       Block::kCtrl,
+       [](Patch& p) { p.CtrlMap[0][1][2] = 7; },
+       {}},
+      {"unchanged knob map with values",
+       Block::kKnob,
+       [](Patch& p) {
+         p.KnobMap[0][1][2] = 7;
+         p.KnobSection2[0] = 3;
+       },
+       {}},
+      {"changed knob map, all NotSet: the two tag lines",
+       Block::kKnob,
+       [](Patch& p) { p.KnobChanged = 1; },
+       {"[KnobMapDump]", "[/KnobMapDump]"}},
+      {"one controller",
+       Block::kCtrl,
+       [](Patch& p) {
+         p.CtrlChanged = 1;
+         p.CtrlMap[0][12][3] = 7;
+       },
        {"[CtrlMapDump]", "0 12 3 7", "[/CtrlMapDump]"}},
-      {"0 is written like any other value", Block::kKnob,
-       [](Patch& p) { p.KnobChanged = 1; p.KnobMap[1][0][0] = 0; p.KnobSection2[2] = 0; },
+      {"0 is written like any other value",
+       Block::kKnob,
+       [](Patch& p) {
+         p.KnobChanged = 1;
+         p.KnobMap[1][0][0] = 0;
+         p.KnobSection2[2] = 0;
+       },
        {"[KnobMapDump]", "1 0 0 0", "[/KnobMapDump]"}},
-      {"255 is NotSet and never written", Block::kCtrl,
-       [](Patch& p) { p.CtrlChanged = 1; p.CtrlMap[0][0][0] = 255; p.CtrlSection2[0] = 255; },
+      {"255 is NotSet and never written",
+       Block::kCtrl,
+       [](Patch& p) {
+         p.CtrlChanged = 1;
+         p.CtrlMap[0][0][0] = 255;
+         p.CtrlSection2[0] = 255;
+       },
        {"[CtrlMapDump]", "[/CtrlMapDump]"}},
-      {"section, then module, then parameter, then the section-2 slots", Block::kCtrl,
+      {"section, then module, then parameter, then the section-2 slots",
+       Block::kCtrl,
        [](Patch& p) {
          p.CtrlChanged = 1;
          p.CtrlSection2[0] = 9;
@@ -68,13 +92,24 @@ TEST(WriteBlockTest, WritesTheBlockOfTheRecordState) {
        },
        {"[CtrlMapDump]", "0 0 21 3", "0 1 0 4", "0 127 21 2", "1 0 0 1", "2 1 0 9",
         "[/CtrlMapDump]"}},
-      {"a repeated number keeps its first place only", Block::kCtrl,
-       [](Patch& p) { p.CtrlChanged = 1; p.CtrlMap[0][5][2] = 7; p.CtrlMap[1][0][0] = 7; },
+      {"a repeated number keeps its first place only",
+       Block::kCtrl,
+       [](Patch& p) {
+         p.CtrlChanged = 1;
+         p.CtrlMap[0][5][2] = 7;
+         p.CtrlMap[1][0][0] = 7;
+       },
        {"[CtrlMapDump]", "0 5 2 7", "[/CtrlMapDump]"}},
-      {"the main map wins over a section-2 slot", Block::kCtrl,
-       [](Patch& p) { p.CtrlChanged = 1; p.CtrlSection2[1] = 7; p.CtrlMap[1][3][0] = 7; },
+      {"the main map wins over a section-2 slot",
+       Block::kCtrl,
+       [](Patch& p) {
+         p.CtrlChanged = 1;
+         p.CtrlSection2[1] = 7;
+         p.CtrlMap[1][3][0] = 7;
+       },
        {"[CtrlMapDump]", "1 3 0 7", "[/CtrlMapDump]"}},
-      {"repeats among the section-2 slots", Block::kKnob,
+      {"repeats among the section-2 slots",
+       Block::kKnob,
        [](Patch& p) {
          p.KnobChanged = 1;
          p.KnobSection2[0] = 5;
@@ -83,10 +118,15 @@ TEST(WriteBlockTest, WritesTheBlockOfTheRecordState) {
          p.KnobSection2[3] = 6;
        },
        {"[KnobMapDump]", "2 1 0 5", "2 1 1 6", "[/KnobMapDump]"}},
-      {"only section-2 slot 3", Block::kCtrl,
-       [](Patch& p) { p.CtrlChanged = 1; p.CtrlSection2[3] = 11; },
+      {"only section-2 slot 3",
+       Block::kCtrl,
+       [](Patch& p) {
+         p.CtrlChanged = 1;
+         p.CtrlSection2[3] = 11;
+       },
        {"[CtrlMapDump]", "2 1 3 11", "[/CtrlMapDump]"}},
-      {"values are unsigned 16-bit numbers", Block::kKnob,
+      {"values are unsigned 16-bit numbers",
+       Block::kKnob,
        [](Patch& p) {
          p.KnobChanged = 1;
          p.KnobMap[0][0][0] = 65535;
@@ -95,7 +135,8 @@ TEST(WriteBlockTest, WritesTheBlockOfTheRecordState) {
          p.KnobSection2[0] = 32768;
        },
        {"[KnobMapDump]", "0 0 0 65535", "0 0 1 40000", "2 1 0 32768", "[/KnobMapDump]"}},
-      {"the knob block reads only the knob fields", Block::kKnob,
+      {"the knob block reads only the knob fields",
+       Block::kKnob,
        [](Patch& p) {
          p.KnobChanged = 1;
          p.CtrlChanged = 1;
@@ -104,7 +145,8 @@ TEST(WriteBlockTest, WritesTheBlockOfTheRecordState) {
          p.KnobMap[0][0][1] = 3;
        },
        {"[KnobMapDump]", "0 0 1 3", "[/KnobMapDump]"}},
-      {"the controller block reads only the controller fields", Block::kCtrl,
+      {"the controller block reads only the controller fields",
+       Block::kCtrl,
        [](Patch& p) {
          p.KnobChanged = 1;
          p.CtrlChanged = 1;
@@ -173,16 +215,11 @@ TEST(RewriteTest, MatchesTheGoldenFiles) {
     const char* name;
     std::function<void(Patch&)> state;
   } kCases[] = {
-      {"usual_order", AssignSome},
-      {"lf_only", AssignSome},
-      {"no_final_line_break", AssignSome},
-      {"flags_off", [](Patch&) {}},
-      {"name_dump_only", AssignSome},
-      {"several_anchors", AssignSome},
-      {"custom_before_morph", AssignSome},
-      {"name_dump_trailing_blank", AssignSome},
-      {"indented_anchor", AssignSome},
-      {"skipped_stretches", AssignSome},
+      {"usual_order", AssignSome},         {"lf_only", AssignSome},
+      {"no_final_line_break", AssignSome}, {"flags_off", [](Patch&) {}},
+      {"name_dump_only", AssignSome},      {"several_anchors", AssignSome},
+      {"custom_before_morph", AssignSome}, {"name_dump_trailing_blank", AssignSome},
+      {"indented_anchor", AssignSome},     {"skipped_stretches", AssignSome},
   };
   ScratchFolder folder;
   for (const auto& c : kCases) {
@@ -220,8 +257,9 @@ TEST(RewriteTest, WithoutAnAnchorRefuses) {
     std::string bytes;
   } kCases[] = {
       {"empty file", ""},
-      {"no anchor at all", "[Header]\r\n[/KeyboardAssignment]\r\n[KnobMapDump]\r\n"
-                           "0 1 1 3\r\n[/KnobMapDump]\r\n[Notes]\r\n[/Notes]\r\n"},
+      {"no anchor at all",
+       "[Header]\r\n[/KeyboardAssignment]\r\n[KnobMapDump]\r\n"
+       "0 1 1 3\r\n[/KnobMapDump]\r\n[Notes]\r\n[/Notes]\r\n"},
       {"the only anchor has a trailing blank", "[/KeyboardAssignment]\n[NameDump] \n1\n"},
       {"the only anchor has a trailing tab", "[CustomDump]\t\n1\n"},
       {"an anchor in other letter case", "[namedump]\n[CUSTOMDUMP]\n"},
