@@ -17,7 +17,7 @@ int Descriptor(const TemporaryFile& temporary) { return static_cast<int>(tempora
 
 std::string FolderOf(const std::string& file) {
   const std::size_t slash = file.rfind('/');
-  return slash == std::string::npos ? "." : file.substr(0, slash + 1);
+  return slash == std::string::npos ? "./" : file.substr(0, slash + 1);
 }
 
 std::string NameOf(const std::string& file) {
