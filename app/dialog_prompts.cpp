@@ -1,0 +1,45 @@
+#include "dialog_prompts.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace quillmere {
+namespace {
+
+// The first chosen file that cannot be rewritten in place, or an empty string.
+QString FirstReadOnly(const QStringList& files) {
+  for (const QString& file : files) {
+    const QFileInfo info(file);
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()) return file;
+  }
+  return {};
+}
+
+}  // namespace
+
+QStringList DialogPrompts::ChooseFiles(const OpenDialog& dialog) {
+  const QString filter = QCoreApplication::translate("DialogPrompts", kPatchFileFilter);
+  const QString refusal = QCoreApplication::translate(
+      "DialogPrompts", "\nThis file is write-protected. Choose another file.");
+  // Qt's dialog cannot refuse a read-only file itself, so it is asked again instead.
+  for (;;) {
+    const QStringList files =
+        QFileDialog::getOpenFileNames(nullptr, dialog.title, dialog.initial_dir, filter);
+    const QString read_only = dialog.refuse_read_only ? FirstReadOnly(files) : QString();
+    if (read_only.isEmpty()) return files;
+    QMessageBox box(QMessageBox::Warning, dialog.title, read_only + refusal, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+  }
+}
+
+void DialogPrompts::ShowError(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+}  // namespace quillmere

@@ -1,0 +1,14 @@
+// The real dialogs and message boxes, for the program itself.
+#pragma once
+
+#include "prompts.h"
+
+namespace quillmere {
+
+class DialogPrompts : public Prompts {
+ public:
+  QStringList ChooseFiles(const OpenDialog& dialog) override;
+  void ShowError(const QString& caption, const QString& text) override;
+};
+
+}  // namespace quillmere

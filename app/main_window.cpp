@@ -1,0 +1,151 @@
+#include "main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolTip>
+
+#include "about_box.h"
+#include "error_box.h"
+#include "radio_group.h"
+
+namespace quillmere {
+namespace {
+
+// The toolkit's default of 2.5 seconds is too short to read the hint of RemoveOld.
+constexpr int kHintHideMs = 5000;
+
+}  // namespace
+
+TForm1::TForm1(QSettings& settings, Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                      Qt::WindowCloseButtonHint),
+      settings_(settings),
+      prompts_(prompts) {
+  CreateWidgets();
+  CreateMenus();
+  ConnectSignals();
+  ReadSettings();
+}
+
+void TForm1::CreateWidgets() {
+  setWindowTitle(QString::fromLatin1(kProgramTitle));
+  QFont small = font();
+  small.setPixelSize(11);  // the designed 8-point face the pixel layout was made for
+  setFont(small);
+  OpenTemplate.title = tr("Open Template Patch Files");
+  OpenPch.title = tr("Open Target Patch Files");
+  OpenPch.refuse_read_only = true;
+  auto* client = new QWidget(this);
+  client->setFixedSize(232, 266);
+  setCentralWidget(client);
+  CreateButtons(client);
+  CreateStatus(client);
+  // The tab key visits the buttons, the radio group and the check box, in that order.
+  setTabOrder(SelectTemplateFilesBt, AssignToPchBt);
+  setTabOrder(AssignToPchBt, AssignGroup->Item(0));
+  setTabOrder(AssignGroup->Item(2), RemoveOld);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);  // the menu bar and the client, no more
+}
+
+void TForm1::CreateButtons(QWidget* client) {
+  SelectTemplateFilesBt = new QPushButton(tr("Select &template patch files..."), client);
+  SelectTemplateFilesBt->setGeometry(8, 8, 217, 33);
+  AssignToPchBt = new QPushButton(tr("Assign to &patch files..."), client);
+  AssignToPchBt->setGeometry(8, 48, 217, 33);
+  AssignToPchBt->setEnabled(false);
+  AssignGroup = new RadioGroup(
+      tr("Assign"),
+      {tr("MIDI &controllers"), tr("&Knobs"), tr("MIDI controllers &and knobs")}, client);
+  AssignGroup->setGeometry(8, 88, 217, 81);
+  AssignGroup->SetItemIndex(0);
+  RemoveOld = new QCheckBox(tr("&Remove old assignments"), client);
+  RemoveOld->setGeometry(16, 176, 201, 17);
+  RemoveOld->setChecked(true);
+  RemoveOld->setToolTip(
+      tr("Remove old controller and/or knob assignments from target patch files."));
+  RemoveOld->installEventFilter(this);
+}
+
+void TForm1::CreateStatus(QWidget* client) {
+  GroupBox2 = new QGroupBox(tr("Status"), client);
+  GroupBox2->setGeometry(8, 200, 217, 57);
+  StatusLabel = new QLabel(GroupBox2);
+  StatusLabel->setGeometry(16, 16, 185, 13);
+  StatusLabel->setTextFormat(Qt::PlainText);
+  // A child of the window, lying over the lower part of the status box.
+  ProgressBar = new QProgressBar(client);
+  ProgressBar->setGeometry(16, 232, 201, 17);
+  ProgressBar->setRange(0, 100);
+  ProgressBar->setValue(0);
+  ProgressBar->setTextVisible(false);
+  ProgressBar->raise();
+}
+
+void TForm1::CreateMenus() {
+  MainMenu1 = menuBar();
+  File1 = MainMenu1->addMenu(tr("&File"));
+  SelectTemplatePatchFiles1 = File1->addAction(tr("Select &Template Patch Files..."));
+  AssignToPatchFiles1 = File1->addAction(tr("Assign To &Patch Files..."));
+  AssignToPatchFiles1->setEnabled(false);
+  Exit1 = File1->addAction(tr("E&xit"));
+  Misc = MainMenu1->addMenu(tr("&Misc"));
+  About1 = Misc->addAction(tr("&About"));
+  // A checkable action reverses its own check mark; the mark counts only at exit.
+  RemoveRegInfo = Misc->addAction(tr("&Remove Registry Information on Exit"));
+  RemoveRegInfo->setCheckable(true);
+}
+
+void TForm1::ConnectSignals() {
+  connect(SelectTemplateFilesBt, &QPushButton::clicked, this,
+          &TForm1::SelectTemplateFilesBtClick);
+  connect(SelectTemplatePatchFiles1, &QAction::triggered, this,
+          &TForm1::SelectTemplatePatchFiles1Click);
+  connect(AssignToPchBt, &QPushButton::clicked, this, &TForm1::AssignToPchBtClick);
+  connect(AssignToPatchFiles1, &QAction::triggered, this, &TForm1::AssignToPatchFiles1Click);
+  connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+  connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  WriteSettings();
+  event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RemoveOld && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), RemoveOld->toolTip(), RemoveOld, {}, kHintHideMs);
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::SelectTemplateFilesBtClick() { SelectTemplateFiles(); }
+
+void TForm1::SelectTemplatePatchFiles1Click() { SelectTemplateFiles(); }
+
+void TForm1::AssignToPchBtClick() { AssignToPatchFiles(); }
+
+void TForm1::AssignToPatchFiles1Click() { AssignToPatchFiles(); }
+
+// Leaves through the same exit sequence as the close box.
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::About1Click() {
+  TAboutBox box;
+  box.exec();
+}
+
+}  // namespace quillmere

@@ -1,0 +1,91 @@
+// The program's one window: two buttons, the assign mode, the remove-old option, the status
+// box and the menus through which the user drives the batch run.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include "prompts.h"
+
+QT_BEGIN_NAMESPACE
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QSettings;
+QT_END_NAMESPACE
+
+namespace quillmere {
+
+class RadioGroup;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window and applies the remembered settings from `settings`. A damaged value
+  // is shown in an error box through `prompts`; what was read before it stays, the rest keep
+  // their defaults. Both must outlive the window.
+  TForm1(QSettings& settings, Prompts& prompts, QWidget* parent = nullptr);
+
+  // The batch run (assign_operations.cpp). SelectTargetFiles is false when the user cancels.
+  void SelectTemplateFiles();
+  [[nodiscard]] bool SelectTargetFiles();
+  void AssignToPatchFiles();
+  void ShowReadError(const QString& file);
+  void ShowWriteError(const QString& file);
+
+  // The window owns every component.
+  QMenuBar* MainMenu1;
+  OpenDialog OpenTemplate;
+  OpenDialog OpenPch;
+  QPushButton* AssignToPchBt;
+  QMenu* File1;
+  QAction* Exit1;
+  QAction* AssignToPatchFiles1;
+  QGroupBox* GroupBox2;
+  QAction* About1;
+  QProgressBar* ProgressBar;
+  RadioGroup* AssignGroup;
+  QPushButton* SelectTemplateFilesBt;
+  QLabel* StatusLabel;
+  QAction* SelectTemplatePatchFiles1;
+  QMenu* Misc;
+  QAction* RemoveRegInfo;
+  QCheckBox* RemoveOld;
+  // Folders of the last confirmed template and target selections.
+  QString TemplateDir;
+  QString PatchDir;
+
+ protected:
+  // Both ways out, the close box and File, Exit, store the settings here.
+  void closeEvent(QCloseEvent* event) override;
+  // Keeps the hint of RemoveOld up for its own time.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateWidgets();
+  void CreateButtons(QWidget* client);
+  void CreateStatus(QWidget* client);
+  void CreateMenus();
+  void ConnectSignals();
+  // The settings sequences (window_settings.cpp).
+  void ReadSettings();
+  void WriteSettings();
+
+  void SelectTemplateFilesBtClick();
+  void SelectTemplatePatchFiles1Click();
+  void AssignToPchBtClick();
+  void AssignToPatchFiles1Click();
+  void Exit1Click();
+  void About1Click();
+
+  QSettings& settings_;
+  Prompts& prompts_;
+};
+
+}  // namespace quillmere

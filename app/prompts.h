@@ -1,0 +1,36 @@
+// Every dialog and message box the window opens goes through Prompts, so a test can choose
+// files, cancel, and record each box in order without a person at the screen.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quillmere {
+
+// What a file-open dialog is asked to show, and the names it returned last.
+struct OpenDialog {
+  QString title;
+  // Empty: the system dialog's own default folder.
+  QString initial_dir;
+  // Target files are rewritten, so their dialog refuses files it can see are read-only.
+  bool refuse_read_only = false;
+  // Full paths in the dialog's order; emptied whenever the dialog opens.
+  QStringList files;
+};
+
+inline constexpr const char* kPatchFileFilter = "Modular Patch Files (*.pch)";
+
+class Prompts {
+ public:
+  virtual ~Prompts() = default;
+
+  // Lets the user pick one or more existing patch files; returns their full paths, or an
+  // empty list when the user cancels.
+  virtual QStringList ChooseFiles(const OpenDialog& dialog) = 0;
+
+  // An application-modal box with the error icon and one OK button; `text` is shown as
+  // plain text, never as markup. Returns when the user has closed it.
+  virtual void ShowError(const QString& caption, const QString& text) = 0;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,16 @@
+// Where the remembered settings live: the key path below the current user's root and the
+// names of the four values, as a copy of the program built for Windows keeps them.
+#pragma once
+
+namespace quillmere {
+
+inline constexpr const char* kSoftwareKey = "Software";
+inline constexpr const char* kProgramKey = "Quillmere";
+inline constexpr const char* kRecentKey = "Recent";
+
+inline constexpr const char* kTemplatePathValue = "TemplatePath";
+inline constexpr const char* kPatchPathValue = "PatchPath";
+inline constexpr const char* kAssignModeValue = "AssignMode";
+inline constexpr const char* kRemoveOldValue = "RemoveOldAssignments";
+
+}  // namespace quillmere

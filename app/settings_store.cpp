@@ -1,0 +1,145 @@
+#include "settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QVariant>
+#include <cassert>
+#include <limits>
+
+namespace quillmere {
+namespace {
+
+[[noreturn]] void Raise(const char* message, const QString& name) {
+  throw SettingsError(QString::fromLatin1(message).arg(name).toStdString());
+}
+
+bool IsFileBacked(const QSettings& settings) {
+#ifdef Q_OS_WIN
+  return settings.format() != QSettings::NativeFormat;
+#else
+  Q_UNUSED(settings);
+  return true;
+#endif
+}
+
+bool StartsWith(const QStringList& path, const QStringList& prefix) {
+  return path.size() >= prefix.size() && path.mid(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(QSettings& settings, QStringList program_key)
+    : settings_(settings),
+      program_key_(std::move(program_key)),
+      integers_as_text_(IsFileBacked(settings)) {}
+
+void SettingsStore::OpenRoot() { open_key_.clear(); }
+
+bool SettingsStore::OpenKey(const QString& name, bool can_create) {
+  QStringList path = open_key_;
+  path.append(name);
+  // Only this program's own key and the keys above it can be reached.
+  if (!StartsWith(path, program_key_) && !StartsWith(program_key_, path)) return false;
+  if (!can_create && !KeyExists(name)) return false;
+  open_key_ = path;
+  return true;
+}
+
+void SettingsStore::DeleteKey(const QString& name) {
+  QStringList path = open_key_;
+  path.append(name);
+  if (StartsWith(program_key_, path)) {
+    settings_.clear();
+    settings_.sync();
+    if (IsFileBacked(settings_)) {
+      const QString file = settings_.fileName();
+      QFile::remove(file);
+      QDir().rmdir(QFileInfo(file).absolutePath());  // only when nothing else is in it
+    }
+  } else if (StartsWith(path, program_key_)) {
+    settings_.remove(path.mid(program_key_.size()).join('/'));
+    settings_.sync();
+  }
+}
+
+QString SettingsStore::ReadString(const QString& name) {
+  assert(AtOrBelowProgramKey());
+  const QVariant value = settings_.value(ValueKey(name));
+  if (!value.isValid()) return {};
+  if (value.typeId() != QMetaType::QString) Raise("Invalid data type for '%1'", name);
+  return value.toString();
+}
+
+qint32 SettingsStore::ReadInteger(const QString& name) {
+  assert(AtOrBelowProgramKey());
+  const QVariant value = settings_.value(ValueKey(name));
+  switch (value.typeId()) {
+    case QMetaType::UnknownType:
+      Raise("Failed to get data for '%1'", name);
+    case QMetaType::Int:
+      return value.toInt();
+    case QMetaType::UInt:
+      return static_cast<qint32>(value.toUInt());
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+      Raise("Failed to get data for '%1'", name);  // more than four bytes of data
+    case QMetaType::QString: {
+      if (!integers_as_text_) break;
+      bool is_number = false;
+      const qlonglong number = value.toString().toLongLong(&is_number, 10);
+      if (!is_number) break;
+      if (number < std::numeric_limits<qint32>::min() ||
+          number > std::numeric_limits<qint32>::max()) {
+        Raise("Failed to get data for '%1'", name);
+      }
+      return static_cast<qint32>(number);
+    }
+    case QMetaType::QByteArray:
+      if (value.toByteArray().size() > 4) Raise("Failed to get data for '%1'", name);
+      break;
+    default:
+      break;
+  }
+  Raise("Invalid data type for '%1'", name);
+}
+
+void SettingsStore::WriteString(const QString& name, const QString& value) {
+  Write(name, value);
+}
+
+void SettingsStore::WriteInteger(const QString& name, qint32 value) { Write(name, value); }
+
+void SettingsStore::Release() { open_key_.clear(); }
+
+bool SettingsStore::AtOrBelowProgramKey() const { return StartsWith(open_key_, program_key_); }
+
+bool SettingsStore::KeyExists(const QString& name) const {
+  QStringList path = open_key_;
+  path.append(name);
+  if (path.size() < program_key_.size()) return StartsWith(program_key_, path);
+  if (path == program_key_) return !settings_.allKeys().isEmpty();
+  if (!AtOrBelowProgramKey()) return false;
+  const QString group = Group();
+  if (!group.isEmpty()) settings_.beginGroup(group);
+  const bool exists = settings_.childGroups().contains(name);
+  if (!group.isEmpty()) settings_.endGroup();
+  return exists;
+}
+
+QString SettingsStore::Group() const { return open_key_.mid(program_key_.size()).join('/'); }
+
+QString SettingsStore::ValueKey(const QString& name) const {
+  const QString group = Group();
+  return group.isEmpty() ? name : group + '/' + name;
+}
+
+void SettingsStore::Write(const QString& name, const QVariant& value) {
+  assert(AtOrBelowProgramKey());
+  settings_.setValue(ValueKey(name), value);
+  settings_.sync();  // a write that cannot reach the store must be known now
+  if (settings_.status() != QSettings::NoError) Raise("Failed to set data for '%1'", name);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,67 @@
+// Reading the remembered settings while the window is built, and storing them at exit.
+#include <QAction>
+#include <QCheckBox>
+#include <algorithm>
+
+#include "error_box.h"
+#include "main_window.h"
+#include "radio_group.h"
+#include "settings_keys.h"
+#include "settings_store.h"
+
+namespace quillmere {
+namespace {
+
+QString Name(const char* name) { return QString::fromLatin1(name); }
+
+QStringList ProgramKeyPath() { return {Name(kSoftwareKey), Name(kProgramKey)}; }
+
+}  // namespace
+
+// A damaged value must not lock the user out: its message is shown, the values before it
+// stay applied, the rest keep their defaults, and the next exit writes all four afresh.
+void TForm1::ReadSettings() {
+  SettingsStore store(settings_, ProgramKeyPath());
+  try {
+    store.OpenRoot();
+    if (store.OpenKey(Name(kSoftwareKey), false) && store.OpenKey(Name(kProgramKey), false) &&
+        store.OpenKey(Name(kRecentKey), false)) {
+      TemplateDir = store.ReadString(Name(kTemplatePathValue));
+      OpenTemplate.initial_dir = TemplateDir;
+      PatchDir = store.ReadString(Name(kPatchPathValue));
+      OpenPch.initial_dir = PatchDir;
+      AssignGroup->SetItemIndex(std::clamp(store.ReadInteger(Name(kAssignModeValue)), -1, 2));
+      RemoveOld->setChecked(store.ReadInteger(Name(kRemoveOldValue)) != 0);
+    }
+  } catch (const SettingsError& error) {
+    ShowErrorBox(prompts_, error);
+  }
+  store.Release();
+}
+
+// Recent is emptied before it is written, so it holds nothing but the four values. A failed
+// write is shown; what was written before it stays, and the program still ends.
+void TForm1::WriteSettings() {
+  SettingsStore store(settings_, ProgramKeyPath());
+  try {
+    store.OpenRoot();
+    if (store.OpenKey(Name(kSoftwareKey), true)) {
+      if (RemoveRegInfo->isChecked()) {
+        store.DeleteKey(Name(kProgramKey));
+      } else if (store.OpenKey(Name(kProgramKey), true)) {
+        store.DeleteKey(Name(kRecentKey));
+        if (store.OpenKey(Name(kRecentKey), true)) {
+          store.WriteString(Name(kTemplatePathValue), TemplateDir);
+          store.WriteString(Name(kPatchPathValue), PatchDir);
+          store.WriteInteger(Name(kAssignModeValue), AssignGroup->ItemIndex());
+          store.WriteInteger(Name(kRemoveOldValue), RemoveOld->isChecked() ? 1 : 0);
+        }
+      }
+    }
+  } catch (const SettingsError& error) {
+    ShowErrorBox(prompts_, error);
+  }
+  store.Release();
+}
+
+}  // namespace quillmere
