@@ -37,7 +37,7 @@ class FileSystem {
   virtual bool Write(const TemporaryFile& temporary, std::string_view bytes) = 0;
   // Forces the written bytes to the disk.
   virtual bool Sync(const TemporaryFile& temporary) = 0;
-  // Gives `temporary` the permission bits of `file`.
+  // Gives `temporary` the permission bits of `file`, and its owner where the system allows.
   virtual bool CopyPermissions(const std::string& file, const TemporaryFile& temporary) = 0;
   virtual bool Close(TemporaryFile* temporary) = 0;
   // Atomically puts `from` in the place of `to`.

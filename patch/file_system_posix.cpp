@@ -93,8 +93,12 @@ class PosixFileSystem : public FileSystem {
 
   bool CopyPermissions(const std::string& file, const TemporaryFile& temporary) override {
     struct stat info {};
-    return stat(file.c_str(), &info) == 0 &&
-           fchmod(Descriptor(temporary), info.st_mode & 07777) == 0;
+    if (stat(file.c_str(), &info) != 0) return false;
+    // The owner follows where the system lets it (it does for root, and a user's own file
+    // already has the user as owner); the mode is set after, as a change of owner may clear it.
+    const int ignored = fchown(Descriptor(temporary), info.st_uid, info.st_gid);
+    static_cast<void>(ignored);
+    return fchmod(Descriptor(temporary), info.st_mode & 07777) == 0;
   }
 
   bool Close(TemporaryFile* temporary) override {
