@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,248 @@ TEST(LineReaderTest, ReadsTextMode) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.lines, ReadAllLines(c.bytes));
+  }
+}
+
+TEST(LineReaderTest, FailsOnlyWhenNothingButWhiteSpaceIsLeft) {
+  PatchStream stream("last line without a feed \t");
+  std::string line;
+  EXPECT_TRUE(stream.ReadLine(&line));
+  EXPECT_EQ("last line without a feed \t", line);
+  EXPECT_FALSE(stream.failed());  // reaching the end while reading is no failure
+  line = "stale";
+  EXPECT_FALSE(stream.ReadLine(&line));
+  EXPECT_EQ("", line);
+  EXPECT_TRUE(stream.failed());
+}
+
+std::vector<std::string> ReadAllTokens(const std::string& bytes) {
+  PatchStream stream(bytes);
+  std::vector<std::string> tokens;
+  for (std::string token; stream.ReadToken(&token);) tokens.push_back(token);
+  return tokens;
+}
+
+TEST(TokenReaderTest, SplitsAtEveryWhiteSpaceByte) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> tokens;
+  } kCases[] = {
+      {"blank, tab, LF, VT, FF, CR", "a b\tc\nd\ve\ff\rg", {"a", "b", "c", "d", "e", "fg"}},
+      {"runs of white space and line ends", "  a \n\n\t b  \n", {"a", "b"}},
+      {"a CR inside a token is dropped", "1\r2 x\r\n", {"12", "x"}},
+      {"Ctrl-Z ends the file in mid-token", "ab\x1A" "cd ef", {"ab"}},
+      {"8-bit bytes are not white space", "\xA0\xF6 \xFF", {"\xA0\xF6", "\xFF"}},
+      {"punctuation belongs to the token", "[/ModuleDump]x 0x1F", {"[/ModuleDump]x", "0x1F"}},
+      {"only white space", "\n \t", {}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.tokens, ReadAllTokens(c.bytes));
+  }
+}
+
+TEST(TokenReaderTest, LeavesTheRestOfTheLineForTheLineReader) {
+  PatchStream stream("12   Lead Osc  \nnext\n");
+  std::string token;
+  std::string line;
+  ASSERT_TRUE(stream.ReadToken(&token));
+  EXPECT_EQ("12", token);
+  ASSERT_TRUE(stream.ReadLine(&line));
+  EXPECT_EQ("Lead Osc  ", line);  // the blanks after the token go, the trailing ones stay
+  ASSERT_TRUE(stream.ReadLine(&line));
+  EXPECT_EQ("next", line);
+}
+
+TEST(TokenReaderTest, TokenAloneOnItsLineLetsTheLineReaderTakeTheNextLine) {
+  PatchStream stream("12\n\n  Osc B\n13 Env\n");
+  std::string token;
+  std::string line;
+  ASSERT_TRUE(stream.ReadToken(&token));
+  ASSERT_TRUE(stream.ReadLine(&line));
+  EXPECT_EQ("Osc B", line);
+  ASSERT_TRUE(stream.ReadToken(&token));
+  EXPECT_EQ("13", token);
+}
+
+constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+
+TEST(IndexConversionTest, ReadsSignAndDecimalDigitsAndNeverFails) {
+  const struct {
+    const char* token;
+    std::int32_t index;
+  } kCases[] = {
+      {"12", 12},
+      {"+7", 7},
+      {"-3", -3},
+      {"010", 10},  // decimal, unlike number extraction
+      {"0x10", 0},
+      {"12abc", 12},
+      {"7-8", 7},
+      {"abc", 0},
+      {"[/ModuleDump]", 0},
+      {"+", 0},
+      {"-", 0},
+      {"-x", 0},
+      {"+-1", 0},
+      {"", 0},
+      {"2147483647", kInt32Max},
+      {"-2147483648", kInt32Min},
+      {"000000000000000000000042", 42},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(c.index, ConvertIndex(c.token));
+  }
+}
+
+TEST(IndexConversionTest, ValuesBeyond32BitsNeverWrapIntoRange) {
+  // 2^32 + 2 would wrap to the section-2 marker, 2^32 + 1 to module 1.
+  const struct {
+    const char* token;
+    bool negative;
+  } kCases[] = {
+      {"2147483648", false},         {"4294967296", false}, {"4294967297", false},
+      {"4294967298", false},         {"-2147483649", true}, {"-4294967295", true},
+      {"99999999999999999999999", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.token);
+    const std::int32_t index = ConvertIndex(c.token);
+    if (c.negative) {
+      EXPECT_LT(index, 0);
+    } else {
+      EXPECT_GE(index, 128);  // past every index limit
+    }
+  }
+}
+
+// What an extraction from `bytes` gives, and the token left behind it.
+struct Extraction {
+  bool ok;
+  std::int32_t value;
+  std::string rest;
+};
+
+Extraction Extract(const std::string& bytes) {
+  constexpr std::int32_t kUntouched = 12345;
+  PatchStream stream(bytes);
+  Extraction result{false, kUntouched, ""};
+  result.ok = stream.ExtractNumber(&result.value);
+  stream.ReadToken(&result.rest);
+  return result;
+}
+
+TEST(NumberExtractionTest, ReadsDecimalHexadecimalAndOctal) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::int32_t value;
+    std::string rest;
+  } kCases[] = {
+      {"decimal", "42 x", 42, "x"},
+      {"plus sign", "+42", 42, ""},
+      {"minus sign", "-42", -42, ""},
+      {"white space and line ends before it", " \n\t\r\n 7\n", 7, ""},
+      {"decimal runs to the last digit", "12abc", 12, "abc"},
+      {"hexadecimal", "0x1F", 31, ""},
+      {"hexadecimal, capital X and mixed digits", "0XaB", 171, ""},
+      {"hexadecimal runs to the last hex digit", "0x1fg", 31, "g"},
+      {"negative hexadecimal", "-0x10", -16, ""},
+      {"octal", "010", 8, ""},
+      {"octal runs to the last octal digit", "0778", 63, "8"},
+      {"negative octal", "-017", -15, ""},
+      {"double zero is octal", "00", 0, ""},
+      {"lone zero", "0 5", 0, "5"},
+      {"zero as the file's last byte", "0", 0, ""},
+      {"zero then 8 leaves the 8", "08", 0, "8"},
+      {"zero then 9 leaves the 9", "09", 0, "9"},
+      {"zero then a letter leaves it", "0a", 0, "a"},
+      {"minus zero", "-0", 0, ""},
+      {"CR inside a number is dropped", "1\r2", 12, ""},
+      {"Ctrl-Z ends the number", "12\x1A" "3", 12, ""},
+      {"largest 32-bit value", "2147483647", kInt32Max, ""},
+      {"smallest 32-bit value", "-2147483648", kInt32Min, ""},
+      {"largest in hexadecimal", "0x7FFFFFFF", kInt32Max, ""},
+      {"smallest in hexadecimal", "-0x80000000", kInt32Min, ""},
+      {"largest in octal", "017777777777", kInt32Max, ""},
+      {"leading zeros do not count towards the limit", "0x000000000000000001", 1, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Extraction got = Extract(c.bytes);
+    EXPECT_TRUE(got.ok);
+    EXPECT_EQ(c.value, got.value);
+    EXPECT_EQ(c.rest, got.rest);
+  }
+}
+
+TEST(NumberExtractionTest, FailsAndLeavesTheTargetUntouched) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } kCases[] = {
+      {"a letter", "abc"},
+      {"a tag", "[/CtrlMapDump]"},
+      {"nothing left", " \n\t"},
+      {"empty", ""},
+      {"a sign alone", "-"},
+      {"a sign then a blank", "- 5"},
+      {"a sign then a line end", "+\n5"},
+      {"two signs", "--5"},
+      {"a sign then a letter", "+x"},
+      {"x without hex digits", "0x"},
+      {"x then a non-hex byte", "0xg"},
+      {"x then a blank", "0x 1"},
+      {"a decimal point first", ".5"},
+      {"2^31", "2147483648"},
+      {"below -2^31", "-2147483649"},
+      {"2^31 in hexadecimal", "0x80000000"},
+      {"2^31 in octal", "020000000000"},
+      {"2^32 + 1 would wrap to 1", "4294967297"},
+      {"far too long", "123456789012345678901234567890"},
+      {"hexadecimal far too long", "0x1000000000000000000000001"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Extraction got = Extract(c.bytes);
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(12345, got.value);
+    EXPECT_EQ("", got.rest);  // the stream has failed
+  }
+}
+
+TEST(FailedStateTest, EveryReadAfterAFailureFailsAndChangesNothing) {
+  PatchStream stream("x 5\nline\n7");
+  std::int32_t value = 99;
+  ASSERT_FALSE(stream.ExtractNumber(&value));
+  EXPECT_TRUE(stream.failed());
+  std::string line = "stale";
+  std::string token = "stale";
+  EXPECT_FALSE(stream.ExtractNumber(&value));
+  EXPECT_FALSE(stream.ReadLine(&line));
+  EXPECT_FALSE(stream.ReadToken(&token));
+  EXPECT_FALSE(stream.ExtractNumber(&value));
+  EXPECT_EQ(99, value);
+  EXPECT_EQ("", line);
+  EXPECT_EQ("", token);
+  EXPECT_TRUE(stream.failed());
+}
+
+TEST(FailedStateTest, AFailedLineOrTokenReadAlsoSticks) {
+  for (const bool by_line : {true, false}) {
+    SCOPED_TRACE(by_line ? "line" : "token");
+    PatchStream stream("only\n");
+    std::string text;
+    ASSERT_TRUE(by_line ? stream.ReadLine(&text) : stream.ReadToken(&text));
+    EXPECT_FALSE(by_line ? stream.ReadLine(&text) : stream.ReadToken(&text));
+    std::int32_t value = 99;
+    EXPECT_FALSE(stream.ExtractNumber(&value));
+    EXPECT_EQ(99, value);
+    EXPECT_TRUE(stream.failed());
   }
 }
 

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "patch.h"
+#include "record_dump.h"
+
+namespace quillmere {
+namespace {
+
+using Fields = std::set<std::string>;
+
+struct Module {
+  int section;
+  int index;
+  std::uint16_t type;
+  std::string name;
+};
+
+std::unique_ptr<Patch> WithModules(std::initializer_list<Module> modules) {
+  auto patch = std::make_unique<Patch>();
+  for (const Module& m : modules) {
+    patch->ModuleType[m.section][m.index] = m.type;
+    patch->ModuleName[m.section][m.index] = m.name;
+  }
+  return patch;
+}
+
+// The target and what it must hold afterwards start out equal; each test then names the
+// fields the transfer may change in `expected`.
+struct TransferCase {
+  std::unique_ptr<Patch> target;
+  std::unique_ptr<Patch> expected;
+};
+
+template <typename Build>
+TransferCase Twice(Build build) {
+  return {build(), build()};
+}
+
+TEST(AssignFromTest, MatchesTypeAndNameInAnySectionAndSlot) {
+  auto source = WithModules({{0, 5, 7, "Osc"}});
+  source->CtrlMap[0][5][0] = 20;
+  source->KnobMap[0][5][21] = 3;
+  auto c = Twice([] { return WithModules({{1, 9, 7, "Osc"}, {0, 5, 8, "Osc"}}); });
+  c.expected->CtrlMap[1][9][0] = 20;
+  c.expected->KnobMap[1][9][21] = 3;
+  c.expected->CtrlChanged = 1;
+  c.expected->KnobChanged = 1;
+  c.target->AssignFrom(*source, 1, 1);
+  EXPECT_EQ(DumpRecord(*c.expected), DumpRecord(*c.target));
+}
+
+TEST(AssignFromTest, NamesMustBeEqualByteForByte) {
+  const struct {
+    const char* name;
+    std::string source_name;
+    std::string target_name;
+    bool match;
+  } kCases[] = {
+      {"equal", "Lead Osc", "Lead Osc", true},
+      {"both empty", "", "", true},
+      {"8-bit bytes", "\xF6l\xB4", "\xF6l\xB4", true},
+      {"letter case", "lead osc", "Lead Osc", false},
+      {"a trailing blank", "Lead Osc ", "Lead Osc", false},
+      {"one empty", "", "Lead Osc", false},
+      {"a prefix", "Lead", "Lead Osc", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto source = WithModules({{0, 1, 7, c.source_name}});
+    source->CtrlMap[0][1][4] = 20;
+    auto target = WithModules({{0, 1, 7, c.target_name}});
+    target->AssignFrom(*source, 1, 1);
+    EXPECT_EQ(c.match ? 20 : NotSet, target->CtrlMap[0][1][4]);
+    EXPECT_EQ(c.match ? 1 : 0, target->CtrlChanged);
+  }
+}
+
+TEST(AssignFromTest, TypesMustBeEqualAndTheTargetSlotNotEmpty) {
+  // Equal names and types 255 on both sides: an empty target slot still receives nothing.
+  auto source = WithModules({{0, 1, 8, "Osc"}, {0, 2, NotSet, ""}});
+  source->CtrlMap[0][1][0] = 20;
+  source->CtrlMap[0][2][0] = 21;
+  source->KnobMap[0][2][0] = 22;
+  auto c = Twice([] { return WithModules({{0, 1, 7, "Osc"}}); });  // slot 0/2 is empty
+  c.target->AssignFrom(*source, 1, 1);
+  EXPECT_EQ(DumpRecord(*c.expected), DumpRecord(*c.target));
+}
+
+TEST(AssignFromTest, NotSetNeverErases) {
+  auto source = WithModules({{0, 1, 7, "Osc"}});
+  source->CtrlMap[0][1][1] = 6;
+  source->CtrlSection2[1] = 40;
+  auto c = Twice([] {
+    auto target = WithModules({{0, 1, 7, "Osc"}});
+    target->CtrlMap[0][1][0] = 5;
+    target->KnobMap[0][1][0] = 9;
+    target->CtrlSection2[0] = 30;
+    target->KnobSection2[0] = 31;
+    return target;
+  });
+  c.expected->CtrlMap[0][1][1] = 6;
+  c.expected->CtrlSection2[1] = 40;
+  c.expected->CtrlChanged = 1;
+  c.target->AssignFrom(*source, 1, 1);
+  EXPECT_EQ(DumpRecord(*c.expected), DumpRecord(*c.target));  // KnobChanged stays 0
+}
+
+TEST(AssignFromTest, AMatchWithoutValuesRaisesNoFlag) {
+  const auto source = WithModules({{0, 1, 7, "Osc"}});
+  auto target = WithModules({{0, 1, 7, "Osc"}});
+  target->CtrlMap[0][1][0] = 5;
+  target->AssignFrom(*source, 1, 1);
+  EXPECT_EQ(5, target->CtrlMap[0][1][0]);
+  EXPECT_EQ(0, target->CtrlChanged);
+  EXPECT_EQ(0, target->KnobChanged);
+}
+
+TEST(AssignFromTest, LaterMatchingTemplateModulesWinWithinACall) {
+  const struct {
+    const char* name;
+    Module first;
+    Module second;
+  } kCases[] = {
+      {"section 0 before section 1", {0, 3, 7, "Osc"}, {1, 2, 7, "Osc"}},
+      {"section 0's last slot before section 1's first", {0, 127, 7, "Osc"}, {1, 0, 7, "Osc"}},
+      {"lower index first", {0, 2, 7, "Osc"}, {0, 10, 7, "Osc"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto source = WithModules({c.first, c.second});
+    source->CtrlMap[c.first.section][c.first.index][0] = 7;
+    source->CtrlMap[c.second.section][c.second.index][0] = 9;
+    source->CtrlMap[c.first.section][c.first.index][1] = 8;  // the later one has none here
+    auto target = WithModules({{1, 50, 7, "Osc"}});
+    target->AssignFrom(*source, 1, 1);
+    EXPECT_EQ(9, target->CtrlMap[1][50][0]);
+    EXPECT_EQ(8, target->CtrlMap[1][50][1]);
+  }
+}
+
+TEST(AssignFromTest, TheLastTemplateWinsAcrossCalls) {
+  auto first = WithModules({{0, 1, 7, "Osc"}});
+  first->CtrlMap[0][1][0] = 7;
+  first->KnobSection2[3] = 1;
+  auto second = WithModules({{1, 4, 7, "Osc"}});
+  second->CtrlMap[1][4][0] = 9;
+  second->KnobSection2[3] = 2;
+  for (const bool in_order : {true, false}) {
+    SCOPED_TRACE(in_order ? "first, second" : "second, first");
+    auto target = WithModules({{0, 6, 7, "Osc"}});
+    target->AssignFrom(in_order ? *first : *second, 1, 1);
+    target->AssignFrom(in_order ? *second : *first, 1, 1);
+    EXPECT_EQ(in_order ? 9 : 7, target->CtrlMap[0][6][0]);
+    EXPECT_EQ(in_order ? 2 : 1, target->KnobSection2[3]);
+  }
+}
+
+TEST(AssignFromTest, EveryMatchingTargetModuleReceivesTheValues) {
+  auto source = WithModules({{0, 1, 7, "Osc"}});
+  source->KnobMap[0][1][2] = 4;
+  auto c = Twice([] { return WithModules({{0, 3, 7, "Osc"}, {1, 3, 7, "Osc"}, {1, 9, 7, "Osc"}}); });
+  c.expected->KnobMap[0][3][2] = 4;
+  c.expected->KnobMap[1][3][2] = 4;
+  c.expected->KnobMap[1][9][2] = 4;
+  c.expected->KnobChanged = 1;
+  c.target->AssignFrom(*source, 1, 1);
+  EXPECT_EQ(DumpRecord(*c.expected), DumpRecord(*c.target));
+}
+
+TEST(AssignFromTest, SectionTwoSlotsNeedNoModule) {
+  auto source = std::make_unique<Patch>();
+  source->KnobSection2[2] = 3;
+  auto c = Twice([] { return WithModules({{0, 1, 7, "Osc"}}); });
+  c.expected->KnobSection2[2] = 3;
+  c.expected->KnobChanged = 1;
+  c.target->AssignFrom(*source, 1, 1);
+  EXPECT_EQ(DumpRecord(*c.expected), DumpRecord(*c.target));
+}
+
+TEST(AssignFromTest, CopyingAnEqualValueStillRaisesTheFlag) {
+  auto source = WithModules({{0, 1, 7, "Osc"}});
+  source->CtrlMap[0][1][0] = 5;
+  source->KnobSection2[0] = 6;
+  auto target = WithModules({{0, 1, 7, "Osc"}});
+  target->CtrlMap[0][1][0] = 5;
+  target->KnobSection2[0] = 6;
+  target->AssignFrom(*source, 1, 1);
+  EXPECT_EQ(1, target->CtrlChanged);
+  EXPECT_EQ(1, target->KnobChanged);
+}
+
+TEST(AssignFromTest, ChangesOnlyTheKindsWhoseFlagIsOne) {
+  const struct {
+    std::uint8_t copy_ctrl;
+    std::uint8_t copy_knobs;
+    bool ctrl;
+    bool knobs;
+  } kCases[] = {
+      {1, 0, true, false}, {0, 1, false, true},  {1, 1, true, true},    {0, 0, false, false},
+      {2, 1, false, true}, {1, 255, true, false}, {2, 2, false, false}, {255, 0, false, false},
+  };
+  auto source = WithModules({{0, 1, 7, "Osc"}});
+  source->CtrlMap[0][1][0] = 20;
+  source->KnobMap[0][1][1] = 3;
+  source->CtrlSection2[0] = 21;
+  source->KnobSection2[1] = 4;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "flags " << int{c.copy_ctrl} << ", " << int{c.copy_knobs});
+    auto t = Twice([] { return WithModules({{1, 2, 7, "Osc"}}); });
+    if (c.ctrl) {
+      t.expected->CtrlMap[1][2][0] = 20;
+      t.expected->CtrlSection2[0] = 21;
+      t.expected->CtrlChanged = 1;
+    }
+    if (c.knobs) {
+      t.expected->KnobMap[1][2][1] = 3;
+      t.expected->KnobSection2[1] = 4;
+      t.expected->KnobChanged = 1;
+    }
+    t.target->AssignFrom(*source, c.copy_ctrl, c.copy_knobs);
+    EXPECT_EQ(DumpRecord(*t.expected), DumpRecord(*t.target));
+  }
+}
+
+TEST(AssignFromTest, FlagsSetOnlyByCopiesOfTheirKindAndNeverCleared) {
+  auto ctrl_only = WithModules({{0, 1, 7, "Osc"}});
+  ctrl_only->CtrlMap[0][1][0] = 20;
+  auto target = WithModules({{0, 1, 7, "Osc"}});
+  target->AssignFrom(*ctrl_only, 1, 1);
+  EXPECT_EQ(1, target->CtrlChanged);
+  EXPECT_EQ(0, target->KnobChanged);  // no knob value was copied
+
+  const auto empty = std::make_unique<Patch>();
+  target->KnobChanged = 1;  // as after reading the target's own knob section
+  target->AssignFrom(*empty, 1, 1);
+  target->AssignFrom(*ctrl_only, 0, 0);
+  EXPECT_EQ(1, target->CtrlChanged);
+  EXPECT_EQ(1, target->KnobChanged);
+}
+
+TEST(AssignFromTest, LeavesTheTemplateAndTheTargetModulesAlone) {
+  const auto build_source = [] {
+    auto source = WithModules({{0, 1, 7, "Osc"}, {1, 2, 9, "Env"}});
+    source->CtrlMap[0][1][0] = 20;
+    source->KnobMap[1][2][3] = 4;
+    source->CtrlSection2[0] = 1;
+    return source;
+  };
+  const auto source = build_source();
+  const auto target = WithModules({{0, 1, 7, "Osc"}, {1, 2, 9, "Env"}});
+  target->AssignFrom(*source, 1, 1);
+  EXPECT_EQ(DumpRecord(*build_source()), DumpRecord(*source));
+  EXPECT_EQ((Fields{"ModuleType[0][1]=7", "ModuleName[0][1]=\"Osc\"", "ModuleType[1][2]=9",
+                    "ModuleName[1][2]=\"Env\"", "CtrlMap[0][1][0]=20", "KnobMap[1][2][3]=4",
+                    "CtrlSection2[0]=1", "CtrlChanged=1", "KnobChanged=1"}),
+            DumpRecord(*target));
+}
+
+}  // namespace
+}  // namespace quillmere
