@@ -200,6 +200,21 @@ TEST(ReplaceFileTest, KeepsThePermissionBits) {
   }
 }
 
+TEST(ReplaceFileTest, RootKeepsTheOwnerOfAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  ScratchFolder folder;
+  const std::string path = folder.File("target.pch");
+  WriteBytes(path, kPatch);
+  ASSERT_EQ(0, chown(path.c_str(), 65534, 65534));
+  ASSERT_EQ(0, chmod(path.c_str(), 04640));  // a change of owner would clear the set-user bit
+  EXPECT_TRUE(RecordWithAKnob()->WriteToFile(path));
+  struct stat info {};
+  ASSERT_EQ(0, stat(path.c_str(), &info));
+  EXPECT_EQ(65534u, info.st_uid);
+  EXPECT_EQ(65534u, info.st_gid);
+  EXPECT_EQ(04640u, info.st_mode & 07777);
+}
+
 // Root may write any file, so the refusals below run in a child process as user nobody.
 constexpr uid_t kNobody = 65534;
 constexpr int kRefusedAndControlWritten = 0;
