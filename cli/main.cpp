@@ -38,6 +38,15 @@ std::vector<std::string> SplitOffFiles(std::vector<std::string>* args) {
   return files;
 }
 
+// CLI11 would only say that a command is required when the first word names none.
+void CheckCommandName(const std::vector<std::string>& args) {
+  if (args.empty() || args.front().empty() || args.front()[0] == '-') return;
+  for (const CommandEntry& entry : kCommands) {
+    if (args.front() == entry.name) return;
+  }
+  throw CLI::ExtrasError({args.front()});
+}
+
 std::string UsageFailure(const CLI::App* app, const CLI::Error& error) {
   return std::string("quillmere-cli: ") + error.what() + "\n\n" + app->help();
 }
@@ -56,6 +65,7 @@ ExitStatus Main(std::vector<std::string> args) {
   }
   const std::vector<std::string> files = SplitOffFiles(&args);
   try {
+    CheckCommandName(args);
     std::reverse(args.begin(), args.end());  // CLI11 takes the words last first
     app.parse(args);
     for (auto& [sub_command, command] : commands) {

@@ -1,0 +1,487 @@
+// quillmere-cli as a user runs it: the built program in a child process, on copies of small
+// patches, its files compared with those the batch run writes when driven as the window does.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run.h"
+#include "scratch_folder.h"
+
+namespace quillmere {
+namespace {
+
+const std::string kData = QUILLMERE_TEST_DATA "/cli/";
+const std::string kFixtures[] = {"template_a.pch", "template_b.pch", "target.pch",
+                                 "no_anchor.pch", "not_a_patch.pch"};
+const char* const kModeNames[] = {"controllers", "knobs", "both"};
+const std::string kReadError = "File is not a valid Nord Modular 3.0 patch: ";
+const std::string kWriteError = "Unable to write new controller and knob assignments to file: ";
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadStream(std::FILE* file) {
+  std::string bytes;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) bytes += static_cast<char>(c);
+  std::fclose(file);
+  return bytes;
+}
+
+std::vector<char*> Argv(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// The program's words: as user 65534 when `unprivileged` and the test runs as root.
+std::vector<std::string> Command(const std::vector<std::string>& args, bool unprivileged) {
+  std::vector<std::string> words;
+  if (unprivileged && geteuid() == 0) {
+    words = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  words.push_back(QUILLMERE_CLI);
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+// Runs quillmere-cli with standard output and error each going to a file, never a terminal.
+CliResult RunCli(const std::vector<std::string>& args, bool unprivileged = false) {
+  std::vector<std::string> words = Command(args, unprivileged);
+  std::vector<char*> argv = Argv(words);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fileno(out), STDOUT_FILENO);
+    dup2(fileno(err), STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  CliResult result;
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadStream(out);
+  result.err = ReadStream(err);
+  return result;
+}
+
+// Runs quillmere-cli on a terminal; returns all it wrote there.
+std::string RunCliOnTerminal(const std::vector<std::string>& args) {
+  std::vector<std::string> words = Command(args, false);
+  std::vector<char*> argv = Argv(words);
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  close(terminal);
+  waitpid(child, nullptr, 0);
+  return bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string LastLine(const std::string& text) {
+  const std::vector<std::string> lines = Lines(text);
+  return lines.empty() ? "" : lines.back();
+}
+
+// Names with a blank and an 8-bit byte, as users' patch libraries have them.
+std::string CopyName(const std::string& fixture) { return "copy \xE9 " + fixture; }
+
+// A folder holding a copy of every fixture; `Path` names a copy (or a file never made).
+class Library {
+ public:
+  explicit Library(const std::string& folder) : folder_(folder) {
+    std::filesystem::create_directories(folder_);
+    for (const std::string& fixture : kFixtures) {
+      WriteBytes(Path(fixture), ReadBytes(kData + fixture));
+    }
+  }
+  std::string Path(const std::string& fixture) const { return folder_ + "/" + CopyName(fixture); }
+  std::vector<std::string> Paths(const std::vector<std::string>& fixtures) const {
+    std::vector<std::string> paths;
+    for (const std::string& fixture : fixtures) paths.push_back(Path(fixture));
+    return paths;
+  }
+  bool Unchanged(const std::string& fixture) const {
+    return ReadBytes(Path(fixture)) == ReadBytes(kData + fixture);
+  }
+
+ private:
+  std::string folder_;
+};
+
+std::vector<std::string> AssignArgs(const Library& library,
+                                    const std::vector<std::string>& templates, int mode,
+                                    bool keep_old) {
+  std::vector<std::string> args = {"assign", "--mode", kModeNames[mode]};
+  for (const std::string& path : library.Paths(templates)) {
+    args.insert(args.end(), {"-t", path});
+  }
+  if (keep_old) args.push_back("--keep-old");
+  return args;
+}
+
+template <typename T>
+std::vector<T> Joined(std::vector<T> first, const std::vector<T>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+class SilentObserver : public RunObserver {
+ public:
+  void Progress(int, int) override {}
+  void StatusText(const std::string&) override {}
+  void ReadError(const std::string&) override {}
+  void WriteError(const std::string&) override {}
+};
+
+TEST(CliTest, WritesTheFilesTheWindowsRunWrites) {
+  const struct {
+    const char* name;
+    std::vector<std::string> templates;
+    std::vector<std::string> targets;
+    int mode;
+    bool keep_old;
+    int status;
+  } kCases[] = {
+      {"controllers", {"template_a.pch"}, {"target.pch"}, 0, false, 0},
+      {"knobs", {"template_a.pch"}, {"target.pch"}, 1, false, 0},
+      {"both", {"template_a.pch"}, {"target.pch"}, 2, false, 0},
+      {"controllers, keeping old", {"template_a.pch"}, {"target.pch"}, 0, true, 0},
+      {"knobs, keeping old", {"template_a.pch"}, {"target.pch"}, 1, true, 0},
+      {"both, keeping old", {"template_a.pch"}, {"target.pch"}, 2, true, 0},
+      {"two templates", {"template_a.pch", "template_b.pch"}, {"target.pch"}, 2, false, 0},
+      {"two templates the other way, keeping old",
+       {"template_b.pch", "template_a.pch"}, {"target.pch"}, 2, true, 0},
+      {"files both template and target",
+       {"target.pch", "template_b.pch"}, {"template_b.pch", "target.pch"}, 2, true, 0},
+      {"no template", {}, {"target.pch"}, 1, false, 0},
+      {"failing files among good ones",
+       {"not_a_patch.pch", "template_a.pch"},
+       {"no_anchor.pch", "target.pch", "not_a_patch.pch", "missing.pch"}, 0, false, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const Library by_cli(folder.File("cli"));
+    const Library by_run(folder.File("run"));
+    const CliResult result = RunCli(Joined(AssignArgs(by_cli, c.templates, c.mode, c.keep_old),
+                                           by_cli.Paths(c.targets)));
+    EXPECT_EQ(c.status, result.status) << result.err;
+    RunOptions options;
+    options.assign_mode = c.mode;
+    options.remove_old = !c.keep_old;
+    SilentObserver observer;
+    RunAssignment(by_run.Paths(c.templates), by_run.Paths(c.targets), options, observer);
+    EXPECT_FALSE(by_cli.Unchanged("target.pch"));
+    for (const std::string& fixture : kFixtures) {
+      EXPECT_EQ(ReadBytes(by_run.Path(fixture)), ReadBytes(by_cli.Path(fixture))) << fixture;
+    }
+  }
+}
+
+TEST(CliTest, WritesTheRunsFilesForRealPatches) {
+  const std::filesystem::path corpus = QUILLMERE_REAL_CORPUS;
+  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no folder " << corpus;
+  ScratchFolder folder;
+  std::vector<std::string> by_cli;
+  std::vector<std::string> by_run;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    if (entry.path().extension() != ".pch") continue;
+    const std::string name = entry.path().filename().string();
+    by_cli.push_back(folder.File("cli " + name));
+    by_run.push_back(folder.File("run " + name));
+    WriteBytes(by_cli.back(), ReadBytes(entry.path().string()));
+    WriteBytes(by_run.back(), ReadBytes(entry.path().string()));
+  }
+  ASSERT_GE(by_cli.size(), 2u);
+  // The first two patches are the templates, and every patch is a target.
+  const CliResult result = RunCli(Joined<std::string>(
+      {"assign", "--mode", "both", "-t", by_cli[0], "-t", by_cli[1], "--"}, by_cli));
+  EXPECT_LE(result.status, 1) << result.err;
+  RunOptions options;
+  options.assign_mode = 2;
+  SilentObserver observer;
+  RunAssignment({by_run[0], by_run[1]}, by_run, options, observer);
+  for (std::size_t i = 0; i < by_cli.size(); ++i) {
+    EXPECT_EQ(ReadBytes(by_run[i]), ReadBytes(by_cli[i])) << by_cli[i];
+  }
+}
+
+TEST(CliTest, NamesEachFailingFileAndSumsUp) {
+  enum class Error { kRead, kWrite };
+  const struct {
+    const char* name;
+    std::vector<std::string> templates;
+    std::vector<std::string> targets;
+    std::vector<std::pair<Error, std::string>> errors;
+    const char* counts;  // how many rewritten, not valid, not written
+    int status;
+  } kCases[] = {
+      {"valid targets", {"template_a.pch"}, {"target.pch", "template_b.pch"}, {},
+       "2, not valid patches: 0, could not be written: 0", 0},
+      {"invalid and missing targets", {"template_a.pch"},
+       {"not_a_patch.pch", "target.pch", "missing.pch"},
+       {{Error::kRead, "not_a_patch.pch"}, {Error::kRead, "missing.pch"}},
+       "1, not valid patches: 2, could not be written: 0", 1},
+      {"a target with no place for the blocks", {"template_a.pch"},
+       {"no_anchor.pch", "target.pch"}, {{Error::kWrite, "no_anchor.pch"}},
+       "1, not valid patches: 0, could not be written: 1", 1},
+      {"an invalid template", {"not_a_patch.pch", "template_a.pch"}, {"target.pch"},
+       {{Error::kRead, "not_a_patch.pch"}}, "1, not valid patches: 1, could not be written: 0", 1},
+  };
+  for (const bool dry_run : {false, true}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (dry_run ? ", dry run" : ""));
+      ScratchFolder folder;
+      const Library library(folder.path());
+      std::vector<std::string> args = AssignArgs(library, c.templates, 0, false);
+      if (dry_run) args.push_back("--dry-run");
+      const CliResult result = RunCli(Joined(args, library.Paths(c.targets)));
+      EXPECT_EQ(c.status, result.status);
+      std::vector<std::string> expected_errors;
+      for (const auto& [error, fixture] : c.errors) {
+        expected_errors.push_back((error == Error::kRead ? kReadError : kWriteError) +
+                                  library.Path(fixture));
+      }
+      EXPECT_EQ(expected_errors, Lines(result.err));
+      EXPECT_EQ(std::string(dry_run ? "Dry run, no file changed. Targets that would be rewritten: "
+                                    : "Targets rewritten: ") +
+                    c.counts,
+                LastLine(result.out));
+      for (const std::string& fixture : kFixtures) {
+        const bool target = std::find(c.targets.begin(), c.targets.end(), fixture) != c.targets.end();
+        const bool failed = std::any_of(c.errors.begin(), c.errors.end(),
+                                        [&](const auto& e) { return e.second == fixture; });
+        EXPECT_EQ(dry_run || !target || failed, library.Unchanged(fixture)) << fixture;
+      }
+    }
+  }
+}
+
+TEST(CliTest, NamesTargetsItMayNotWrite) {
+  ScratchFolder folder;
+  const Library locked(folder.File("locked"));
+  const Library open(folder.File("open"));
+  chmod(folder.File("locked").c_str(), 0555);
+  chmod(folder.File("open").c_str(), 0777);
+  chmod(open.Path("target.pch").c_str(), 0666);
+  chmod(open.Path("template_b.pch").c_str(), 0444);
+  const CliResult result = RunCli(
+      {"assign", "-t", open.Path("template_a.pch"), locked.Path("target.pch"),
+       open.Path("template_b.pch"), open.Path("target.pch")},
+      /*unprivileged=*/true);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ((std::vector<std::string>{kWriteError + locked.Path("target.pch"),
+                                      kWriteError + open.Path("template_b.pch")}),
+            Lines(result.err));
+  EXPECT_EQ("Targets rewritten: 1, not valid patches: 0, could not be written: 2",
+            LastLine(result.out));
+  EXPECT_TRUE(locked.Unchanged("target.pch"));
+  EXPECT_TRUE(open.Unchanged("template_b.pch"));
+  EXPECT_FALSE(open.Unchanged("target.pch"));
+  EXPECT_EQ(std::size(kFixtures), folder.Entries("open").size()) << "a temporary file is left";
+}
+
+TEST(CliTest, DryRunNamesChangesAndDroppedDuplicates) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> report_lines;
+  } kCases[] = {
+      {"template numbers over the target's own",
+       {"--mode", "both", "--keep-old", "-t", "template_a.pch"},
+       {"  knob       section 0 module 3 \"Pitch Env\" parameter 2: none -> 3",
+        "  knob       section 1 module 4 \"Vibrato\" parameter 0: 1 -> none",
+        "  controller section 1 module 2 \"Filter\" parameter 0: none -> 74",
+        "  controller section-2 slot 0: none -> 7",
+        "  duplicate knob 1 left out at section 1 module 4 \"Vibrato\" parameter 0: already "
+        "used at section 1 module 2 \"Filter\" parameter 0",
+        "  duplicate controller 74 left out at section 1 module 4 \"Vibrato\" parameter 0: "
+        "already used at section 1 module 2 \"Filter\" parameter 0"}},
+      {"the later template wins", {"-t", "template_a.pch", "-t", "template_b.pch"},
+       {"  controller section 1 module 2 \"Filter\" parameter 0: none -> 75",
+        "  controller section 1 module 4 \"Vibrato\" parameter 0: 74 -> none"}},
+      {"a kind whose block goes away", {"--mode", "both"},
+       {"  knob       section 1 module 4 \"Vibrato\" parameter 1: 5 -> none",
+        "  controller section 1 module 4 \"Vibrato\" parameter 1: 30 -> none",
+        "  controller section-2 slot 3: 99 -> none"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const Library library(folder.path());
+    std::vector<std::string> args = {"assign", "--dry-run"};
+    for (const std::string& arg : c.args) {
+      args.push_back(arg.find(".pch") == std::string::npos ? arg : library.Path(arg));
+    }
+    args.push_back(library.Path("target.pch"));
+    const CliResult dry = RunCli(args);
+    EXPECT_EQ(0, dry.status) << dry.err;
+    const std::vector<std::string> lines = Lines(dry.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(library.Path("target.pch"), lines.front());
+    for (const std::string& line : c.report_lines) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+    for (const std::string& fixture : kFixtures) EXPECT_TRUE(library.Unchanged(fixture));
+    // A real run reports exactly what the dry run foretold.
+    args[1] = "--verbose";
+    const CliResult real = RunCli(args);
+    EXPECT_EQ(0, real.status) << real.err;
+    EXPECT_EQ(Lines(dry.out).size(), Lines(real.out).size());
+    EXPECT_EQ(dry.out.substr(0, dry.out.rfind("\nDry run")),
+              real.out.substr(0, real.out.rfind("\nTargets rewritten")));
+    EXPECT_FALSE(library.Unchanged("target.pch"));
+  }
+}
+
+TEST(CliTest, RejectsAWrongCommandLine) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+  } kCases[] = {
+      {"no command", {}, "A subcommand is required"},
+      {"unknown command", {"copy", "target"}, "copy"},
+      {"no target", {"assign"}, "TARGET is required"},
+      {"templates only", {"assign", "-t", "target", "--"}, "TARGET is required"},
+      {"unknown mode", {"assign", "--mode", "all", "target"}, "--mode"},
+      {"unknown option", {"assign", "--remove-old", "target"}, "--remove-old"},
+      {"template without a name", {"assign", "target", "-t"}, "-t"},
+      {"nothing to show", {"show"}, "FILE is required"},
+      {"unknown format", {"show", "--format", "xml", "target"}, "--format"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const Library library(folder.path());
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+      if (arg == "target") arg = library.Path("target.pch");
+    }
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_NE(std::string::npos, result.err.find(c.message)) << result.err;
+    EXPECT_NE(std::string::npos, result.err.find("Usage:")) << result.err;
+    EXPECT_EQ("", result.out);
+    EXPECT_TRUE(library.Unchanged("target.pch"));
+  }
+}
+
+TEST(CliTest, PrintsHelpAndVersion) {
+  const struct {
+    std::vector<std::string> args;
+    const char* text;
+  } kCases[] = {
+      {{"--help"}, "show"},
+      {{"assign", "--help"}, "--keep-old"},
+      {{"show", "--help"}, "--format"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args.size() == 1 ? "main" : c.args[0]);
+    const CliResult result = RunCli(c.args);
+    EXPECT_EQ(0, result.status);
+    EXPECT_NE(std::string::npos, result.out.find("Usage:"));
+    EXPECT_NE(std::string::npos, result.out.find(c.text)) << result.out;
+  }
+  const CliResult version = RunCli({"--version"});
+  EXPECT_EQ(0, version.status);
+  EXPECT_EQ("1.03\n", version.out);
+}
+
+TEST(CliTest, TakesNamesAfterTheMarkAsTargets) {
+  ScratchFolder folder;
+  // A relative name that starts with "-": only the mark keeps it from being an option.
+  const std::string name = "-target \xFC.pch";
+  WriteBytes(folder.File(name), ReadBytes(kData + "target.pch"));
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  const CliResult result = RunCli({"assign", "-t", kData + "template_a.pch", "--", name});
+  std::filesystem::current_path(here);
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_NE(ReadBytes(kData + "target.pch"), ReadBytes(folder.File(name)));
+}
+
+TEST(CliTest, ShowsModulesAssignmentsAndSlots) {
+  const std::string target = kData + "target.pch";
+  const CliResult tsv = RunCli({"show", "--format", "tsv", target});
+  EXPECT_EQ(0, tsv.status) << tsv.err;
+  EXPECT_EQ((std::vector<std::string>{
+                "file\tsection\tindex\ttype\tname\tknobs\tcontrollers",
+                target + "\t0\t3\t23\tPitch Env\t\t",
+                target + "\t1\t1\t7\tOsc A\t\t",
+                target + "\t1\t2\t92\tFilter\t\t",
+                target + "\t1\t4\t24\tVibrato\t0:1 1:5\t0:74 1:30",
+                target + "\t2\t0\t\t\t\t",
+                target + "\t2\t1\t\t\t\t",
+                target + "\t2\t2\t\t\t\t",
+                target + "\t2\t3\t\t\t\t99",
+            }),
+            Lines(tsv.out));
+
+  const std::string invalid = kData + "not_a_patch.pch";
+  const CliResult table = RunCli({"show", invalid, target});
+  EXPECT_EQ(1, table.status);
+  EXPECT_EQ(kReadError + invalid + "\n", table.err);
+  const std::vector<std::string> lines = Lines(table.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(target, lines[0]);
+  EXPECT_EQ(0u, lines[1].find("Section  Index  Type  Name"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "1        4      24    Vibrato    0:1 1:5                 0:74 1:30"),
+            lines.end())
+      << table.out;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "3               -     99"), lines.end())
+      << table.out;
+}
+
+TEST(CliTest, DrawsProgressOnlyOnATerminal) {
+  ScratchFolder folder;
+  std::vector<std::string> args = {"assign", "-t", kData + "template_a.pch"};
+  for (int i = 0; i < 30; ++i) {
+    args.push_back(folder.File("target " + std::to_string(i) + ".pch"));
+    WriteBytes(args.back(), ReadBytes(kData + "target.pch"));
+  }
+  const CliResult redirected = RunCli(args);
+  EXPECT_EQ(0, redirected.status);
+  EXPECT_EQ("", redirected.err);
+  EXPECT_EQ("Targets rewritten: 30, not valid patches: 0, could not be written: 0\n",
+            redirected.out);
+
+  const std::string terminal = RunCliOnTerminal(args);
+  EXPECT_NE(std::string::npos, terminal.find("] 31/31")) << terminal;
+  EXPECT_NE(std::string::npos, terminal.find("Targets rewritten: 30")) << terminal;
+
+  args.resize(5);  // a short run: no bar even on a terminal
+  EXPECT_EQ(std::string::npos, RunCliOnTerminal(args).find("] ")) << "bar on a short run";
+}
+
+}  // namespace
+}  // namespace quillmere
