@@ -24,3 +24,6 @@ find_program(QUILLMERE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_
 if(QUILLMERE_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLMERE_WINE})
 endif()
+
+# Header-only packages of the build machine that suit the target too.
+set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/mingw-cli11 CACHE PATH "CLI11 for the cross-build")
