@@ -89,7 +89,7 @@ TEST_F(CorpusTest, ModuleBlockNumberOnTheFirstDataLineWithCrLf) {
   EXPECT_EQ("PWM Manual", patch->ModuleName[1][30]);
   EXPECT_EQ("Bergmuller", patch->ModuleName[1][1]);
   EXPECT_EQ("2 outputs1", patch->ModuleName[1][2]);  // the line "2 2 outputs1"
-  EXPECT_EQ("", patch->ModuleName[1][9]);             // no name line for module 9
+  EXPECT_EQ("", patch->ModuleName[1][9]);            // no name line for module 9
   EXPECT_EQ(13, patch->KnobMap[1][14][3]);
   EXPECT_EQ(6, patch->KnobMap[1][22][0]);
   EXPECT_EQ(1, patch->CtrlSection2[0]);

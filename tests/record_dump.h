@@ -15,8 +15,7 @@ inline std::set<std::string> DumpRecord(const Patch& patch) {
   for (int s = 0; s < kSections; ++s) {
     for (int m = 0; m < kModules; ++m) {
       if (patch.ModuleType[s][m] != NotSet) {
-        lines.insert("ModuleType" + at(s) + at(m) + "=" +
-                        std::to_string(patch.ModuleType[s][m]));
+        lines.insert("ModuleType" + at(s) + at(m) + "=" + std::to_string(patch.ModuleType[s][m]));
       }
       if (!patch.ModuleName[s][m].empty()) {
         lines.insert("ModuleName" + at(s) + at(m) + "=\"" + patch.ModuleName[s][m] + "\"");
@@ -24,11 +23,11 @@ inline std::set<std::string> DumpRecord(const Patch& patch) {
       for (int p = 0; p < kParameters; ++p) {
         if (patch.CtrlMap[s][m][p] != NotSet) {
           lines.insert("CtrlMap" + at(s) + at(m) + at(p) + "=" +
-                          std::to_string(patch.CtrlMap[s][m][p]));
+                       std::to_string(patch.CtrlMap[s][m][p]));
         }
         if (patch.KnobMap[s][m][p] != NotSet) {
           lines.insert("KnobMap" + at(s) + at(m) + at(p) + "=" +
-                          std::to_string(patch.KnobMap[s][m][p]));
+                       std::to_string(patch.KnobMap[s][m][p]));
         }
       }
     }

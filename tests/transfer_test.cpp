@@ -163,7 +163,9 @@ TEST(AssignFromTest, TheLastTemplateWinsAcrossCalls) {
 TEST(AssignFromTest, EveryMatchingTargetModuleReceivesTheValues) {
   auto source = WithModules({{0, 1, 7, "Osc"}});
   source->KnobMap[0][1][2] = 4;
-  auto c = Twice([] { return WithModules({{0, 3, 7, "Osc"}, {1, 3, 7, "Osc"}, {1, 9, 7, "Osc"}}); });
+  auto c = Twice([] {
+    return WithModules({{0, 3, 7, "Osc"}, {1, 3, 7, "Osc"}, {1, 9, 7, "Osc"}});
+  });
   c.expected->KnobMap[0][3][2] = 4;
   c.expected->KnobMap[1][3][2] = 4;
   c.expected->KnobMap[1][9][2] = 4;
@@ -201,7 +203,7 @@ TEST(AssignFromTest, ChangesOnlyTheKindsWhoseFlagIsOne) {
     bool ctrl;
     bool knobs;
   } kCases[] = {
-      {1, 0, true, false}, {0, 1, false, true},  {1, 1, true, true},    {0, 0, false, false},
+      {1, 0, true, false}, {0, 1, false, true},   {1, 1, true, true},   {0, 0, false, false},
       {2, 1, false, true}, {1, 255, true, false}, {2, 2, false, false}, {255, 0, false, false},
   };
   auto source = WithModules({{0, 1, 7, "Osc"}});
