@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "arguments.h"
 #include "assign_command.h"
 #include "command.h"
 #include "show_command.h"
@@ -24,8 +25,7 @@ struct CommandEntry {
 const CommandEntry kCommands[] = {
     {"assign", "Copy the templates' controller and/or knob assignments into each TARGET",
      &CreateAssignCommand},
-    {"show", "Print the modules, assignments and section-2 slots of each FILE",
-     &CreateShowCommand},
+    {"show", "Print the modules, assignments and section-2 slots of each FILE", &CreateShowCommand},
 };
 
 // CLI11 gives a "--" inside a sub-command back to the main command once the sub-command's
@@ -85,7 +85,7 @@ ExitStatus Main(std::vector<std::string> args) {
 
 int main(int argc, char** argv) {
   try {
-    return static_cast<int>(quillmere::Main(std::vector<std::string>(argv + 1, argv + argc)));
+    return static_cast<int>(quillmere::Main(quillmere::CommandLineArguments(argc, argv)));
   } catch (const std::exception& error) {
     std::cerr << "quillmere-cli: " << error.what() << '\n';
     return static_cast<int>(quillmere::ExitStatus::kFileFailed);
