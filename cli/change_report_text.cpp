@@ -23,8 +23,8 @@ std::string ValueText(std::uint16_t value) {
 // "section 0 module 3 "Osc A" parameter 2", or "section-2 slot 1".
 std::string PlaceText(const AssignmentPlace& place, const Patch& target) {
   if (place.section == 2) return "section-2 slot " + std::to_string(place.parameter);
-  std::string text = "section " + std::to_string(place.section) + " module " +
-                     std::to_string(place.module);
+  std::string text =
+      "section " + std::to_string(place.section) + " module " + std::to_string(place.module);
   const std::string& name = target.ModuleName[place.section][place.module];
   if (!name.empty()) text += " \"" + name + "\"";
   return text + " parameter " + std::to_string(place.parameter);
@@ -36,13 +36,13 @@ std::string FormatChangeReport(const std::string& path, const ChangeReport& repo
                                const Patch& target) {
   std::string text = path + "\n";
   for (const AssignmentChange& change : report.changes) {
-    text += "  " + PaddedKindName(change.kind) + PlaceText(change.place, target) +
-            ": " + ValueText(change.old_value) + " -> " + ValueText(change.new_value) + "\n";
+    text += "  " + PaddedKindName(change.kind) + PlaceText(change.place, target) + ": " +
+            ValueText(change.old_value) + " -> " + ValueText(change.new_value) + "\n";
   }
   for (const DroppedDuplicate& dropped : report.dropped) {
-    text += std::string("  duplicate ") + KindName(dropped.kind) + " " +
-            ValueText(dropped.value) + " left out at " + PlaceText(dropped.place, target) +
-            ": already used at " + PlaceText(dropped.first_use, target) + "\n";
+    text += std::string("  duplicate ") + KindName(dropped.kind) + " " + ValueText(dropped.value) +
+            " left out at " + PlaceText(dropped.place, target) + ": already used at " +
+            PlaceText(dropped.first_use, target) + "\n";
   }
   if (report.changes.empty() && report.dropped.empty()) text += "  no changes\n";
   return text;

@@ -22,8 +22,8 @@ bool WouldRewrite(const std::string& path, bool can_rebuild) {
 
 }  // namespace
 
-ConsoleObserver::ConsoleObserver(bool report, bool dry_run, std::ostream& out,
-                                 std::ostream& err, ProgressBar& bar)
+ConsoleObserver::ConsoleObserver(bool report, bool dry_run, std::ostream& out, std::ostream& err,
+                                 ProgressBar& bar)
     : report_(report), dry_run_(dry_run), out_(out), err_(err), bar_(bar) {}
 
 void ConsoleObserver::Progress(int done, int total) { bar_.Update(done, total); }

@@ -11,9 +11,7 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-std::string NumberText(std::uint16_t value) {
-  return value == NotSet ? "" : std::to_string(value);
-}
+std::string NumberText(std::uint16_t value) { return value == NotSet ? "" : std::to_string(value); }
 
 // "0:1 3:12": every parameter of the module that holds a number.
 std::string AssignmentList(const std::uint16_t (&parameters)[kParameters]) {
@@ -31,8 +29,11 @@ std::vector<Row> ModuleRows(const Patch& patch) {
   std::vector<Row> rows;
   for (int i = 0; i < kSections; ++i) {
     for (int j = 0; j < kModules; ++j) {
-      Row row = {std::to_string(i), std::to_string(j), NumberText(patch.ModuleType[i][j]),
-                 patch.ModuleName[i][j], AssignmentList(patch.KnobMap[i][j]),
+      Row row = {std::to_string(i),
+                 std::to_string(j),
+                 NumberText(patch.ModuleType[i][j]),
+                 patch.ModuleName[i][j],
+                 AssignmentList(patch.KnobMap[i][j]),
                  AssignmentList(patch.CtrlMap[i][j])};
       if (std::any_of(row.begin() + 2, row.end(), [](const auto& s) { return !s.empty(); })) {
         rows.push_back(std::move(row));
@@ -45,8 +46,8 @@ std::vector<Row> ModuleRows(const Patch& patch) {
 std::vector<Row> SlotRows(const Patch& patch) {
   std::vector<Row> rows;
   for (int s = 0; s < kSection2Slots; ++s) {
-    rows.push_back({std::to_string(s), NumberText(patch.KnobSection2[s]),
-                    NumberText(patch.CtrlSection2[s])});
+    rows.push_back(
+        {std::to_string(s), NumberText(patch.KnobSection2[s]), NumberText(patch.CtrlSection2[s])});
   }
   return rows;
 }

@@ -20,8 +20,8 @@ namespace quillmere {
 namespace {
 
 const std::string kData = QUILLMERE_TEST_DATA "/cli/";
-const std::string kFixtures[] = {"template_a.pch", "template_b.pch", "target.pch",
-                                 "no_anchor.pch", "not_a_patch.pch"};
+const std::string kFixtures[] = {"template_a.pch", "template_b.pch", "target.pch", "no_anchor.pch",
+                                 "not_a_patch.pch"};
 const char* const kModeNames[] = {"controllers", "knobs", "both"};
 const std::string kReadError = "File is not a valid Nord Modular 3.0 patch: ";
 const std::string kWriteError = "Unable to write new controller and knob assignments to file: ";
@@ -178,21 +178,32 @@ TEST(CliTest, WritesTheFilesTheWindowsRunWrites) {
       {"both, keeping old", {"template_a.pch"}, {"target.pch"}, 2, true, 0},
       {"two templates", {"template_a.pch", "template_b.pch"}, {"target.pch"}, 2, false, 0},
       {"two templates the other way, keeping old",
-       {"template_b.pch", "template_a.pch"}, {"target.pch"}, 2, true, 0},
+       {"template_b.pch", "template_a.pch"},
+       {"target.pch"},
+       2,
+       true,
+       0},
       {"files both template and target",
-       {"target.pch", "template_b.pch"}, {"template_b.pch", "target.pch"}, 2, true, 0},
+       {"target.pch", "template_b.pch"},
+       {"template_b.pch", "target.pch"},
+       2,
+       true,
+       0},
       {"no template", {}, {"target.pch"}, 1, false, 0},
       {"failing files among good ones",
        {"not_a_patch.pch", "template_a.pch"},
-       {"no_anchor.pch", "target.pch", "not_a_patch.pch", "missing.pch"}, 0, false, 1},
+       {"no_anchor.pch", "target.pch", "not_a_patch.pch", "missing.pch"},
+       0,
+       false,
+       1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     const Library by_cli(folder.File("cli"));
     const Library by_run(folder.File("run"));
-    const CliResult result = RunCli(Joined(AssignArgs(by_cli, c.templates, c.mode, c.keep_old),
-                                           by_cli.Paths(c.targets)));
+    const CliResult result = RunCli(
+        Joined(AssignArgs(by_cli, c.templates, c.mode, c.keep_old), by_cli.Paths(c.targets)));
     EXPECT_EQ(c.status, result.status) << result.err;
     RunOptions options;
     options.assign_mode = c.mode;
@@ -244,17 +255,30 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
     const char* counts;  // how many rewritten, not valid, not written
     int status;
   } kCases[] = {
-      {"valid targets", {"template_a.pch"}, {"target.pch", "template_b.pch"}, {},
-       "2, not valid patches: 0, could not be written: 0", 0},
-      {"invalid and missing targets", {"template_a.pch"},
+      {"valid targets",
+       {"template_a.pch"},
+       {"target.pch", "template_b.pch"},
+       {},
+       "2, not valid patches: 0, could not be written: 0",
+       0},
+      {"invalid and missing targets",
+       {"template_a.pch"},
        {"not_a_patch.pch", "target.pch", "missing.pch"},
        {{Error::kRead, "not_a_patch.pch"}, {Error::kRead, "missing.pch"}},
-       "1, not valid patches: 2, could not be written: 0", 1},
-      {"a target with no place for the blocks", {"template_a.pch"},
-       {"no_anchor.pch", "target.pch"}, {{Error::kWrite, "no_anchor.pch"}},
-       "1, not valid patches: 0, could not be written: 1", 1},
-      {"an invalid template", {"not_a_patch.pch", "template_a.pch"}, {"target.pch"},
-       {{Error::kRead, "not_a_patch.pch"}}, "1, not valid patches: 1, could not be written: 0", 1},
+       "1, not valid patches: 2, could not be written: 0",
+       1},
+      {"a target with no place for the blocks",
+       {"template_a.pch"},
+       {"no_anchor.pch", "target.pch"},
+       {{Error::kWrite, "no_anchor.pch"}},
+       "1, not valid patches: 0, could not be written: 1",
+       1},
+      {"an invalid template",
+       {"not_a_patch.pch", "template_a.pch"},
+       {"target.pch"},
+       {{Error::kRead, "not_a_patch.pch"}},
+       "1, not valid patches: 1, could not be written: 0",
+       1},
   };
   for (const bool dry_run : {false, true}) {
     for (const auto& c : kCases) {
@@ -276,7 +300,8 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
                     c.counts,
                 LastLine(result.out));
       for (const std::string& fixture : kFixtures) {
-        const bool target = std::find(c.targets.begin(), c.targets.end(), fixture) != c.targets.end();
+        const bool target =
+            std::find(c.targets.begin(), c.targets.end(), fixture) != c.targets.end();
         const bool failed = std::any_of(c.errors.begin(), c.errors.end(),
                                         [&](const auto& e) { return e.second == fixture; });
         EXPECT_EQ(dry_run || !target || failed, library.Unchanged(fixture)) << fixture;
@@ -293,10 +318,10 @@ TEST(CliTest, NamesTargetsItMayNotWrite) {
   chmod(folder.File("open").c_str(), 0777);
   chmod(open.Path("target.pch").c_str(), 0666);
   chmod(open.Path("template_b.pch").c_str(), 0444);
-  const CliResult result = RunCli(
-      {"assign", "-t", open.Path("template_a.pch"), locked.Path("target.pch"),
-       open.Path("template_b.pch"), open.Path("target.pch")},
-      /*unprivileged=*/true);
+  const CliResult result =
+      RunCli({"assign", "-t", open.Path("template_a.pch"), locked.Path("target.pch"),
+              open.Path("template_b.pch"), open.Path("target.pch")},
+             /*unprivileged=*/true);
   EXPECT_EQ(1, result.status);
   EXPECT_EQ((std::vector<std::string>{kWriteError + locked.Path("target.pch"),
                                       kWriteError + open.Path("template_b.pch")}),
@@ -325,10 +350,12 @@ TEST(CliTest, DryRunNamesChangesAndDroppedDuplicates) {
         "used at section 1 module 2 \"Filter\" parameter 0",
         "  duplicate controller 74 left out at section 1 module 4 \"Vibrato\" parameter 0: "
         "already used at section 1 module 2 \"Filter\" parameter 0"}},
-      {"the later template wins", {"-t", "template_a.pch", "-t", "template_b.pch"},
+      {"the later template wins",
+       {"-t", "template_a.pch", "-t", "template_b.pch"},
        {"  controller section 1 module 2 \"Filter\" parameter 0: none -> 75",
         "  controller section 1 module 4 \"Vibrato\" parameter 0: 74 -> none"}},
-      {"a kind whose block goes away", {"--mode", "both"},
+      {"a kind whose block goes away",
+       {"--mode", "both"},
        {"  knob       section 1 module 4 \"Vibrato\" parameter 1: 5 -> none",
         "  controller section 1 module 4 \"Vibrato\" parameter 1: 30 -> none",
         "  controller section-2 slot 3: 99 -> none"}},
