@@ -1,0 +1,30 @@
+// One file in a folder of its own, made once per fuzzing process and removed at its end:
+// the readers and the writer take paths, so every input goes through a real file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillmere {
+
+class ScratchFile {
+ public:
+  ScratchFile();
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  // Replaces the file's content; aborts when it cannot, since nothing can be checked then.
+  void Write(std::string_view bytes) const;
+  std::string Read() const;
+  // Names in the folder other than the file's own, such as a temporary file left behind.
+  int Strays() const;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+}  // namespace quillmere
