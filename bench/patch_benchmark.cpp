@@ -19,8 +19,7 @@ std::string LargestRealPatch() {
   std::error_code error;
   std::filesystem::path largest;
   std::uintmax_t largest_size = 0;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(QUILLMERE_REAL_CORPUS, error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(QUILLMERE_REAL_CORPUS, error)) {
     if (entry.path().extension() == ".pch" && entry.file_size() > largest_size) {
       largest = entry.path();
       largest_size = entry.file_size();

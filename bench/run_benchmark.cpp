@@ -32,7 +32,8 @@ class Library {
       targets_.push_back(Write("target" + std::to_string(i) + ".pch", target_bytes));
     }
     for (int i = 0; i < templates; ++i) {
-      templates_.push_back(Write("template" + std::to_string(i) + ".pch", GeneratedPatch(100, i + 1)));
+      templates_.push_back(
+          Write("template" + std::to_string(i) + ".pch", GeneratedPatch(100, i + 1)));
     }
   }
   ~Library() { std::filesystem::remove_all(folder_); }
@@ -116,8 +117,8 @@ bool RewriteSameBytes(const std::string& path, const std::string& bytes) {
       path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".quillmere-XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                       fsync(fd) == 0;
+  const bool written =
+      write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && fsync(fd) == 0;
   return close(fd) == 0 && written && rename(temporary.c_str(), path.c_str()) == 0;
 }
 
@@ -150,9 +151,9 @@ void WholePass(benchmark::State& state) {
   for (auto _ : state) {
     if (!kPass(*library)) state.SkipWithError("a file could not be rewritten");
   }
-  state.counters["files/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * library->targets().size()),
-      benchmark::Counter::kIsRate);
+  state.counters["files/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * library->targets().size()),
+                         benchmark::Counter::kIsRate);
 }
 
 void BM_WholeRun(benchmark::State& state) { WholePass<Run>(state); }

@@ -49,8 +49,7 @@ void Parameters(int modules, std::string* out) {
   Line("[/ParameterDump]", out);
 }
 
-void Map(const char* open, const char* close, int modules, int range, int shift,
-         std::string* out) {
+void Map(const char* open, const char* close, int modules, int range, int shift, std::string* out) {
   Line(open, out);
   for (int m = 1; m <= modules; ++m) {
     for (int p = 0; p < kParametersPerModule; ++p) {
