@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ struct CliResult {
   std::string err;
 };
 
+template <typename T>
+std::vector<T> Joined(std::vector<T> first, const std::vector<T>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 std::string ReadStream(std::FILE* file) {
   std::string bytes;
   std::rewind(file);
@@ -47,20 +54,8 @@ std::vector<char*> Argv(std::vector<std::string>& words) {
   return argv;
 }
 
-// The program's words: as user 65534 when `unprivileged` and the test runs as root.
-std::vector<std::string> Command(const std::vector<std::string>& args, bool unprivileged) {
-  std::vector<std::string> words;
-  if (unprivileged && geteuid() == 0) {
-    words = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  }
-  words.push_back(QUILLMERE_CLI);
-  words.insert(words.end(), args.begin(), args.end());
-  return words;
-}
-
-// Runs quillmere-cli with standard output and error each going to a file, never a terminal.
-CliResult RunCli(const std::vector<std::string>& args, bool unprivileged = false) {
-  std::vector<std::string> words = Command(args, unprivileged);
+// Runs the program that `words` name, standard output and error each going to a file.
+CliResult RunProgram(std::vector<std::string> words) {
   std::vector<char*> argv = Argv(words);
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -80,12 +75,35 @@ CliResult RunCli(const std::vector<std::string>& args, bool unprivileged = false
   return result;
 }
 
-// Runs quillmere-cli on a terminal; returns all it wrote there.
-std::string RunCliOnTerminal(const std::vector<std::string>& args) {
-  std::vector<std::string> words = Command(args, false);
+std::vector<std::string> CliWords(const std::vector<std::string>& args) {
+  return Joined<std::string>({QUILLMERE_CLI}, args);
+}
+
+CliResult RunCli(const std::vector<std::string>& args) { return RunProgram(CliWords(args)); }
+
+// Runs a copy of quillmere-cli put in `folder` (the build tree may be closed to others), as
+// user 65534 when the test runs as root, so that permissions count.
+CliResult RunCliUnprivileged(const ScratchFolder& folder, const std::vector<std::string>& args) {
+  const std::string program = folder.File("quillmere-cli");
+  std::filesystem::copy_file(QUILLMERE_CLI, program);
+  chmod(folder.path().c_str(), 0755);
+  chmod(program.c_str(), 0755);
+  std::vector<std::string> words;
+  if (geteuid() == 0) {
+    words = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  words.push_back(program);
+  return RunProgram(Joined(words, args));
+}
+
+// Runs quillmere-cli on a terminal and returns all it wrote there; nothing when no terminal
+// can be had.
+std::optional<std::string> RunCliOnTerminal(const std::vector<std::string>& args) {
+  std::vector<std::string> words = CliWords(args);
   std::vector<char*> argv = Argv(words);
   int terminal = -1;
   const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return std::nullopt;
   if (child == 0) {
     execv(argv[0], argv.data());
     _exit(127);
@@ -145,12 +163,6 @@ std::vector<std::string> AssignArgs(const Library& library,
   }
   if (keep_old) args.push_back("--keep-old");
   return args;
-}
-
-template <typename T>
-std::vector<T> Joined(std::vector<T> first, const std::vector<T>& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
 }
 
 class SilentObserver : public RunObserver {
@@ -314,14 +326,17 @@ TEST(CliTest, NamesTargetsItMayNotWrite) {
   ScratchFolder folder;
   const Library locked(folder.File("locked"));
   const Library open(folder.File("open"));
+  for (const std::string& fixture : kFixtures) {
+    chmod(locked.Path(fixture).c_str(), 0644);
+    chmod(open.Path(fixture).c_str(), 0644);
+  }
   chmod(folder.File("locked").c_str(), 0555);
   chmod(folder.File("open").c_str(), 0777);
   chmod(open.Path("target.pch").c_str(), 0666);
   chmod(open.Path("template_b.pch").c_str(), 0444);
-  const CliResult result =
-      RunCli({"assign", "-t", open.Path("template_a.pch"), locked.Path("target.pch"),
-              open.Path("template_b.pch"), open.Path("target.pch")},
-             /*unprivileged=*/true);
+  const CliResult result = RunCliUnprivileged(
+      folder, {"assign", "-t", open.Path("template_a.pch"), locked.Path("target.pch"),
+               open.Path("template_b.pch"), open.Path("target.pch")});
   EXPECT_EQ(1, result.status);
   EXPECT_EQ((std::vector<std::string>{kWriteError + locked.Path("target.pch"),
                                       kWriteError + open.Path("template_b.pch")}),
@@ -502,12 +517,13 @@ TEST(CliTest, DrawsProgressOnlyOnATerminal) {
   EXPECT_EQ("Targets rewritten: 30, not valid patches: 0, could not be written: 0\n",
             redirected.out);
 
-  const std::string terminal = RunCliOnTerminal(args);
-  EXPECT_NE(std::string::npos, terminal.find("] 31/31")) << terminal;
-  EXPECT_NE(std::string::npos, terminal.find("Targets rewritten: 30")) << terminal;
+  const std::optional<std::string> terminal = RunCliOnTerminal(args);
+  if (!terminal) GTEST_SKIP() << "no terminal to be had";
+  EXPECT_NE(std::string::npos, terminal->find("] 31/31")) << *terminal;
+  EXPECT_NE(std::string::npos, terminal->find("Targets rewritten: 30")) << *terminal;
 
   args.resize(5);  // a short run: no bar even on a terminal
-  EXPECT_EQ(std::string::npos, RunCliOnTerminal(args).find("] ")) << "bar on a short run";
+  EXPECT_EQ(std::string::npos, RunCliOnTerminal(args).value_or("").find("] "));
 }
 
 }  // namespace
