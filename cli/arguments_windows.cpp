@@ -2,8 +2,10 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <shellapi.h>
 #include <windows.h>
+
+// Needs windows.h before it.
+#include <shellapi.h>
 
 #include "arguments.h"
 
