@@ -36,7 +36,7 @@ class AssignCommand : public Command {
     app.add_flag("--dry-run", dry_run_,
                  "Write nothing; print every assignment that would change or be left out");
     app.add_flag("--verbose", verbose_, "Print the same report for the files written");
-    app.add_option("TARGET", targets_, "Patch files to rewrite in place");
+    app.add_option("TARGET", targets_, "Patch files to rewrite in place: at least one");
     app.footer(
         "Each failing file is named on standard error; the run goes on. Exit status: 0 when "
         "every file went through, 1 when any failed, 2 for a wrong command line.");

@@ -18,7 +18,7 @@ class ShowCommand : public Command {
     app.add_option("--format", format_, "table for people, tsv for scripts")
         ->check(CLI::IsMember({"table", "tsv"}))
         ->capture_default_str();
-    app.add_option("FILE", files_, "Patch files to show");
+    app.add_option("FILE", files_, "Patch files to show: at least one");
   }
 
   void AddFiles(const std::vector<std::string>& files) override {
