@@ -9,6 +9,7 @@
 #include <string>
 
 #include "generated_patch.h"
+#include "hostile_patches.h"
 #include "patch.h"
 
 namespace quillmere {
@@ -94,6 +95,26 @@ void BM_RewriteText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RewriteText);
+
+// Everything a run does with a target in memory: the check, the three readers, the rewrite.
+void ReadAndRewrite(benchmark::State& state, const std::string& bytes) {
+  std::string rewritten;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(IsValidPatchText(bytes));
+    benchmark::DoNotOptimize(ReadAll(bytes)->RewriteText(bytes, &rewritten));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+// One case per hostile file; each should take well under a second.
+const bool kHostileCasesRegistered = [] {
+  for (HostilePatch& hostile : HostilePatches()) {
+    benchmark::RegisterBenchmark(("BM_Hostile/" + hostile.name).c_str(), ReadAndRewrite,
+                                 std::move(hostile.bytes))
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace quillmere
