@@ -1,0 +1,275 @@
+// The window's controls as the user first meets them, the keyboard, the hint, the about box,
+// the real error box and the error box for an exception that escapes an event handler.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <stdexcept>
+
+#include "about_box.h"
+#include "dialog_prompts.h"
+#include "radio_group.h"
+#include "window_harness.h"
+
+using quillmere::TAboutBox;
+using quillmere::TForm1;
+
+namespace {
+
+// Runs `inspect` on the modal window that `open` brings up, which `inspect` must close.
+template <typename Inspect>
+void WithModal(const std::function<void()>& open, Inspect inspect) {
+  QTimer::singleShot(0, [inspect] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr) inspect(modal);
+  });
+  open();
+}
+
+// Centred to within the rounding of a frame of unknown width.
+bool IsCentredOn(const QRect& frame, const QPoint& centre) {
+  const QPoint offset = frame.center() - centre;
+  return qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3;
+}
+
+class Thrower : public QObject {
+ public:
+  bool event(QEvent*) override { throw std::runtime_error("Out of patience"); }
+};
+
+}  // namespace
+
+class WindowControlTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void FirstStartShowsTheDesign();
+  void ControlsCarryTheirTexts_data();
+  void ControlsCarryTheirTexts();
+  void TabVisitsButtonsGroupAndCheckBox();
+  void HintStaysFiveSeconds();
+  void AboutBoxIsFreshAndCentredEachTime();
+  void ErrorBoxShowsFileNamesAsPlainText();
+  void EscapingExceptionIsShownAndTheLoopGoesOn();
+};
+
+void WindowControlTest::FirstStartShowsTheDesign() {
+  Workspace space;
+  TForm1& form = space.Start();
+  QVERIFY(TestPrompts().calls.isEmpty());
+  QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere"));
+  QCOMPARE(form.centralWidget()->size(), QSize(232, 266));
+  QCOMPARE(form.minimumSize(), form.maximumSize());  // fixed
+  QCOMPARE(form.height(), form.menuBar()->height() + 266);
+  QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+  QCOMPARE(form.AssignGroup->ItemIndex(), 0);
+  QVERIFY(form.RemoveOld->isChecked());
+  QVERIFY(!form.AssignToPchBt->isEnabled());
+  QVERIFY(!form.AssignToPatchFiles1->isEnabled());
+  QVERIFY(form.RemoveRegInfo->isCheckable());
+  QVERIFY(!form.RemoveRegInfo->isChecked());
+  QVERIFY(form.StatusLabel->text().isEmpty());
+  QCOMPARE(form.ProgressBar->minimum(), 0);
+  QCOMPARE(form.ProgressBar->maximum(), 100);
+  QCOMPARE(form.ProgressBar->value(), 0);
+  // The progress bar lies over the status box, in the window rather than in the box.
+  QCOMPARE(form.ProgressBar->parentWidget(), form.GroupBox2->parentWidget());
+  QVERIFY(form.GroupBox2->geometry().contains(form.ProgressBar->geometry()));
+  TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
+  form.SelectTemplateFilesBt->click();
+  TestPrompts().QueueFiles({});
+  form.AssignToPchBt->click();
+  QCOMPARE(TestPrompts().calls.size(), 2);
+  QVERIFY(TestPrompts().calls[0].initial_dir.isEmpty());  // both start where the system
+  QVERIFY(TestPrompts().calls[1].initial_dir.isEmpty());  // dialog chooses
+}
+
+void WindowControlTest::ControlsCarryTheirTexts_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("template button") << "SelectTemplateFilesBt" << "Select &template patch files...";
+  QTest::newRow("assign button") << "AssignToPchBt" << "Assign to &patch files...";
+  QTest::newRow("radio group") << "AssignGroup" << "Assign";
+  QTest::newRow("item 0") << "item 0" << "MIDI &controllers";
+  QTest::newRow("item 1") << "item 1" << "&Knobs";
+  QTest::newRow("item 2") << "item 2" << "MIDI controllers &and knobs";
+  QTest::newRow("check box") << "RemoveOld" << "&Remove old assignments";
+  QTest::newRow("status box") << "GroupBox2" << "Status";
+  QTest::newRow("File menu") << "File1" << "&File";
+  QTest::newRow("File item 0") << "File1 0" << "Select &Template Patch Files...";
+  QTest::newRow("File item 1") << "File1 1" << "Assign To &Patch Files...";
+  QTest::newRow("File item 2") << "File1 2" << "E&xit";
+  QTest::newRow("Misc menu") << "Misc" << "&Misc";
+  QTest::newRow("Misc item 0") << "Misc 0" << "&About";
+  QTest::newRow("Misc item 1") << "Misc 1" << "&Remove Registry Information on Exit";
+}
+
+void WindowControlTest::ControlsCarryTheirTexts() {
+  QFETCH(QString, control);
+  Workspace space;
+  TForm1& form = space.Start();
+  const QHash<QString, QString> texts = {
+      {"SelectTemplateFilesBt", form.SelectTemplateFilesBt->text()},
+      {"AssignToPchBt", form.AssignToPchBt->text()},
+      {"AssignGroup", form.AssignGroup->title()},
+      {"item 0", form.AssignGroup->Item(0)->text()},
+      {"item 1", form.AssignGroup->Item(1)->text()},
+      {"item 2", form.AssignGroup->Item(2)->text()},
+      {"RemoveOld", form.RemoveOld->text()},
+      {"GroupBox2", form.GroupBox2->title()},
+      {"File1", form.File1->title()},
+      {"File1 0", form.File1->actions().value(0)->text()},
+      {"File1 1", form.File1->actions().value(1)->text()},
+      {"File1 2", form.File1->actions().value(2)->text()},
+      {"Misc", form.Misc->title()},
+      {"Misc 0", form.Misc->actions().value(0)->text()},
+      {"Misc 1", form.Misc->actions().value(1)->text()},
+  };
+  QTEST(texts.value(control), "text");
+  // No menu item has a keyboard shortcut; the menus hold nothing else.
+  QCOMPARE(form.File1->actions().size(), 3);
+  QCOMPARE(form.Misc->actions().size(), 2);
+  for (QAction* item : form.File1->actions() + form.Misc->actions()) {
+    QVERIFY(item->shortcut().isEmpty());
+  }
+}
+
+void WindowControlTest::TabVisitsButtonsGroupAndCheckBox() {
+  Workspace space;
+  TForm1& form = space.Start();
+  QApplication::setActiveWindow(&form);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  const auto tab_from = [&](QWidget* start) {
+    start->setFocus();
+    QList<QWidget*> visited;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget();
+    }
+    return visited;
+  };
+  QRadioButton* selected = form.AssignGroup->Item(0);
+  QCOMPARE(tab_from(form.SelectTemplateFilesBt),
+           (QList<QWidget*>{selected, form.RemoveOld, form.SelectTemplateFilesBt, selected}));
+  form.AssignToPchBt->setEnabled(true);
+  QCOMPARE(tab_from(form.SelectTemplateFilesBt),
+           (QList<QWidget*>{form.AssignToPchBt, selected, form.RemoveOld,
+                            form.SelectTemplateFilesBt}));
+}
+
+void WindowControlTest::HintStaysFiveSeconds() {
+  Workspace space;
+  TForm1& form = space.Start();
+  QApplication::setActiveWindow(&form);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  const QPoint inside = form.RemoveOld->rect().center();
+  QHelpEvent hint(QEvent::ToolTip, inside, form.RemoveOld->mapToGlobal(inside));
+  QApplication::sendEvent(form.RemoveOld, &hint);
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(),
+           QStringLiteral("Remove old controller and/or knob assignments from target patch files."));
+  QTest::qWait(3000);  // longer than the toolkit's default of 2.5 seconds
+  QVERIFY(QToolTip::isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
+}
+
+void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QPoint screen_centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+  struct Seen {
+    QString caption, product, address, label;
+    bool read_only = false, ok_default = false, centred = false;
+  };
+  QList<Seen> seen;
+  const auto look = [&](QWidget* modal) {
+    auto* box = qobject_cast<TAboutBox*>(modal);
+    if (box == nullptr) return modal->close();
+    QTest::keyClicks(box->Edit2, "typed");
+    seen.append({box->windowTitle(), box->ProductName->text(), box->Edit2->text(),
+                 box->Label2->text(), box->Edit2->isReadOnly(), box->OKButton->isDefault(),
+                 IsCentredOn(box->frameGeometry(), screen_centre)});
+    box->move(0, 0);  // the next box must not start here
+    return box->close();  // its close box
+  };
+  WithModal([&] { form.About1->trigger(); }, look);
+  WithModal([&] { form.About1->trigger(); }, look);
+  QCOMPARE(seen.size(), 2);
+  for (const Seen& box : seen) {
+    QCOMPARE(box.caption, QStringLiteral("About"));
+    QCOMPARE(box.product, QStringLiteral("Quillmere, version 1.03"));
+    QCOMPARE(box.label, QStringLiteral("Suggestions and bug reports:"));
+    QCOMPARE(box.address, QStringLiteral("quillmere@example.org"));  // typing changed nothing
+    QVERIFY(box.read_only);
+    QVERIFY(box.ok_default);
+    QVERIFY(box.centred);
+  }
+  // Enter closes the box through its default button.
+  bool closed_by_enter = false;
+  WithModal([&] { form.About1->trigger(); }, [&](QWidget* modal) {
+    QTest::keyClick(modal, Qt::Key_Return);
+    closed_by_enter = !modal->isVisible();
+    if (!closed_by_enter) modal->close();
+  });
+  QVERIFY(closed_by_enter);
+}
+
+void WindowControlTest::ErrorBoxShowsFileNamesAsPlainText() {
+  quillmere::DialogPrompts prompts;
+  QString text;
+  Qt::TextFormat format = Qt::AutoText;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  Qt::WindowModality modality = Qt::NonModal;
+  WithModal([&] { prompts.ShowError("Error Reading File", "Bad:\n/p/<b>bold</b>.pch"); },
+            [&](QWidget* modal) {
+              auto* box = qobject_cast<QMessageBox*>(modal);
+              QVERIFY(box != nullptr);
+              text = box->text();
+              format = box->textFormat();
+              icon = box->icon();
+              buttons = box->standardButtons();
+              modality = box->windowModality();
+              box->accept();
+            });
+  QCOMPARE(text, QStringLiteral("Bad:\n/p/<b>bold</b>.pch"));
+  QCOMPARE(format, Qt::PlainText);
+  QCOMPARE(icon, QMessageBox::Critical);
+  QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  QCOMPARE(modality, Qt::ApplicationModal);
+}
+
+void WindowControlTest::EscapingExceptionIsShownAndTheLoopGoesOn() {
+  TestPrompts().Reset();
+  Thrower thrower;
+  QEvent event(QEvent::User);
+  QVERIFY(!QApplication::sendEvent(&thrower, &event));
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].title, QStringLiteral("Quillmere"));
+  QCOMPARE(errors[0].text, QStringLiteral("Out of patience."));
+  bool later = false;
+  QTimer::singleShot(0, [&] { later = true; });
+  QTRY_VERIFY(later);
+}
+
+int RunWindowControlTests(int argc, char** argv) {
+  WindowControlTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_control_test.moc"

@@ -1,0 +1,110 @@
+#include "window_harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTest>
+
+#include "patch.h"
+
+void ScriptedPrompts::Reset() {
+  calls.clear();
+  answers_.clear();
+  in_error_box = nullptr;
+}
+
+void ScriptedPrompts::QueueFiles(const QStringList& files) { answers_.append(files); }
+
+QStringList ScriptedPrompts::ChooseFiles(const quillmere::OpenDialog& dialog) {
+  calls.append({PromptCall::Kind::kFiles, dialog.title, {}, dialog.initial_dir,
+                QGuiApplication::overrideCursor() != nullptr});
+  return answers_.isEmpty() ? QStringList() : answers_.takeFirst();
+}
+
+void ScriptedPrompts::ShowError(const QString& caption, const QString& text) {
+  calls.append({PromptCall::Kind::kError, caption, text, {},
+                QGuiApplication::overrideCursor() != nullptr});
+  if (in_error_box) in_error_box();
+}
+
+QList<PromptCall> ScriptedPrompts::Errors() const {
+  QList<PromptCall> errors;
+  for (const PromptCall& call : calls) {
+    if (call.kind == PromptCall::Kind::kError) errors.append(call);
+  }
+  return errors;
+}
+
+ScriptedPrompts& TestPrompts() {
+  static ScriptedPrompts prompts;
+  return prompts;
+}
+
+Workspace::Workspace() {
+  QDir().mkpath(dir_.filePath(QStringLiteral("patches")));
+  const QDir fixtures(QStringLiteral(QUILLMERE_WINDOW_DATA));
+  for (const QString& name : fixtures.entryList({QStringLiteral("*.pch")}, QDir::Files)) {
+    CopyFixture(name, QStringLiteral("patches"));
+  }
+}
+
+Workspace::~Workspace() {
+  window_.reset();  // without closing: nothing more is stored
+  settings_.reset();
+}
+
+QString Workspace::Fixture(const QString& name, const QString& folder) const {
+  return dir_.filePath(folder + '/' + name);
+}
+
+QString Workspace::CopyFixture(const QString& name, const QString& folder) {
+  QDir().mkpath(dir_.filePath(folder));
+  const QString copy = Fixture(name, folder);
+  QFile::copy(QStringLiteral(QUILLMERE_WINDOW_DATA) + '/' + name, copy);
+  QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+  return copy;
+}
+
+QString Workspace::SettingsFile() const {
+  return dir_.filePath(QStringLiteral("config/Quillmere/Quillmere.ini"));
+}
+
+void Workspace::WriteSettingsFile(const QByteArray& ini) {
+  QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+  QFile file(SettingsFile());
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(ini);
+}
+
+quillmere::TForm1& Workspace::Start() {
+  window_.reset();
+  settings_ = std::make_unique<QSettings>(SettingsFile(), QSettings::IniFormat);
+  TestPrompts().Reset();
+  window_ = std::make_unique<quillmere::TForm1>(*settings_, TestPrompts());
+  window_->show();
+  return *window_;
+}
+
+bool Workspace::Close() { return window_->close(); }
+
+quillmere::TForm1& Workspace::Restart() {
+  Close();
+  return Start();
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::uint16_t CtrlAt(const QString& path, int section, int module, int parameter) {
+  auto record = std::make_unique<quillmere::Patch>();
+  record->ReadCtrlMap(QFile::encodeName(path).toStdString());
+  return record->CtrlMap[section][module][parameter];
+}
+
+std::uint16_t KnobAt(const QString& path, int section, int module, int parameter) {
+  auto record = std::make_unique<quillmere::Patch>();
+  record->ReadKnobMap(QFile::encodeName(path).toStdString());
+  return record->KnobMap[section][module][parameter];
+}

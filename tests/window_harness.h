@@ -1,0 +1,87 @@
+// What the window tests share: a Prompts that a test scripts and that records every box,
+// and a scratch folder with fresh fixture copies, its own settings file and the window.
+#pragma once
+
+#include <QList>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "main_window.h"
+#include "prompts.h"
+
+// One file dialog or error box, as the window asked for it.
+struct PromptCall {
+  enum class Kind { kFiles, kError } kind;
+  QString title;  // the dialog's title or the box's caption
+  QString text;   // the box's text
+  QString initial_dir;
+  bool wait_cursor;  // whether the hour-glass stood while it was open
+};
+
+class ScriptedPrompts : public quillmere::Prompts {
+ public:
+  // Forgets the calls, the queued answers and the action in boxes.
+  void Reset();
+  // The answer to the next file dialog; an empty list cancels it. With none queued, a
+  // dialog is cancelled.
+  void QueueFiles(const QStringList& files);
+  // Runs inside every error box, while the run waits for it.
+  std::function<void()> in_error_box;
+
+  QList<PromptCall> calls;
+
+  QStringList ChooseFiles(const quillmere::OpenDialog& dialog) override;
+  void ShowError(const QString& caption, const QString& text) override;
+
+  // Only the error boxes, in order.
+  QList<PromptCall> Errors() const;
+
+ private:
+  QList<QStringList> answers_;
+};
+
+// The prompts every window and the application object of the test binary use.
+ScriptedPrompts& TestPrompts();
+
+class Workspace {
+ public:
+  // A fresh scratch folder holding copies of every fixture in patches/, no settings file.
+  Workspace();
+  ~Workspace();
+
+  // The copy of a fixture in patches/, or in `folder` after CopyFixture.
+  QString Fixture(const QString& name, const QString& folder = QStringLiteral("patches")) const;
+  QString CopyFixture(const QString& name, const QString& folder);
+  QString SettingsFile() const;
+  // Writes the settings file by hand, as a user or another program might.
+  void WriteSettingsFile(const QByteArray& ini);
+
+  // Builds the window on this folder's settings file, resets the prompts and shows it.
+  quillmere::TForm1& Start();
+  // Closes the window the way the close box does; false if it refused.
+  bool Close();
+  // Close, then Start on a settings object that reads the file anew.
+  quillmere::TForm1& Restart();
+  quillmere::TForm1& window() { return *window_; }
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<quillmere::TForm1> window_;
+};
+
+QByteArray ReadBytes(const QString& path);
+
+// One assignment of a patch file as the library reads it; 255 (NotSet) when there is none.
+std::uint16_t CtrlAt(const QString& path, int section, int module, int parameter);
+std::uint16_t KnobAt(const QString& path, int section, int module, int parameter);
+
+// The test classes, each run by the one main.
+int RunWindowRunTests(int argc, char** argv);
+int RunWindowSettingsTests(int argc, char** argv);
+int RunWindowControlTests(int argc, char** argv);

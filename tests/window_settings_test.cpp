@@ -1,0 +1,268 @@
+// The remembered settings through the real window: what each start reads from the settings
+// file and what each exit leaves in it.
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "radio_group.h"
+#include "window_harness.h"
+
+using quillmere::TForm1;
+
+namespace {
+
+// The values under [Recent] as the file holds them, each as "name=text", sorted.
+QStringList StoredRecent(const QString& settings_file) {
+  QSettings stored(settings_file, QSettings::IniFormat);
+  stored.beginGroup(QStringLiteral("Recent"));
+  QStringList values;
+  for (const QString& key : stored.allKeys()) {
+    values << key + '=' + stored.value(key).toString();
+  }
+  values.sort();
+  return values;
+}
+
+QStringList Recent(const QString& template_path, const QString& patch_path, int mode,
+                   int remove_old) {
+  return {QStringLiteral("AssignMode=%1").arg(mode), "PatchPath=" + patch_path,
+          QStringLiteral("RemoveOldAssignments=%1").arg(remove_old),
+          "TemplatePath=" + template_path};
+}
+
+void ExpectDesignedDefaults(const TForm1& form) {
+  QVERIFY(form.TemplateDir.isEmpty());
+  QVERIFY(form.PatchDir.isEmpty());
+  QVERIFY(form.OpenTemplate.initial_dir.isEmpty());
+  QVERIFY(form.OpenPch.initial_dir.isEmpty());
+  QCOMPARE(form.AssignGroup->ItemIndex(), 0);
+  QVERIFY(form.RemoveOld->isChecked());
+  QVERIFY(!form.RemoveRegInfo->isChecked());
+}
+
+}  // namespace
+
+class WindowSettingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void FirstExitWritesTheDefaults();
+  void EverySettingSurvivesARestart();
+  void RemoveRegInfoRemovesTheKey_data();
+  void RemoveRegInfoRemovesTheKey();
+  void RemovingWhenNothingIsStoredChangesNothing();
+  void StoredValuesAreTakenInRange_data();
+  void StoredValuesAreTakenInRange();
+  void HandAddedValuesAreGoneAfterExit();
+  void DamagedValueIsShownOnceAndRepaired_data();
+  void DamagedValueIsShownOnceAndRepaired();
+  void ExitMenuStoresLikeClosing();
+  void FailedWriteStillEnds();
+};
+
+void WindowSettingsTest::FirstExitWritesTheDefaults() {
+  Workspace space;
+  space.Start();
+  QVERIFY(space.Close());
+  QCOMPARE(StoredRecent(space.SettingsFile()), Recent("", "", 0, 1));
+}
+
+void WindowSettingsTest::EverySettingSurvivesARestart() {
+  Workspace space;
+  TForm1& first = space.Start();
+  const QString target = space.CopyFixture("target.pch", "targets");
+  const QString template_dir =
+      QDir::toNativeSeparators(QFileInfo(space.Fixture("template_a.pch")).absolutePath());
+  const QString patch_dir = QDir::toNativeSeparators(QFileInfo(target).absolutePath());
+  TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
+  first.SelectTemplateFilesBt->click();
+  TestPrompts().QueueFiles({target});
+  first.AssignToPchBt->click();
+  first.AssignGroup->Item(1)->click();
+  first.RemoveOld->click();
+
+  for (int start = 0; start < 2; ++start) {  // every exit writes them again
+    TForm1& form = space.Restart();
+    QCOMPARE(form.TemplateDir, template_dir);
+    QCOMPARE(form.OpenTemplate.initial_dir, template_dir);
+    QCOMPARE(form.PatchDir, patch_dir);
+    QCOMPARE(form.OpenPch.initial_dir, patch_dir);
+    QCOMPARE(form.AssignGroup->ItemIndex(), 1);
+    QVERIFY(!form.RemoveOld->isChecked());
+    QVERIFY(TestPrompts().calls.isEmpty());
+  }
+}
+
+void WindowSettingsTest::RemoveRegInfoRemovesTheKey_data() {
+  QTest::addColumn<int>("clicks");
+  QTest::addColumn<bool>("removed");
+  QTest::newRow("checked") << 1 << true;
+  QTest::newRow("checked and unchecked") << 2 << false;
+}
+
+void WindowSettingsTest::RemoveRegInfoRemovesTheKey() {
+  QFETCH(int, clicks);
+  QFETCH(bool, removed);
+  Workspace space;
+  space.Start().AssignGroup->Item(2)->click();
+  TForm1& form = space.Restart();
+  QCOMPARE(form.AssignGroup->ItemIndex(), 2);
+  for (int i = 0; i < clicks; ++i) form.RemoveRegInfo->trigger();
+
+  QVERIFY(space.Close());
+
+  QCOMPARE(!QFileInfo::exists(space.SettingsFile()), removed);
+  QCOMPARE(!QFileInfo::exists(QFileInfo(space.SettingsFile()).absolutePath()), removed);
+  TForm1& next = space.Start();
+  QCOMPARE(next.AssignGroup->ItemIndex(), removed ? 0 : 2);
+  if (removed) ExpectDesignedDefaults(next);
+  QVERIFY(space.Close());  // and the key is written again
+  QCOMPARE(StoredRecent(space.SettingsFile()), Recent("", "", removed ? 0 : 2, 1));
+}
+
+void WindowSettingsTest::RemovingWhenNothingIsStoredChangesNothing() {
+  Workspace space;
+  space.Start().RemoveRegInfo->trigger();
+  QVERIFY(space.Close());
+  QVERIFY(!QFileInfo::exists(QFileInfo(space.SettingsFile()).absolutePath()));
+  QVERIFY(TestPrompts().calls.isEmpty());
+}
+
+void WindowSettingsTest::StoredValuesAreTakenInRange_data() {
+  QTest::addColumn<QString>("assign_mode");
+  QTest::addColumn<QString>("remove_old");
+  QTest::addColumn<int>("item");
+  QTest::addColumn<bool>("checked");
+  QTest::addColumn<int>("written_mode");
+  QTest::addColumn<int>("written_remove_old");
+  QTest::newRow("mode above the items") << "7" << "1" << 2 << true << 2 << 1;
+  QTest::newRow("mode below none") << "-5" << "1" << -1 << true << -1 << 1;
+  QTest::newRow("knobs, keep old") << "1" << "0" << 1 << false << 1 << 0;
+  QTest::newRow("any other number checks") << "0" << "5" << 0 << true << 0 << 1;
+  QTest::newRow("negative checks too") << "2" << "-1" << 2 << true << 2 << 1;
+}
+
+void WindowSettingsTest::StoredValuesAreTakenInRange() {
+  QFETCH(QString, assign_mode);
+  QFETCH(QString, remove_old);
+  Workspace space;
+  space.WriteSettingsFile(QStringLiteral("[Recent]\nTemplatePath=\nPatchPath=\n"
+                                         "AssignMode=%1\nRemoveOldAssignments=%2\n")
+                              .arg(assign_mode, remove_old)
+                              .toLatin1());
+
+  TForm1& form = space.Start();
+
+  QVERIFY(TestPrompts().calls.isEmpty());
+  QTEST(form.AssignGroup->ItemIndex(), "item");
+  QTEST(form.RemoveOld->isChecked(), "checked");
+  QVERIFY(space.Close());
+  QFETCH(int, written_mode);
+  QFETCH(int, written_remove_old);
+  QCOMPARE(StoredRecent(space.SettingsFile()), Recent("", "", written_mode, written_remove_old));
+}
+
+void WindowSettingsTest::HandAddedValuesAreGoneAfterExit() {
+  Workspace space;
+  space.WriteSettingsFile(
+      "[Recent]\nTemplatePath=/t\nPatchPath=/p\nAssignMode=1\nRemoveOldAssignments=0\n"
+      "Extra=by hand\nDeeper\\Value=3\n");
+  space.Start();
+  QVERIFY(TestPrompts().calls.isEmpty());
+  QVERIFY(space.Close());
+  QCOMPARE(StoredRecent(space.SettingsFile()), Recent("/t", "/p", 1, 0));
+}
+
+// The values before the damaged one are applied; it and those after keep their defaults.
+void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired_data() {
+  QTest::addColumn<QByteArray>("recent");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("template_dir");
+  QTest::addColumn<int>("item");
+  QTest::newRow("AssignMode missing")
+      << QByteArray("TemplatePath=/t\nPatchPath=/p\nRemoveOldAssignments=0\n")
+      << "Failed to get data for 'AssignMode'." << "/t" << 0;
+  QTest::newRow("AssignMode not a number")
+      << QByteArray("TemplatePath=/t\nPatchPath=/p\nAssignMode=two\nRemoveOldAssignments=0\n")
+      << "Invalid data type for 'AssignMode'." << "/t" << 0;
+  QTest::newRow("AssignMode wider than 32 bits")
+      << QByteArray("TemplatePath=/t\nAssignMode=4294967296\nRemoveOldAssignments=0\n")
+      << "Failed to get data for 'AssignMode'." << "/t" << 0;
+  QTest::newRow("RemoveOldAssignments missing")
+      << QByteArray("TemplatePath=/t\nPatchPath=/p\nAssignMode=1\n")
+      << "Failed to get data for 'RemoveOldAssignments'." << "/t" << 1;
+  QTest::newRow("TemplatePath a list")
+      << QByteArray("TemplatePath=/a, /b\nPatchPath=/p\nAssignMode=1\nRemoveOldAssignments=0\n")
+      << "Invalid data type for 'TemplatePath'." << "" << 0;
+}
+
+void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired() {
+  QFETCH(QByteArray, recent);
+  QFETCH(QString, template_dir);
+  QFETCH(int, item);
+  Workspace space;
+  space.WriteSettingsFile("[Recent]\n" + recent);
+
+  TForm1& form = space.Start();
+
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].title, QStringLiteral("Quillmere"));
+  QTEST(errors[0].text, "message");
+  QVERIFY(form.isVisible());
+  QCOMPARE(form.TemplateDir, template_dir);
+  QCOMPARE(form.AssignGroup->ItemIndex(), item);
+  QVERIFY(form.RemoveOld->isChecked());  // never read: the designed state
+  TForm1& repaired = space.Restart();
+  QVERIFY(TestPrompts().calls.isEmpty());
+  QCOMPARE(repaired.TemplateDir, template_dir);
+  QCOMPARE(StoredRecent(space.SettingsFile()).size(), 4);
+}
+
+void WindowSettingsTest::ExitMenuStoresLikeClosing() {
+  QByteArray stored[2];
+  for (int way = 0; way < 2; ++way) {
+    Workspace space;
+    TForm1& form = space.Start();
+    form.AssignGroup->Item(1)->click();
+    form.RemoveOld->click();
+    if (way == 0) {
+      QVERIFY(space.Close());
+    } else {
+      form.Exit1->trigger();
+    }
+    QVERIFY(!form.isVisible());
+    stored[way] = ReadBytes(space.SettingsFile());
+    QCOMPARE(StoredRecent(space.SettingsFile()), Recent("", "", 1, 0));
+  }
+  QCOMPARE(stored[1], stored[0]);
+}
+
+void WindowSettingsTest::FailedWriteStillEnds() {
+  Workspace space;
+  // The settings folder cannot be made where a plain file stands in its way.
+  QDir().mkpath(QFileInfo(QFileInfo(space.SettingsFile()).absolutePath()).absolutePath());
+  QFile blocker(QFileInfo(space.SettingsFile()).absolutePath());
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  TForm1& form = space.Start();
+
+  QVERIFY(space.Close());
+
+  QVERIFY(!form.isVisible());
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].title, QStringLiteral("Quillmere"));
+  QCOMPARE(errors[0].text, QStringLiteral("Failed to set data for 'TemplatePath'."));
+}
+
+int RunWindowSettingsTests(int argc, char** argv) {
+  WindowSettingsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_settings_test.moc"
