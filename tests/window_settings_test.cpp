@@ -11,6 +11,10 @@
 #include "radio_group.h"
 #include "window_harness.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using quillmere::TForm1;
 
 namespace {
@@ -62,6 +66,7 @@ class WindowSettingsTest : public QObject {
   void DamagedValueIsShownOnceAndRepaired();
   void ExitMenuStoresLikeClosing();
   void FailedWriteStillEnds();
+  void ExpandableRegistryStringIsTakenAsIs();
 };
 
 void WindowSettingsTest::FirstExitWritesTheDefaults() {
@@ -258,6 +263,42 @@ void WindowSettingsTest::FailedWriteStillEnds() {
   QCOMPARE(errors.size(), 1);
   QCOMPARE(errors[0].title, QStringLiteral("Quillmere"));
   QCOMPARE(errors[0].text, QStringLiteral("Failed to set data for 'TemplatePath'."));
+}
+
+// The registry keeps strings of a second kind, with %VARIABLES% to expand; the window takes
+// one as it stands and writes it back as a plain string.
+void WindowSettingsTest::ExpandableRegistryStringIsTakenAsIs() {
+#ifdef Q_OS_WIN
+  const wchar_t kKey[] = L"Software\\QuillmereWindowTest";
+  const wchar_t kRecent[] = L"Software\\QuillmereWindowTest\\Recent";
+  RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+  QSettings settings(QStringLiteral("HKEY_CURRENT_USER\\Software\\QuillmereWindowTest"),
+                     QSettings::NativeFormat);
+  settings.setValue(QStringLiteral("Recent/PatchPath"), QString());
+  settings.setValue(QStringLiteral("Recent/AssignMode"), 1);
+  settings.setValue(QStringLiteral("Recent/RemoveOldAssignments"), 0);
+  settings.sync();
+  const wchar_t kFolder[] = L"%TEMP%\\patches";
+  QCOMPARE(RegSetKeyValueW(HKEY_CURRENT_USER, kRecent, L"TemplatePath", REG_EXPAND_SZ, kFolder,
+                           sizeof kFolder),
+           LONG{ERROR_SUCCESS});
+  TestPrompts().Reset();
+  {
+    TForm1 form(settings, TestPrompts());
+    QVERIFY(TestPrompts().calls.isEmpty());
+    QCOMPARE(form.TemplateDir, QStringLiteral("%TEMP%\\patches"));
+    QCOMPARE(form.AssignGroup->ItemIndex(), 1);
+    QVERIFY(form.close());
+  }
+  DWORD type = 0;
+  const LONG found = RegGetValueW(HKEY_CURRENT_USER, kRecent, L"TemplatePath",
+                                  RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, nullptr);
+  RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+  QCOMPARE(found, LONG{ERROR_SUCCESS});
+  QCOMPARE(type, DWORD{REG_SZ});
+#else
+  QSKIP("Only Windows keeps the settings in the registry");
+#endif
 }
 
 int RunWindowSettingsTests(int argc, char** argv) {
