@@ -1,5 +1,5 @@
-// What only Windows has: file attributes, files locked by an open handle, wide file names,
-// and a rewrite that must give the very bytes the Linux build gives.
+// What only Windows has: file attributes, files locked by an open handle, and file names
+// outside the ANSI code page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -58,7 +58,8 @@ class ErrorLog : public RunObserver {
 };
 
 // Copies the template and target fixtures under the given names and runs an assignment of
-// both kinds; returns the errors the run reported.
+// both kinds; returns the errors the run reported. The result must be the golden rewrite
+// that golden_rewrite_test.cpp checks on every system.
 std::vector<std::string> AssignFixtures(const std::string& template_path,
                                         const std::string& target_path) {
   WriteWide(template_path, ReadBytes(kData + "template.pch"));
@@ -68,16 +69,6 @@ std::vector<std::string> AssignFixtures(const std::string& template_path,
   ErrorLog log;
   RunAssignment({template_path}, {target_path}, options, log);
   return log.errors;
-}
-
-TEST(WindowsFileSystemTest, RewriteGivesTheLinuxBuildsBytes) {
-  const std::string golden = ReadBytes(kData + "target_rewritten.pch");
-  ASSERT_FALSE(golden.empty());
-  ScratchFolder folder;
-  const std::string target = folder.File("target.pch");
-  EXPECT_TRUE(AssignFixtures(folder.File("template.pch"), target).empty());
-  EXPECT_EQ(golden, ReadWide(target));
-  EXPECT_EQ((std::set<std::string>{"template.pch", "target.pch"}), Utf8Entries(folder));
 }
 
 TEST(WindowsFileSystemTest, NamesOutsideTheAnsiCodePageWork) {
