@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<QSettings> settings = quillmere::OpenUserSettings();
     quillmere::TForm1 form(*settings, prompts);
     form.show();
-    app.exec();
+    quillmere::Application::exec();
   } catch (const std::exception& error) {
     quillmere::ShowErrorBox(prompts, error);
   }

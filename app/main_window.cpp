@@ -27,10 +27,9 @@ constexpr int kHintHideMs = 5000;
 }  // namespace
 
 TForm1::TForm1(QSettings& settings, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                      Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       settings_(settings),
       prompts_(prompts) {
   CreateWidgets();
@@ -66,8 +65,8 @@ void TForm1::CreateButtons(QWidget* client) {
   AssignToPchBt->setGeometry(8, 48, 217, 33);
   AssignToPchBt->setEnabled(false);
   AssignGroup = new RadioGroup(
-      tr("Assign"),
-      {tr("MIDI &controllers"), tr("&Knobs"), tr("MIDI controllers &and knobs")}, client);
+      tr("Assign"), {tr("MIDI &controllers"), tr("&Knobs"), tr("MIDI controllers &and knobs")},
+      client);
   AssignGroup->setGeometry(8, 88, 217, 81);
   AssignGroup->SetItemIndex(0);
   RemoveOld = new QCheckBox(tr("&Remove old assignments"), client);
@@ -108,8 +107,7 @@ void TForm1::CreateMenus() {
 }
 
 void TForm1::ConnectSignals() {
-  connect(SelectTemplateFilesBt, &QPushButton::clicked, this,
-          &TForm1::SelectTemplateFilesBtClick);
+  connect(SelectTemplateFilesBt, &QPushButton::clicked, this, &TForm1::SelectTemplateFilesBtClick);
   connect(SelectTemplatePatchFiles1, &QAction::triggered, this,
           &TForm1::SelectTemplatePatchFiles1Click);
   connect(AssignToPchBt, &QPushButton::clicked, this, &TForm1::AssignToPchBtClick);

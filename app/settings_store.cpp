@@ -105,9 +105,7 @@ qint32 SettingsStore::ReadInteger(const QString& name) {
   Raise("Invalid data type for '%1'", name);
 }
 
-void SettingsStore::WriteString(const QString& name, const QString& value) {
-  Write(name, value);
-}
+void SettingsStore::WriteString(const QString& name, const QString& value) { Write(name, value); }
 
 void SettingsStore::WriteInteger(const QString& name, qint32 value) { Write(name, value); }
 

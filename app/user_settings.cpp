@@ -9,10 +9,10 @@ namespace quillmere {
 
 std::unique_ptr<QSettings> OpenUserSettings() {
 #ifdef Q_OS_WIN
-  return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\%1\\%2")
-                                         .arg(QLatin1String(kSoftwareKey),
-                                              QLatin1String(kProgramKey)),
-                                     QSettings::NativeFormat);
+  return std::make_unique<QSettings>(
+      QStringLiteral("HKEY_CURRENT_USER\\%1\\%2")
+          .arg(QLatin1String(kSoftwareKey), QLatin1String(kProgramKey)),
+      QSettings::NativeFormat);
 #else
   return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                      QCoreApplication::organizationName(),

@@ -47,7 +47,7 @@ bool IsCentredOn(const QRect& frame, const QPoint& centre) {
 
 class Thrower : public QObject {
  public:
-  bool event(QEvent*) override { throw std::runtime_error("Out of patience"); }
+  bool event(QEvent* /*event*/) override { throw std::runtime_error("Out of patience"); }
 };
 
 }  // namespace
@@ -101,21 +101,36 @@ void WindowControlTest::FirstStartShowsTheDesign() {
 void WindowControlTest::ControlsCarryTheirTexts_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<QString>("text");
-  QTest::newRow("template button") << "SelectTemplateFilesBt" << "Select &template patch files...";
-  QTest::newRow("assign button") << "AssignToPchBt" << "Assign to &patch files...";
-  QTest::newRow("radio group") << "AssignGroup" << "Assign";
-  QTest::newRow("item 0") << "item 0" << "MIDI &controllers";
-  QTest::newRow("item 1") << "item 1" << "&Knobs";
-  QTest::newRow("item 2") << "item 2" << "MIDI controllers &and knobs";
-  QTest::newRow("check box") << "RemoveOld" << "&Remove old assignments";
-  QTest::newRow("status box") << "GroupBox2" << "Status";
-  QTest::newRow("File menu") << "File1" << "&File";
-  QTest::newRow("File item 0") << "File1 0" << "Select &Template Patch Files...";
-  QTest::newRow("File item 1") << "File1 1" << "Assign To &Patch Files...";
-  QTest::newRow("File item 2") << "File1 2" << "E&xit";
-  QTest::newRow("Misc menu") << "Misc" << "&Misc";
-  QTest::newRow("Misc item 0") << "Misc 0" << "&About";
-  QTest::newRow("Misc item 1") << "Misc 1" << "&Remove Registry Information on Exit";
+  QTest::newRow("template button") << "SelectTemplateFilesBt"
+                                   << "Select &template patch files...";
+  QTest::newRow("assign button") << "AssignToPchBt"
+                                 << "Assign to &patch files...";
+  QTest::newRow("radio group") << "AssignGroup"
+                               << "Assign";
+  QTest::newRow("item 0") << "item 0"
+                          << "MIDI &controllers";
+  QTest::newRow("item 1") << "item 1"
+                          << "&Knobs";
+  QTest::newRow("item 2") << "item 2"
+                          << "MIDI controllers &and knobs";
+  QTest::newRow("check box") << "RemoveOld"
+                             << "&Remove old assignments";
+  QTest::newRow("status box") << "GroupBox2"
+                              << "Status";
+  QTest::newRow("File menu") << "File1"
+                             << "&File";
+  QTest::newRow("File item 0") << "File1 0"
+                               << "Select &Template Patch Files...";
+  QTest::newRow("File item 1") << "File1 1"
+                               << "Assign To &Patch Files...";
+  QTest::newRow("File item 2") << "File1 2"
+                               << "E&xit";
+  QTest::newRow("Misc menu") << "Misc"
+                             << "&Misc";
+  QTest::newRow("Misc item 0") << "Misc 0"
+                               << "&About";
+  QTest::newRow("Misc item 1") << "Misc 1"
+                               << "&Remove Registry Information on Exit";
 }
 
 void WindowControlTest::ControlsCarryTheirTexts() {
@@ -166,9 +181,9 @@ void WindowControlTest::TabVisitsButtonsGroupAndCheckBox() {
   QCOMPARE(tab_from(form.SelectTemplateFilesBt),
            (QList<QWidget*>{selected, form.RemoveOld, form.SelectTemplateFilesBt, selected}));
   form.AssignToPchBt->setEnabled(true);
-  QCOMPARE(tab_from(form.SelectTemplateFilesBt),
-           (QList<QWidget*>{form.AssignToPchBt, selected, form.RemoveOld,
-                            form.SelectTemplateFilesBt}));
+  QCOMPARE(
+      tab_from(form.SelectTemplateFilesBt),
+      (QList<QWidget*>{form.AssignToPchBt, selected, form.RemoveOld, form.SelectTemplateFilesBt}));
 }
 
 void WindowControlTest::HintStaysFiveSeconds() {
@@ -180,8 +195,9 @@ void WindowControlTest::HintStaysFiveSeconds() {
   QHelpEvent hint(QEvent::ToolTip, inside, form.RemoveOld->mapToGlobal(inside));
   QApplication::sendEvent(form.RemoveOld, &hint);
   QTRY_VERIFY(QToolTip::isVisible());
-  QCOMPARE(QToolTip::text(),
-           QStringLiteral("Remove old controller and/or knob assignments from target patch files."));
+  QCOMPARE(
+      QToolTip::text(),
+      QStringLiteral("Remove old controller and/or knob assignments from target patch files."));
   QTest::qWait(3000);  // longer than the toolkit's default of 2.5 seconds
   QVERIFY(QToolTip::isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
@@ -203,7 +219,7 @@ void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
     seen.append({box->windowTitle(), box->ProductName->text(), box->Edit2->text(),
                  box->Label2->text(), box->Edit2->isReadOnly(), box->OKButton->isDefault(),
                  IsCentredOn(box->frameGeometry(), screen_centre)});
-    box->move(0, 0);  // the next box must not start here
+    box->move(0, 0);      // the next box must not start here
     return box->close();  // its close box
   };
   WithModal([&] { form.About1->trigger(); }, look);
@@ -220,11 +236,12 @@ void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
   }
   // Enter closes the box through its default button.
   bool closed_by_enter = false;
-  WithModal([&] { form.About1->trigger(); }, [&](QWidget* modal) {
-    QTest::keyClick(modal, Qt::Key_Return);
-    closed_by_enter = !modal->isVisible();
-    if (!closed_by_enter) modal->close();
-  });
+  WithModal([&] { form.About1->trigger(); },
+            [&](QWidget* modal) {
+              QTest::keyClick(modal, Qt::Key_Return);
+              closed_by_enter = !modal->isVisible();
+              if (!closed_by_enter) modal->close();
+            });
   QVERIFY(closed_by_enter);
 }
 

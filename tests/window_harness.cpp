@@ -16,14 +16,17 @@ void ScriptedPrompts::Reset() {
 void ScriptedPrompts::QueueFiles(const QStringList& files) { answers_.append(files); }
 
 QStringList ScriptedPrompts::ChooseFiles(const quillmere::OpenDialog& dialog) {
-  calls.append({PromptCall::Kind::kFiles, dialog.title, {}, dialog.initial_dir,
+  calls.append({PromptCall::Kind::kFiles,
+                dialog.title,
+                {},
+                dialog.initial_dir,
                 QGuiApplication::overrideCursor() != nullptr});
   return answers_.isEmpty() ? QStringList() : answers_.takeFirst();
 }
 
 void ScriptedPrompts::ShowError(const QString& caption, const QString& text) {
-  calls.append({PromptCall::Kind::kError, caption, text, {},
-                QGuiApplication::overrideCursor() != nullptr});
+  calls.append(
+      {PromptCall::Kind::kError, caption, text, {}, QGuiApplication::overrideCursor() != nullptr});
   if (in_error_box) in_error_box();
 }
 

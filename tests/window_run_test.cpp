@@ -106,8 +106,8 @@ void WindowRunTest::InvalidTemplateIsReportedBeforeAnyTarget() {
     status_at_box = form.StatusLabel->text();
   };
   form.AssignGroup->Item(2)->click();
-  ChooseTemplates(form, {space.Fixture("template_a.pch"), invalid,
-                         space.Fixture("template_b.pch")});
+  ChooseTemplates(form,
+                  {space.Fixture("template_a.pch"), invalid, space.Fixture("template_b.pch")});
 
   AssignTo(form, {target});
 

@@ -144,11 +144,16 @@ void WindowSettingsTest::StoredValuesAreTakenInRange_data() {
   QTest::addColumn<bool>("checked");
   QTest::addColumn<int>("written_mode");
   QTest::addColumn<int>("written_remove_old");
-  QTest::newRow("mode above the items") << "7" << "1" << 2 << true << 2 << 1;
-  QTest::newRow("mode below none") << "-5" << "1" << -1 << true << -1 << 1;
-  QTest::newRow("knobs, keep old") << "1" << "0" << 1 << false << 1 << 0;
-  QTest::newRow("any other number checks") << "0" << "5" << 0 << true << 0 << 1;
-  QTest::newRow("negative checks too") << "2" << "-1" << 2 << true << 2 << 1;
+  QTest::newRow("mode above the items") << "7"
+                                        << "1" << 2 << true << 2 << 1;
+  QTest::newRow("mode below none") << "-5"
+                                   << "1" << -1 << true << -1 << 1;
+  QTest::newRow("knobs, keep old") << "1"
+                                   << "0" << 1 << false << 1 << 0;
+  QTest::newRow("any other number checks") << "0"
+                                           << "5" << 0 << true << 0 << 1;
+  QTest::newRow("negative checks too") << "2"
+                                       << "-1" << 2 << true << 2 << 1;
 }
 
 void WindowSettingsTest::StoredValuesAreTakenInRange() {
@@ -190,19 +195,24 @@ void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired_data() {
   QTest::addColumn<int>("item");
   QTest::newRow("AssignMode missing")
       << QByteArray("TemplatePath=/t\nPatchPath=/p\nRemoveOldAssignments=0\n")
-      << "Failed to get data for 'AssignMode'." << "/t" << 0;
+      << "Failed to get data for 'AssignMode'."
+      << "/t" << 0;
   QTest::newRow("AssignMode not a number")
       << QByteArray("TemplatePath=/t\nPatchPath=/p\nAssignMode=two\nRemoveOldAssignments=0\n")
-      << "Invalid data type for 'AssignMode'." << "/t" << 0;
+      << "Invalid data type for 'AssignMode'."
+      << "/t" << 0;
   QTest::newRow("AssignMode wider than 32 bits")
       << QByteArray("TemplatePath=/t\nAssignMode=4294967296\nRemoveOldAssignments=0\n")
-      << "Failed to get data for 'AssignMode'." << "/t" << 0;
+      << "Failed to get data for 'AssignMode'."
+      << "/t" << 0;
   QTest::newRow("RemoveOldAssignments missing")
       << QByteArray("TemplatePath=/t\nPatchPath=/p\nAssignMode=1\n")
-      << "Failed to get data for 'RemoveOldAssignments'." << "/t" << 1;
+      << "Failed to get data for 'RemoveOldAssignments'."
+      << "/t" << 1;
   QTest::newRow("TemplatePath a list")
       << QByteArray("TemplatePath=/a, /b\nPatchPath=/p\nAssignMode=1\nRemoveOldAssignments=0\n")
-      << "Invalid data type for 'TemplatePath'." << "" << 0;
+      << "Invalid data type for 'TemplatePath'."
+      << "" << 0;
 }
 
 void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired() {

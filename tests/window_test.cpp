@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", user_home.path().toLocal8Bit());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, user_home.path());
   quillmere::Application app(argc, argv, TestPrompts());
-  app.setQuitOnLastWindowClosed(false);  // a test that closes its window ends only itself
+  QApplication::setQuitOnLastWindowClosed(false);  // a test that closes its window ends only itself
   int failures = 0;
   failures += RunWindowRunTests(argc, argv);
   failures += RunWindowSettingsTests(argc, argv);
