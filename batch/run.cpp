@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "file_system.h"
@@ -12,10 +13,12 @@ bool TransfersCtrl(int mode) { return mode != 1; }
 bool TransfersKnobs(int mode) { return mode != 0; }
 
 // Each file is read once: the check, the loads and the rewrite all parse the same bytes,
-// which is what reading it again for each of them would give within one run.
+// which is what reading it again for each of them would give within one run. Every reader
+// drops the CR bytes, into a copy of its own; dropping them here once spares those copies.
 bool ReadValidPatch(const std::string& path, std::string* bytes) {
-  return SystemFileSystem().ReadFile(path, bytes) == ReadResult::kRead &&
-         IsValidPatchText(*bytes);
+  if (SystemFileSystem().ReadFile(path, bytes) != ReadResult::kRead) return false;
+  bytes->erase(std::remove(bytes->begin(), bytes->end(), '\r'), bytes->end());
+  return IsValidPatchText(*bytes);
 }
 
 void LoadTemplate(const std::string& path, int mode, Patch& record, RunObserver& observer) {
