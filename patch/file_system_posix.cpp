@@ -25,14 +25,6 @@ std::string NameOf(const std::string& file) {
   return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
-// A rename is durable only once the folder that holds the new name is on the disk too.
-void SyncFolder(const std::string& file) {
-  const int folder = open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return;
-  fsync(folder);
-  close(folder);
-}
-
 class PosixFileSystem : public FileSystem {
  public:
   ReadResult ReadFile(const std::string& path, std::string* bytes) override {
@@ -108,9 +100,9 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool Rename(const std::string& from, const std::string& to) override {
-    if (rename(from.c_str(), to.c_str()) != 0) return false;
-    SyncFolder(to);
-    return true;
+    // The new content is on the disk before the rename, so whenever the rename itself
+    // reaches the disk, the name holds either the old file or the new one, whole.
+    return rename(from.c_str(), to.c_str()) == 0;
   }
 
   void Remove(const std::string& path) override { unlink(path.c_str()); }
