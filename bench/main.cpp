@@ -1,5 +1,5 @@
 // Runs every benchmark and, when the whole-run passes ran, prints how far the run is from
-// each floor: the ratios of their median times.
+// the floor: the ratio of their median times.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,7 +28,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     PrintRatio("BM_Floor");
-    PrintRatio("BM_FloorSyncingFolder");
   }
 
  private:

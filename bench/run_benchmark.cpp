@@ -103,14 +103,6 @@ bool ReadWhole(const std::string& path, std::string* bytes) {
   return count == 0;
 }
 
-// What the library adds for durability: the folder that holds the new name is synced too.
-bool SyncFolderOf(const std::string& path) {
-  const int fd = open(path.substr(0, path.rfind('/') + 1).c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool synced = fsync(fd) == 0;
-  return close(fd) == 0 && synced;
-}
-
 bool RewriteSameBytes(const std::string& path, const std::string& bytes) {
   const std::size_t slash = path.rfind('/');
   std::string temporary =
@@ -126,16 +118,6 @@ bool Floor(const Library& library) {
   std::string bytes;
   for (const std::string& path : library.targets()) {
     if (!ReadWhole(path, &bytes) || !RewriteSameBytes(path, bytes)) return false;
-  }
-  return true;
-}
-
-bool FloorSyncingFolder(const Library& library) {
-  std::string bytes;
-  for (const std::string& path : library.targets()) {
-    if (!ReadWhole(path, &bytes) || !RewriteSameBytes(path, bytes) || !SyncFolderOf(path)) {
-      return false;
-    }
   }
   return true;
 }
@@ -158,7 +140,6 @@ void WholePass(benchmark::State& state) {
 
 void BM_WholeRun(benchmark::State& state) { WholePass<Run>(state); }
 void BM_Floor(benchmark::State& state) { WholePass<Floor>(state); }
-void BM_FloorSyncingFolder(benchmark::State& state) { WholePass<FloorSyncingFolder>(state); }
 
 // 2,000 targets and 8 templates; each pass takes seconds, so one iteration per repetition.
 void WholePassArguments(benchmark::internal::Benchmark* pass) {
@@ -168,7 +149,6 @@ void WholePassArguments(benchmark::internal::Benchmark* pass) {
 
 BENCHMARK(BM_WholeRun)->Apply(WholePassArguments);
 BENCHMARK(BM_Floor)->Apply(WholePassArguments);
-BENCHMARK(BM_FloorSyncingFolder)->Apply(WholePassArguments);
 
 }  // namespace
 }  // namespace quillmere
