@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "error_log.h"
 #include "hostile_patches.h"
 #include "patch.h"
 #include "record_dump.h"
@@ -13,16 +14,6 @@
 
 namespace quillmere {
 namespace {
-
-class RecordingObserver : public RunObserver {
- public:
-  void Progress(int, int) override {}
-  void StatusText(const std::string&) override {}
-  void ReadError(const std::string& path) override { read_errors.push_back(path); }
-  void WriteError(const std::string& path) override { write_errors.push_back(path); }
-  std::vector<std::string> read_errors;
-  std::vector<std::string> write_errors;
-};
 
 struct Expected {
   bool valid;
@@ -86,10 +77,9 @@ TEST(BadInputTest, InvalidTargetIsNeverModified) {
     const std::string target = folder.File("target.pch");
     const std::string bytes = WithoutVersionLine(hostile.bytes);
     WriteBytes(target, bytes);
-    RecordingObserver observer;
+    ErrorLog observer;
     RunAssignment({template_path}, {target}, EveryMapKept(), observer);
-    EXPECT_EQ(std::vector<std::string>{target}, observer.read_errors);
-    EXPECT_TRUE(observer.write_errors.empty());
+    EXPECT_EQ(std::vector<std::string>{"read " + target}, observer.errors);
     EXPECT_EQ(bytes, ReadBytes(target));
     EXPECT_EQ((std::set<std::string>{"target.pch", "template.pch"}), folder.Entries());
   }
@@ -104,12 +94,12 @@ TEST(BadInputTest, ValidHostileTargetIsRewrittenOrLeftWhole) {
     SCOPED_TRACE(hostile.name);
     const std::string target = folder.File("target.pch");
     WriteBytes(target, hostile.bytes);
-    RecordingObserver observer;
+    ErrorLog observer;
     RunAssignment({}, {target}, EveryMapKept(), observer);
-    EXPECT_TRUE(observer.read_errors.empty());
-    if (observer.write_errors.empty()) {
+    if (observer.errors.empty()) {
       EXPECT_TRUE(IsValidPatch(target));
     } else {
+      EXPECT_EQ(std::vector<std::string>{"write " + target}, observer.errors);
       EXPECT_EQ(hostile.bytes, ReadBytes(target));
     }
     EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());

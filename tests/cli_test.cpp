@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "error_log.h"
 #include "run.h"
 #include "scratch_folder.h"
 
@@ -165,14 +166,6 @@ std::vector<std::string> AssignArgs(const Library& library,
   return args;
 }
 
-class SilentObserver : public RunObserver {
- public:
-  void Progress(int, int) override {}
-  void StatusText(const std::string&) override {}
-  void ReadError(const std::string&) override {}
-  void WriteError(const std::string&) override {}
-};
-
 TEST(CliTest, WritesTheFilesTheWindowsRunWrites) {
   const struct {
     const char* name;
@@ -220,7 +213,7 @@ TEST(CliTest, WritesTheFilesTheWindowsRunWrites) {
     RunOptions options;
     options.assign_mode = c.mode;
     options.remove_old = !c.keep_old;
-    SilentObserver observer;
+    ErrorLog observer;
     RunAssignment(by_run.Paths(c.templates), by_run.Paths(c.targets), options, observer);
     EXPECT_FALSE(by_cli.Unchanged("target.pch"));
     for (const std::string& fixture : kFixtures) {
@@ -250,7 +243,7 @@ TEST(CliTest, WritesTheRunsFilesForRealPatches) {
   EXPECT_LE(result.status, 1) << result.err;
   RunOptions options;
   options.assign_mode = 2;
-  SilentObserver observer;
+  ErrorLog observer;
   RunAssignment({by_run[0], by_run[1]}, by_run, options, observer);
   for (std::size_t i = 0; i < by_cli.size(); ++i) {
     EXPECT_EQ(ReadBytes(by_run[i]), ReadBytes(by_cli[i])) << by_cli[i];

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "error_log.h"
 #include "file_system.h"
 #include "run.h"
 #include "scratch_folder.h"
@@ -46,16 +47,6 @@ std::set<std::string> Utf8Entries(const ScratchFolder& folder) {
 DWORD Attributes(const std::string& utf8_path) {
   return GetFileAttributesW(Wide(utf8_path).c_str());
 }
-
-class ErrorLog : public RunObserver {
- public:
-  void Progress(int, int) override {}
-  void StatusText(const std::string&) override {}
-  void ReadError(const std::string& path) override { errors.push_back("read " + path); }
-  void WriteError(const std::string& path) override { errors.push_back("write " + path); }
-
-  std::vector<std::string> errors;
-};
 
 // Copies the template and target fixtures under the given names and runs an assignment of
 // both kinds; returns the errors the run reported. The result must be the golden rewrite

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "error_log.h"
 #include "run.h"
 #include "scratch_folder.h"
 
@@ -16,16 +17,6 @@ namespace {
 // target_rewritten.pch is what the Linux build made of it with template.pch, both kinds
 // copied and the target's own dropped. A deliberate change to the writer renews it.
 const std::string kData = QUILLMERE_TEST_DATA "/windows/";
-
-class ErrorLog : public RunObserver {
- public:
-  void Progress(int, int) override {}
-  void StatusText(const std::string&) override {}
-  void ReadError(const std::string& path) override { errors.push_back("read " + path); }
-  void WriteError(const std::string& path) override { errors.push_back("write " + path); }
-
-  std::vector<std::string> errors;
-};
 
 TEST(GoldenRewriteTest, EverySystemWritesTheSameBytes) {
   const std::string golden = ReadBytes(kData + "target_rewritten.pch");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "error_log.h"
 #include "generated_patch.h"
 #include "hostile_patches.h"
 #include "patch.h"
@@ -15,15 +16,6 @@
 
 namespace quillmere {
 namespace {
-
-class MessageLog : public RunObserver {
- public:
-  void Progress(int, int) override {}
-  void StatusText(const std::string&) override {}
-  void ReadError(const std::string& path) override { lines.push_back("read " + path); }
-  void WriteError(const std::string& path) override { lines.push_back("write " + path); }
-  std::vector<std::string> lines;
-};
 
 // The run as the steps that open the file by name, one after another.
 std::vector<std::string> RunByPath(const std::vector<std::string>& templates,
@@ -104,10 +96,10 @@ TEST(RunSingleReadTest, WritesAndReportsWhatThePathBasedStepsDo) {
       const std::vector<std::string> path_templates = {by_path[0], by_path[3], by_path.back()};
       const std::vector<std::string> run_templates = {by_run[0], by_run[3], by_run.back()};
       std::vector<std::string> expected = RunByPath(path_templates, by_path, options);
-      MessageLog log;
+      ErrorLog log;
       RunAssignment(run_templates, by_run, options, log);
       for (std::string& line : expected) line.replace(line.find("by_path"), 7, "by_run");
-      EXPECT_EQ(expected, log.lines);
+      EXPECT_EQ(expected, log.errors);
       for (std::size_t i = 0; i < samples.size(); ++i) {
         EXPECT_EQ(ReadBytes(by_path[i]), ReadBytes(by_run[i])) << "file " << i;
       }
