@@ -1,6 +1,5 @@
 #include "run.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "file_system.h"
@@ -13,12 +12,10 @@ bool TransfersCtrl(int mode) { return mode != 1; }
 bool TransfersKnobs(int mode) { return mode != 0; }
 
 // Each file is read once: the check, the loads and the rewrite all parse the same bytes,
-// which is what reading it again for each of them would give within one run. Every reader
-// drops the CR bytes, into a copy of its own; dropping them here once spares those copies.
+// which is what reading it again for each of them would give within one run.
 bool ReadValidPatch(const std::string& path, std::string* bytes) {
-  if (SystemFileSystem().ReadFile(path, bytes) != ReadResult::kRead) return false;
-  bytes->erase(std::remove(bytes->begin(), bytes->end(), '\r'), bytes->end());
-  return IsValidPatchText(*bytes);
+  return SystemFileSystem().ReadFile(path, bytes) == ReadResult::kRead &&
+         IsValidPatchText(*bytes);
 }
 
 void LoadTemplate(const std::string& path, int mode, Patch& record, RunObserver& observer) {
@@ -30,12 +27,6 @@ void LoadTemplate(const std::string& path, int mode, Patch& record, RunObserver&
   record.ReadModulesText(bytes);
   if (TransfersCtrl(mode)) record.ReadCtrlMapText(bytes);
   if (TransfersKnobs(mode)) record.ReadKnobMapText(bytes);
-}
-
-bool Rewrite(const std::string& path, std::string_view old_bytes, const Patch& target) {
-  std::string new_bytes;
-  return target.RewriteText(old_bytes, &new_bytes) &&
-         ReplaceFileContent(SystemFileSystem(), path, new_bytes);
 }
 
 void AssignTarget(const std::string& path, const std::vector<Patch>& templates,
@@ -55,7 +46,7 @@ void AssignTarget(const std::string& path, const std::vector<Patch>& templates,
     target->AssignFrom(source, TransfersCtrl(mode), TransfersKnobs(mode));
   }
   observer.Merged(path, *target);
-  if (options.write_targets && !Rewrite(path, bytes, *target)) observer.WriteError(path);
+  if (options.write_targets && !target->WriteToFileFrom(path, bytes)) observer.WriteError(path);
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "file_system.h"
+
 namespace quillmere {
 
-class FileSystem;
 class PatchStream;
 
 // Marks an empty module slot or an absent assignment in every 16-bit field of a Patch.
@@ -68,8 +69,11 @@ class Patch {
   // Rewrites `path` with this record's maps in place of the old ones. The new file is complete
   // on disk before it replaces the old one; on any failure this returns false and `path` is
   // left byte-identical (a missing file is not created). A link is followed and kept.
-  [[nodiscard]] bool WriteToFile(const std::string& path) const;
-  [[nodiscard]] bool WriteToFile(const std::string& path, FileSystem& file_system) const;
+  [[nodiscard]] bool WriteToFile(const std::string& path,
+                                 FileSystem& file_system = SystemFileSystem()) const;
+  // The same from `file_bytes`, the file's content as the caller has just read it.
+  [[nodiscard]] bool WriteToFileFrom(const std::string& path, std::string_view file_bytes,
+                                     FileSystem& file_system = SystemFileSystem()) const;
 
   std::uint16_t ModuleType[kSections][kModules];
   std::string ModuleName[kSections][kModules];

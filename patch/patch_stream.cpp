@@ -1,7 +1,6 @@
 #include "patch_stream.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 namespace quillmere {
@@ -36,9 +35,13 @@ bool IsWhiteSpace(char byte) {
 PatchStream::PatchStream(std::string_view file_bytes) {
   text_ = file_bytes.substr(0, file_bytes.find(kCtrlZ));
   if (text_.find('\r') != std::string_view::npos) {
+    // Whole runs between CR bytes at a time: most files have one CR in every line.
     without_cr_.reserve(text_.size());
-    std::copy_if(text_.begin(), text_.end(), std::back_inserter(without_cr_),
-                 [](char c) { return c != '\r'; });
+    for (std::size_t start = 0; start < text_.size();) {
+      const std::size_t cr = std::min(text_.find('\r', start), text_.size());
+      without_cr_.append(text_.substr(start, cr - start));
+      start = cr + 1;
+    }
     text_ = without_cr_;
   }
 }

@@ -97,15 +97,16 @@ bool Patch::RewriteText(std::string_view file_bytes, std::string* out) const {
   return blocks_written;
 }
 
-bool Patch::WriteToFile(const std::string& path) const {
-  return WriteToFile(path, SystemFileSystem());
-}
-
 bool Patch::WriteToFile(const std::string& path, FileSystem& file_system) const {
   std::string old_bytes;
-  if (file_system.ReadFile(path, &old_bytes) != ReadResult::kRead) return false;
+  return file_system.ReadFile(path, &old_bytes) == ReadResult::kRead &&
+         WriteToFileFrom(path, old_bytes, file_system);
+}
+
+bool Patch::WriteToFileFrom(const std::string& path, std::string_view file_bytes,
+                            FileSystem& file_system) const {
   std::string new_bytes;
-  return RewriteText(old_bytes, &new_bytes) && ReplaceFileContent(file_system, path, new_bytes);
+  return RewriteText(file_bytes, &new_bytes) && ReplaceFileContent(file_system, path, new_bytes);
 }
 
 }  // namespace quillmere
