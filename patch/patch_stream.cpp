@@ -56,13 +56,20 @@ void PatchStream::SkipWhiteSpace() {
 }
 
 bool PatchStream::ReadLine(std::string* line) {
-  line->clear();
+  std::string_view view;
+  const bool read = ReadLine(&view);
+  line->assign(view);
+  return read;
+}
+
+bool PatchStream::ReadLine(std::string_view* line) {
+  *line = {};
   if (failed_) return false;
   SkipWhiteSpace();
   if (AtEnd()) return Fail();
   std::size_t end = text_.find('\n', position_);
   if (end == std::string_view::npos) end = text_.size();
-  line->assign(text_.substr(position_, end - position_));
+  *line = text_.substr(position_, end - position_);
   position_ = std::min(end + 1, text_.size());
   return true;
 }

@@ -23,6 +23,8 @@ class PatchStream {
   // feed, which is consumed and not stored. Fails, with `line` empty, when nothing but
   // white space is left.
   bool ReadLine(std::string* line);
+  // The same, without a copy: `line` views the stream's text and lives as long as it.
+  bool ReadLine(std::string_view* line);
 
   // Skips all white space, then takes the longest run of bytes that are not white space.
   // Fails, with `token` empty, when nothing but white space is left.

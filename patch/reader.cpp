@@ -71,7 +71,7 @@ bool IsValidPatch(const std::string& path) {
 }
 
 bool Patch::FindSection(std::string tag, PatchStream& stream) {
-  std::string line;
+  std::string_view line;
   while (stream.ReadLine(&line)) {
     if (line == tag) return true;
   }

@@ -79,7 +79,7 @@ bool Patch::RewriteText(std::string_view file_bytes, std::string* out) const {
   PatchStream stream(file_bytes);
   bool skipping = false;
   bool blocks_written = false;
-  std::string line;
+  std::string_view line;
   while (stream.ReadLine(&line)) {
     if (IsAnchor(line)) {
       if (!blocks_written) {
