@@ -1,5 +1,5 @@
 // Runs every benchmark and, when the whole-run passes ran, prints how far the run is from
-// the floor: the ratio of their median times.
+// the floor for each size: the ratio of their median times.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,7 +20,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        medians_[{run.run_name.function_name, run.run_name.args}] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -27,19 +28,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    PrintRatio("BM_Floor");
+    for (const auto& [name, run_time] : medians_) {
+      if (name.first != "BM_WholeRun") continue;
+      const auto floor = medians_.find({"BM_Floor", name.second});
+      if (floor == medians_.end() || floor->second <= 0) continue;
+      std::printf("BM_WholeRun / BM_Floor, %s (medians): %.2fx\n", name.second.c_str(),
+                  run_time / floor->second);
+    }
   }
 
  private:
-  void PrintRatio(const std::string& floor_name) const {
-    const auto run = medians_.find("BM_WholeRun");
-    const auto floor = medians_.find(floor_name);
-    if (run == medians_.end() || floor == medians_.end() || floor->second <= 0) return;
-    std::printf("BM_WholeRun / %s (medians): %.2fx\n", floor_name.c_str(),
-                run->second / floor->second);
-  }
-
-  std::map<std::string, double> medians_;
+  // By function name and arguments.
+  std::map<std::pair<std::string, std::string>, double> medians_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,21 +20,21 @@
 namespace quillmere {
 namespace {
 
-// `targets` copies of one real-size patch and `templates` variants of it, which match it
-// module for module, in a folder that is removed when the program ends.
+// `targets` copies of one generated patch of `modules` modules and `templates` variants of
+// it, which match it module for module, in a folder that is removed when the program ends.
 class Library {
  public:
-  Library(int targets, int templates) {
+  Library(int targets, int templates, int modules) {
     std::string folder = TemporaryRoot() + "/quillmere-bench-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     folder_ = folder;
-    const std::string target_bytes = GeneratedPatch();
+    const std::string target_bytes = GeneratedPatch(modules);
     for (int i = 0; i < targets; ++i) {
       targets_.push_back(Write("target" + std::to_string(i) + ".pch", target_bytes));
     }
     for (int i = 0; i < templates; ++i) {
       templates_.push_back(
-          Write("template" + std::to_string(i) + ".pch", GeneratedPatch(100, i + 1)));
+          Write("template" + std::to_string(i) + ".pch", GeneratedPatch(modules, i + 1)));
     }
   }
   ~Library() { std::filesystem::remove_all(folder_); }
@@ -82,11 +83,11 @@ bool Run(const Library& library) {
 // One library per size, made on first use and shared by the run and its floor; null when
 // its first run failed. That run rewrites the fresh copies, so every pass that follows sees
 // the same files.
-const Library* LibraryOf(int targets, int templates) {
-  static std::map<std::pair<int, int>, std::unique_ptr<Library>> libraries;
-  auto& library = libraries[{targets, templates}];
+const Library* LibraryOf(int targets, int templates, int modules) {
+  static std::map<std::tuple<int, int, int>, std::unique_ptr<Library>> libraries;
+  auto& library = libraries[{targets, templates, modules}];
   if (!library) {
-    library = std::make_unique<Library>(targets, templates);
+    library = std::make_unique<Library>(targets, templates, modules);
     if (!Run(*library)) library.reset();
   }
   return library.get();
@@ -125,7 +126,8 @@ bool Floor(const Library& library) {
 template <bool (*kPass)(const Library&)>
 void WholePass(benchmark::State& state) {
   const Library* library =
-      LibraryOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+      LibraryOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)));
   if (library == nullptr) {
     state.SkipWithError("the first run failed");
     return;
@@ -141,9 +143,12 @@ void WholePass(benchmark::State& state) {
 void BM_WholeRun(benchmark::State& state) { WholePass<Run>(state); }
 void BM_Floor(benchmark::State& state) { WholePass<Floor>(state); }
 
-// 2,000 targets and 8 templates; each pass takes seconds, so one iteration per repetition.
+// 2,000 targets and 8 templates of 30 modules (20 KB, twice the largest real patch) and of 100
+// modules with every parameter assigned (64 KB); each pass takes seconds, so one iteration
+// per repetition.
 void WholePassArguments(benchmark::internal::Benchmark* pass) {
-  pass->Args({2000, 8})->Iterations(1)->Repetitions(5)->UseRealTime();
+  pass->ArgNames({"targets", "templates", "modules"});
+  pass->Args({2000, 8, 30})->Args({2000, 8, 100})->Iterations(1)->Repetitions(5)->UseRealTime();
   pass->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 }
 
