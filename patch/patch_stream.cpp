@@ -25,12 +25,13 @@ int DigitValue(char c, int base) {
   return IsDecimal(c) ? c - '0' : -1;
 }
 
-}  // namespace
-
+// Space, tab, line feed, vertical tab, form feed and carriage return.
 bool IsWhiteSpace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
          byte == '\r';
 }
+
+}  // namespace
 
 PatchStream::PatchStream(std::string_view file_bytes) {
   text_ = file_bytes.substr(0, file_bytes.find(kCtrlZ));

@@ -52,6 +52,4 @@ class PatchStream {
 // 32 bits saturates, so it stays outside every index limit instead of wrapping into one.
 std::int32_t ConvertIndex(std::string_view token);
 
-bool IsWhiteSpace(char byte);
-
 }  // namespace quillmere
