@@ -32,10 +32,10 @@ class WindowRunObserver : public RunObserver {
   void StatusText(const std::string& text) override {
     form_.StatusLabel->setText(QString::fromStdString(text));
   }
-  void ReadError(const std::string& path) override {
+  void ReadError(const std::string& path, const std::string& /*reason*/) override {
     form_.ShowReadError(QFile::decodeName(path.c_str()));
   }
-  void WriteError(const std::string& path) override {
+  void WriteError(const std::string& path, const std::string& /*reason*/) override {
     form_.ShowWriteError(QFile::decodeName(path.c_str()));
   }
 
@@ -77,7 +77,7 @@ void TForm1::AssignToPatchFiles() {
   const WaitCursor wait;
   repaint();
   RunOptions options;
-  options.assign_mode = AssignGroup->ItemIndex();
+  options.assign_mode = static_cast<AssignMode>(AssignGroup->ItemIndex());
   options.remove_old = RemoveOld->isChecked();
   WindowRunObserver observer(*this);
   RunAssignment(LocalPaths(OpenTemplate.files), LocalPaths(OpenPch.files), options, observer);

@@ -8,9 +8,6 @@
 namespace quillmere {
 namespace {
 
-bool TransfersCtrl(int mode) { return mode != 1; }
-bool TransfersKnobs(int mode) { return mode != 0; }
-
 // Each file is read once: the check, the loads and the rewrite all parse the same bytes,
 // which is what reading it again for each of them would give within one run.
 bool ReadValidPatch(const std::string& path, std::string* bytes) {
@@ -18,10 +15,10 @@ bool ReadValidPatch(const std::string& path, std::string* bytes) {
          IsValidPatchText(*bytes);
 }
 
-void LoadTemplate(const std::string& path, int mode, Patch& record, RunObserver& observer) {
+void LoadTemplate(const std::string& path, AssignMode mode, Patch& record, RunObserver& observer) {
   std::string bytes;
   if (!ReadValidPatch(path, &bytes)) {
-    observer.ReadError(path);
+    observer.ReadError(path, "");
     return;  // the record stays empty and gives nothing
   }
   record.ReadModulesText(bytes);
@@ -33,10 +30,10 @@ void AssignTarget(const std::string& path, const std::vector<Patch>& templates,
                   const RunOptions& options, RunObserver& observer) {
   std::string bytes;
   if (!ReadValidPatch(path, &bytes)) {
-    observer.ReadError(path);
+    observer.ReadError(path, "");
     return;
   }
-  const int mode = options.assign_mode;
+  const AssignMode mode = options.assign_mode;
   auto target = std::make_unique<Patch>();
   target->ReadModulesText(bytes);
   // A map of one kind is kept unless that kind is transferred and the old ones go.
@@ -45,13 +42,13 @@ void AssignTarget(const std::string& path, const std::vector<Patch>& templates,
   for (const Patch& source : templates) {
     target->AssignFrom(source, TransfersCtrl(mode), TransfersKnobs(mode));
   }
-  observer.Merged(path, *target);
-  if (options.write_targets && !target->WriteToFileFrom(path, bytes)) observer.WriteError(path);
+  observer.Merged(path, *target, bytes);
+  if (options.write_targets && !target->WriteToFileFrom(path, bytes)) observer.WriteError(path, "");
 }
 
 }  // namespace
 
-void RunAssignment(const std::vector<std::string>& templates,
+bool RunAssignment(const std::vector<std::string>& templates,
                    const std::vector<std::string>& targets, const RunOptions& options,
                    RunObserver& observer) {
   const int total = static_cast<int>(templates.size() + targets.size());
@@ -68,8 +65,8 @@ void RunAssignment(const std::vector<std::string>& templates,
     observer.Progress(++done, total);
     AssignTarget(path, records, options, observer);
   }
-  records.clear();
   observer.StatusText(kDoneText);
+  return true;
 }
 
 }  // namespace quillmere

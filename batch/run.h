@@ -3,11 +3,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmere {
 
+class FileSystem;
 class Patch;
+
+// Which assignments a run transfers. The values are the window's radio-group indices and
+// the stored setting; kNone is a group with nothing selected, which transfers both.
+enum class AssignMode { kNone = -1, kControllers = 0, kKnobs = 1, kBoth = 2 };
+
+constexpr bool TransfersCtrl(AssignMode mode) { return mode != AssignMode::kKnobs; }
+constexpr bool TransfersKnobs(AssignMode mode) { return mode != AssignMode::kControllers; }
 
 // Receives everything a run wants the user to see, in order, on the caller's thread.
 class RunObserver {
@@ -17,28 +26,39 @@ class RunObserver {
   virtual void Progress(int done, int total) = 0;
   virtual void StatusText(const std::string& text) = 0;
   // A template or target that is not a valid patch; a target so reported is left untouched.
-  virtual void ReadError(const std::string& path) = 0;
-  // A target whose rewrite failed; the file is as it was.
-  virtual void WriteError(const std::string& path) = 0;
-  // A target's record after every template was applied, just before it is (or, in a run
-  // that writes nothing, would be) written.
-  virtual void Merged(const std::string& /*path*/, const Patch& /*target*/) {}
+  // `reason` says why in a few words, or is empty when the content itself is not a patch.
+  virtual void ReadError(const std::string& path, const std::string& reason) = 0;
+  // A target whose rewrite failed (or, in a run that writes nothing, would fail); the file
+  // is as it was. `reason` says why in a few words.
+  virtual void WriteError(const std::string& path, const std::string& reason) = 0;
+  // A target's record after every template was applied, with the bytes it was read from,
+  // just before it is (or, in a run that writes nothing, would be) written.
+  virtual void Merged(const std::string& /*path*/, const Patch& /*target*/,
+                      std::string_view /*file_bytes*/) {}
+  // A target that was (or would be) rewritten with new content.
+  virtual void Rewritten(const std::string& /*path*/) {}
+  // A target whose new content equals its old: it is left as it is and counts as done.
+  virtual void Unchanged(const std::string& /*path*/) {}
+  // Asked between two targets; true ends the run there, with nothing left half done.
+  virtual bool ShouldStop() { return false; }
 };
 
-// The index of the selected assign item: 0 controllers, 1 knobs, 2 both, -1 none.
-// Controllers are transferred unless the mode is 1, knobs unless it is 0.
 struct RunOptions {
-  int assign_mode = 0;
+  AssignMode assign_mode = AssignMode::kControllers;
   // Drops the targets' own assignments of the transferred kinds before the templates apply.
   bool remove_old = true;
   // False: every step but the rewrite, so a caller can show what a run would change.
   bool write_targets = true;
+  // Keeps each rewritten target's previous content beside it as NAME~.
+  bool keep_backups = false;
+  // The files read and written; the running system's when null.
+  FileSystem* file_system = nullptr;
 };
 
 // Loads every template, then merges them in list order (the last wins) into each target and
 // rewrites it. Failing files are reported and the run goes on. Every record is released on
-// every way out, exceptions included.
-void RunAssignment(const std::vector<std::string>& templates,
+// every way out. False when the observer stopped the run before its end.
+bool RunAssignment(const std::vector<std::string>& templates,
                    const std::vector<std::string>& targets, const RunOptions& options,
                    RunObserver& observer);
 

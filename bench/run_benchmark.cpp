@@ -65,15 +65,15 @@ class CountingObserver : public RunObserver {
  public:
   void Progress(int, int) override {}
   void StatusText(const std::string&) override {}
-  void ReadError(const std::string&) override { ++failures; }
-  void WriteError(const std::string&) override { ++failures; }
+  void ReadError(const std::string&, const std::string&) override { ++failures; }
+  void WriteError(const std::string&, const std::string&) override { ++failures; }
   int failures = 0;
 };
 
 // Every map read and every kind transferred: the most work a run does per target.
 bool Run(const Library& library) {
   RunOptions options;
-  options.assign_mode = 2;
+  options.assign_mode = AssignMode::kBoth;
   options.remove_old = false;
   CountingObserver observer;
   RunAssignment(library.templates(), library.targets(), options, observer);

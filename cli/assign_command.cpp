@@ -15,11 +15,11 @@ namespace {
 // The window's assign items, by their stored index.
 const std::vector<std::string> kModeNames = {"controllers", "knobs", "both"};
 
-int ModeIndex(const std::string& name) {
+AssignMode ModeNamed(const std::string& name) {
   for (std::size_t i = 0; i < kModeNames.size(); ++i) {
-    if (kModeNames[i] == name) return static_cast<int>(i);
+    if (kModeNames[i] == name) return static_cast<AssignMode>(i);
   }
-  return 0;  // not reached: CLI11 admits only the names above
+  return AssignMode::kControllers;  // not reached: CLI11 admits only the names above
 }
 
 class AssignCommand : public Command {
@@ -49,7 +49,7 @@ class AssignCommand : public Command {
   ExitStatus Run() override {
     if (targets_.empty()) throw CLI::RequiredError("TARGET");
     RunOptions options;
-    options.assign_mode = ModeIndex(mode_);
+    options.assign_mode = ModeNamed(mode_);
     options.remove_old = !keep_old_;
     options.write_targets = !dry_run_;
     ProgressBar bar(std::cerr, StandardErrorIsTerminal());

@@ -28,25 +28,24 @@ ConsoleObserver::ConsoleObserver(bool report, bool dry_run, std::ostream& out, s
 
 void ConsoleObserver::Progress(int done, int total) { bar_.Update(done, total); }
 
-void ConsoleObserver::ReadError(const std::string& path) {
+void ConsoleObserver::ReadError(const std::string& path, const std::string& /*reason*/) {
   ++not_valid_;
   PrintError(kReadErrorText, path);
 }
 
-void ConsoleObserver::WriteError(const std::string& path) {
+void ConsoleObserver::WriteError(const std::string& path, const std::string& /*reason*/) {
   ++not_written_;
   PrintError(kWriteErrorText, path);
 }
 
-void ConsoleObserver::Merged(const std::string& path, const Patch& target) {
+void ConsoleObserver::Merged(const std::string& path, const Patch& target,
+                             std::string_view file_bytes) {
   ++merged_;
   if (!report_ && !dry_run_) return;
-  std::string bytes;
   ChangeReport report;
-  const bool built = SystemFileSystem().ReadFile(path, &bytes) == ReadResult::kRead &&
-                     BuildChangeReport(bytes, target, &report);
+  const bool built = BuildChangeReport(file_bytes, target, &report);
   if (dry_run_ && !WouldRewrite(path, built)) {
-    WriteError(path);
+    WriteError(path, "");
     return;
   }
   // A real run reports a file it cannot rewrite right after this, without a report.

@@ -23,9 +23,9 @@ class ConsoleObserver : public RunObserver {
   void Progress(int done, int total) override;
   // The bar and the summary say as much as the window's status line.
   void StatusText(const std::string& /*text*/) override {}
-  void ReadError(const std::string& path) override;
-  void WriteError(const std::string& path) override;
-  void Merged(const std::string& path, const Patch& target) override;
+  void ReadError(const std::string& path, const std::string& reason) override;
+  void WriteError(const std::string& path, const std::string& reason) override;
+  void Merged(const std::string& path, const Patch& target, std::string_view file_bytes) override;
 
   // How many targets were (or in a dry run would be) rewritten, how many files were not
   // valid patches, how many targets could not be written.

@@ -43,7 +43,7 @@ const std::map<std::string, Expected>& Expectations() {
 
 RunOptions EveryMapKept() {
   RunOptions options;
-  options.assign_mode = 2;
+  options.assign_mode = AssignMode::kBoth;
   options.remove_old = false;
   return options;
 }

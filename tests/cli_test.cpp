@@ -211,7 +211,7 @@ TEST(CliTest, WritesTheFilesTheWindowsRunWrites) {
         Joined(AssignArgs(by_cli, c.templates, c.mode, c.keep_old), by_cli.Paths(c.targets)));
     EXPECT_EQ(c.status, result.status) << result.err;
     RunOptions options;
-    options.assign_mode = c.mode;
+    options.assign_mode = static_cast<AssignMode>(c.mode);
     options.remove_old = !c.keep_old;
     ErrorLog observer;
     RunAssignment(by_run.Paths(c.templates), by_run.Paths(c.targets), options, observer);
@@ -242,7 +242,7 @@ TEST(CliTest, WritesTheRunsFilesForRealPatches) {
       {"assign", "--mode", "both", "-t", by_cli[0], "-t", by_cli[1], "--"}, by_cli));
   EXPECT_LE(result.status, 1) << result.err;
   RunOptions options;
-  options.assign_mode = 2;
+  options.assign_mode = AssignMode::kBoth;
   ErrorLog observer;
   RunAssignment({by_run[0], by_run[1]}, by_run, options, observer);
   for (std::size_t i = 0; i < by_cli.size(); ++i) {

@@ -13,8 +13,12 @@ class ErrorLog : public RunObserver {
  public:
   void Progress(int, int) override {}
   void StatusText(const std::string&) override {}
-  void ReadError(const std::string& path) override { errors.push_back("read " + path); }
-  void WriteError(const std::string& path) override { errors.push_back("write " + path); }
+  void ReadError(const std::string& path, const std::string&) override {
+    errors.push_back("read " + path);
+  }
+  void WriteError(const std::string& path, const std::string&) override {
+    errors.push_back("write " + path);
+  }
 
   std::vector<std::string> errors;
 };

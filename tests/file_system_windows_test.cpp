@@ -56,7 +56,7 @@ std::vector<std::string> AssignFixtures(const std::string& template_path,
   WriteWide(template_path, ReadBytes(kData + "template.pch"));
   WriteWide(target_path, ReadBytes(kData + "target.pch"));
   RunOptions options;
-  options.assign_mode = 2;
+  options.assign_mode = AssignMode::kBoth;
   ErrorLog log;
   RunAssignment({template_path}, {target_path}, options, log);
   return log.errors;

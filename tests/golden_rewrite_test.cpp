@@ -25,7 +25,7 @@ TEST(GoldenRewriteTest, EverySystemWritesTheSameBytes) {
   WriteBytes(folder.File("template.pch"), ReadBytes(kData + "template.pch"));
   WriteBytes(folder.File("target.pch"), ReadBytes(kData + "target.pch"));
   RunOptions options;
-  options.assign_mode = 2;
+  options.assign_mode = AssignMode::kBoth;
   ErrorLog log;
   RunAssignment({folder.File("template.pch")}, {folder.File("target.pch")}, options, log);
   EXPECT_EQ(std::vector<std::string>{}, log.errors);

@@ -21,8 +21,8 @@ namespace {
 std::vector<std::string> RunByPath(const std::vector<std::string>& templates,
                                    const std::vector<std::string>& targets,
                                    const RunOptions& options) {
-  const bool ctrl = options.assign_mode != 1;
-  const bool knobs = options.assign_mode != 0;
+  const bool ctrl = TransfersCtrl(options.assign_mode);
+  const bool knobs = TransfersKnobs(options.assign_mode);
   std::vector<std::string> lines;
   std::vector<Patch> records(templates.size());
   for (std::size_t t = 0; t < templates.size(); ++t) {
@@ -88,7 +88,7 @@ TEST(RunSingleReadTest, WritesAndReportsWhatThePathBasedStepsDo) {
     for (const bool remove_old : {false, true}) {
       SCOPED_TRACE("mode " + std::to_string(mode) + (remove_old ? ", old removed" : ", old kept"));
       RunOptions options;
-      options.assign_mode = mode;
+      options.assign_mode = static_cast<AssignMode>(mode);
       options.remove_old = remove_old;
       // Templates are a few of the targets' own files, so templates that fail count too.
       const std::vector<std::string> by_path = lay_out("by_path");
