@@ -8,6 +8,7 @@
 #include "console_observer.h"
 #include "progress_bar.h"
 #include "run.h"
+#include "stop_signals.h"
 
 namespace quillmere {
 namespace {
@@ -57,6 +58,8 @@ class AssignCommand : public Command {
     RunAssignment(templates_, targets_, options, observer);
     bar.Clear();
     std::cout << observer.SummaryLine() << std::endl;
+    if (observer.output_failed()) throw OutputFailure();
+    if (StopSignal() != 0) return static_cast<ExitStatus>(StatusForSignal(StopSignal()));
     return observer.any_failed() ? ExitStatus::kFileFailed : ExitStatus::kSuccess;
   }
 

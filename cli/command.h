@@ -1,6 +1,7 @@
 // A sub-command of quillmere-cli: it declares its options, then runs once the line is parsed.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,14 @@ class App;
 
 namespace quillmere {
 
-// The program's exit status: every file went through, a file failed, or the line was wrong.
+// The program's exit status: every file went through, a file failed, or the line was wrong;
+// a run ended by a signal gives 128 plus the signal's number.
 enum class ExitStatus { kSuccess = 0, kFileFailed = 1, kUsageError = 2 };
+
+// Standard output or standard error could not be written: a full device, a closed pipe.
+struct OutputFailure : std::runtime_error {
+  OutputFailure() : std::runtime_error("cannot write to standard output or standard error") {}
+};
 
 class Command {
  public:

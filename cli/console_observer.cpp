@@ -4,23 +4,12 @@
 
 #include "change_report.h"
 #include "change_report_text.h"
-#include "file_system.h"
 #include "messages.h"
-#include "patch.h"
+#include "printable.h"
 #include "progress_bar.h"
+#include "stop_signals.h"
 
 namespace quillmere {
-namespace {
-
-// The checks the rewrite makes before it touches anything: the file can be read and has a
-// place for the new blocks, and the file behind any link can be opened for writing.
-bool WouldRewrite(const std::string& path, bool can_rebuild) {
-  FileSystem& file_system = SystemFileSystem();
-  std::string file;
-  return can_rebuild && file_system.ResolveLinks(path, &file) && file_system.CanWrite(file);
-}
-
-}  // namespace
 
 ConsoleObserver::ConsoleObserver(bool report, bool dry_run, std::ostream& out, std::ostream& err,
                                  ProgressBar& bar)
@@ -28,45 +17,64 @@ ConsoleObserver::ConsoleObserver(bool report, bool dry_run, std::ostream& out, s
 
 void ConsoleObserver::Progress(int done, int total) { bar_.Update(done, total); }
 
-void ConsoleObserver::ReadError(const std::string& path, const std::string& /*reason*/) {
+void ConsoleObserver::ReadError(const std::string& path, const std::string& reason) {
   ++not_valid_;
-  PrintError(kReadErrorText, path);
+  PrintError(kReadErrorText, path, reason);
 }
 
-void ConsoleObserver::WriteError(const std::string& path, const std::string& /*reason*/) {
+void ConsoleObserver::WriteError(const std::string& path, const std::string& reason) {
   ++not_written_;
-  PrintError(kWriteErrorText, path);
+  // A real run has made its report before it found the file cannot be rewritten.
+  if (!dry_run_) PrintReport();
+  pending_report_.clear();
+  PrintError(kWriteErrorText, path, reason);
 }
 
 void ConsoleObserver::Merged(const std::string& path, const Patch& target,
                              std::string_view file_bytes) {
-  ++merged_;
-  if (!report_ && !dry_run_) return;
   ChangeReport report;
-  const bool built = BuildChangeReport(file_bytes, target, &report);
-  if (dry_run_ && !WouldRewrite(path, built)) {
-    WriteError(path, "");
-    return;
+  if (report_ && BuildChangeReport(file_bytes, target, &report)) {
+    pending_report_ = FormatChangeReport(Printable(path), report, target);
   }
-  // A real run reports a file it cannot rewrite right after this, without a report.
-  if (!report_ || !built) return;
-  bar_.Clear();
-  out_ << FormatChangeReport(path, report, target) << std::flush;
 }
+
+void ConsoleObserver::Rewritten(const std::string& /*path*/) {
+  ++rewritten_;
+  PrintReport();
+}
+
+void ConsoleObserver::Unchanged(const std::string& /*path*/) {
+  ++unchanged_;
+  PrintReport();
+}
+
+bool ConsoleObserver::ShouldStop() { return StopSignal() != 0 || output_failed(); }
+
+bool ConsoleObserver::output_failed() const { return out_.fail() || err_.fail(); }
 
 std::string ConsoleObserver::SummaryLine() const {
-  const std::string rewritten = std::to_string(merged_ - not_written_);
-  const std::string counts = ", not valid patches: " + std::to_string(not_valid_) +
+  const std::string counts = std::to_string(rewritten_) +
+                             ", unchanged: " + std::to_string(unchanged_) +
+                             ", not valid patches: " + std::to_string(not_valid_) +
                              ", could not be written: " + std::to_string(not_written_);
-  if (dry_run_) {
-    return "Dry run, no file changed. Targets that would be rewritten: " + rewritten + counts;
-  }
-  return "Targets rewritten: " + rewritten + counts;
+  if (dry_run_) return "Dry run, no file changed. Targets that would be rewritten: " + counts;
+  return "Targets rewritten: " + counts;
 }
 
-void ConsoleObserver::PrintError(const char* text, const std::string& path) {
+void ConsoleObserver::PrintReport() {
+  if (pending_report_.empty()) return;
   bar_.Clear();
-  err_ << text << ' ' << path << std::endl;
+  out_ << pending_report_ << std::flush;
+  pending_report_.clear();
+}
+
+void ConsoleObserver::PrintError(const char* text, const std::string& path,
+                                 const std::string& reason) {
+  bar_.Clear();
+  out_ << std::flush;  // the report of an earlier file stays before this error
+  err_ << text << ' ' << Printable(path) << '\n';
+  if (!reason.empty()) err_ << "  " << Printable(reason) << '\n';
+  err_ << std::flush;
 }
 
 }  // namespace quillmere

@@ -14,7 +14,7 @@ class ProgressBar;
 class ConsoleObserver : public RunObserver {
  public:
   // `report`: print each merged target's changes on `out`. `dry_run`: the run writes
-  // nothing, so a target that the rewrite would refuse is reported here as unwritable.
+  // nothing; a target it would fail to write gets no report, as in a real run.
   ConsoleObserver(bool report, bool dry_run, std::ostream& out, std::ostream& err,
                   ProgressBar& bar);
   ConsoleObserver(const ConsoleObserver&) = delete;
@@ -26,21 +26,30 @@ class ConsoleObserver : public RunObserver {
   void ReadError(const std::string& path, const std::string& reason) override;
   void WriteError(const std::string& path, const std::string& reason) override;
   void Merged(const std::string& path, const Patch& target, std::string_view file_bytes) override;
+  void Rewritten(const std::string& path) override;
+  void Unchanged(const std::string& path) override;
+  // A stop signal, or output that can no longer be written.
+  bool ShouldStop() override;
 
-  // How many targets were (or in a dry run would be) rewritten, how many files were not
-  // valid patches, how many targets could not be written.
+  // How many targets were (or in a dry run would be) rewritten or left unchanged, how many
+  // files were not valid patches, how many targets could not be written.
   std::string SummaryLine() const;
   bool any_failed() const { return not_valid_ > 0 || not_written_ > 0; }
+  // True once writing to `out` or `err` has failed.
+  bool output_failed() const;
 
  private:
-  void PrintError(const char* text, const std::string& path);
+  void PrintError(const char* text, const std::string& path, const std::string& reason);
+  void PrintReport();
 
   const bool report_;
   const bool dry_run_;
   std::ostream& out_;
   std::ostream& err_;
   ProgressBar& bar_;
-  int merged_ = 0;
+  std::string pending_report_;  // the merged target's, until its outcome is known
+  int rewritten_ = 0;
+  int unchanged_ = 0;
   int not_valid_ = 0;
   int not_written_ = 0;
 };

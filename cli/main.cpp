@@ -12,6 +12,7 @@
 #include "assign_command.h"
 #include "command.h"
 #include "show_command.h"
+#include "stop_signals.h"
 
 namespace quillmere {
 namespace {
@@ -84,6 +85,7 @@ ExitStatus Main(std::vector<std::string> args) {
 }  // namespace quillmere
 
 int main(int argc, char** argv) {
+  quillmere::InstallStopSignals();
   try {
     return static_cast<int>(quillmere::Main(quillmere::CommandLineArguments(argc, argv)));
   } catch (const std::exception& error) {

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "file_system.h"
 #include "messages.h"
 #include "patch.h"
 #include "patch_table.h"
+#include "printable.h"
+#include "stop_signals.h"
 
 namespace quillmere {
 namespace {
@@ -31,26 +34,35 @@ class ShowCommand : public Command {
     if (tsv) std::cout << kTsvHeader << '\n';
     bool any_failed = false;
     bool first = true;
+    FileSystem& file_system = SystemFileSystem();
+    std::string bytes;
     for (const std::string& path : files_) {
-      if (!IsValidPatch(path)) {
+      if (StopSignal() != 0 || std::cout.fail() || std::cerr.fail()) break;
+      const ReadResult result = file_system.ReadFile(path, &bytes, nullptr);
+      if (result != ReadResult::kRead || !IsValidPatchText(bytes)) {
         std::cout << std::flush;
-        std::cerr << kReadErrorText << ' ' << path << std::endl;
+        std::cerr << kReadErrorText << ' ' << Printable(path) << '\n';
+        const std::string reason = ReadFailureText(result, file_system);
+        if (!reason.empty()) std::cerr << "  " << reason << '\n';
+        std::cerr << std::flush;
         any_failed = true;
         continue;
       }
       auto patch = std::make_unique<Patch>();
-      patch->ReadModules(path);
-      patch->ReadKnobMap(path);
-      patch->ReadCtrlMap(path);
+      patch->ReadModulesText(bytes);
+      patch->ReadKnobMapText(bytes);
+      patch->ReadCtrlMapText(bytes);
       if (tsv) {
-        PrintPatchTsv(path, *patch, std::cout);
+        PrintPatchTsv(Printable(path), *patch, std::cout);
       } else {
         if (!first) std::cout << '\n';
-        PrintPatchTable(path, *patch, std::cout);
+        PrintPatchTable(Printable(path), *patch, std::cout);
       }
       first = false;
     }
     std::cout << std::flush;
+    if (std::cout.fail() || std::cerr.fail()) throw OutputFailure();
+    if (StopSignal() != 0) return static_cast<ExitStatus>(StatusForSignal(StopSignal()));
     return any_failed ? ExitStatus::kFileFailed : ExitStatus::kSuccess;
   }
 

@@ -2,18 +2,84 @@
 
 namespace quillmere {
 
-bool ReplaceFileContent(FileSystem& file_system, const std::string& path,
-                        std::string_view bytes) {
-  std::string file;
-  if (!file_system.ResolveLinks(path, &file) || !file_system.CanWrite(file)) return false;
-  TemporaryFile temporary;
-  if (!file_system.CreateTemporary(file, &temporary)) return false;
-  bool written = file_system.Write(temporary, bytes) && file_system.Sync(temporary) &&
-                 file_system.CopyPermissions(file, temporary);
-  written = file_system.Close(&temporary) && written;
-  if (written && file_system.Rename(temporary.path, file)) return true;
-  file_system.Remove(temporary.path);
+std::string ReadFailureText(ReadResult result, FileSystem& file_system) {
+  switch (result) {
+    case ReadResult::kRead:
+      return {};
+    case ReadResult::kCannotOpen:
+      return "the file cannot be opened: " + file_system.LastErrorText();
+    case ReadResult::kReadError:
+      return "reading the file failed: " + file_system.LastErrorText();
+    case ReadResult::kNotRegular:
+      return "not a regular file";
+    case ReadResult::kTooLarge:
+      return "larger than 16 MiB";
+  }
+  return {};
+}
+
+bool ReadForRewrite(FileSystem& file_system, const std::string& path, ReadTarget* target,
+                    std::string* reason) {
+  if (!file_system.ResolveLinks(path, &target->file)) {
+    *reason = ReadFailureText(ReadResult::kCannotOpen, file_system);
+    return false;
+  }
+  const ReadResult result = file_system.ReadFile(target->file, &target->bytes, &target->identity);
+  *reason = ReadFailureText(result, file_system);
+  return result == ReadResult::kRead;
+}
+
+std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target) {
+  return file_system.RewriteRefusal(target.file, target.identity);
+}
+
+bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target, std::string_view bytes,
+                        TemporaryFile* temporary, std::string* reason) {
+  *reason = RewriteRefusal(file_system, target);
+  if (!reason->empty()) return false;
+  if (!file_system.CreateTemporary(target.file, temporary)) {
+    *reason = "no new file can be made in the folder: " + file_system.LastErrorText();
+    return false;
+  }
+  if (!file_system.Write(*temporary, bytes)) {
+    *reason = "writing the new file failed: " + file_system.LastErrorText();
+  } else if (!file_system.CopyAttributes(target.file, *temporary)) {
+    *reason = "the owner, permissions or attributes cannot be kept: " +
+              file_system.LastErrorText();
+  } else {
+    return true;
+  }
+  file_system.Discard(temporary);
   return false;
+}
+
+bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
+                       TemporaryFile* temporary, std::string* reason) {
+  FileIdentity now;
+  if (!file_system.Close(temporary)) {
+    *reason = "writing the new file failed: " + file_system.LastErrorText();
+  } else if (!file_system.Identify(target.file, &now) || !now.SameVersion(target.identity)) {
+    // Another program saved it meanwhile: its change stays, and ours is not made.
+    *reason = "the file changed after it was read";
+  } else if (!file_system.Rename(temporary->path, target.file)) {
+    *reason = "the new file cannot take the old one's place: " + file_system.LastErrorText();
+  } else {
+    return true;
+  }
+  file_system.Discard(temporary);
+  return false;
+}
+
+bool ReplaceFileContent(FileSystem& file_system, const ReadTarget& target, std::string_view bytes,
+                        std::string* reason) {
+  TemporaryFile temporary;
+  if (!PrepareReplacement(file_system, target, bytes, &temporary, reason)) return false;
+  if (!file_system.Sync(temporary)) {
+    *reason = "writing the new file to the disk failed: " + file_system.LastErrorText();
+    file_system.Discard(&temporary);
+    return false;
+  }
+  return CommitReplacement(file_system, target, &temporary, reason);
 }
 
 }  // namespace quillmere

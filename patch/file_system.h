@@ -8,50 +8,113 @@
 
 namespace quillmere {
 
-enum class ReadResult { kRead, kCannotOpen, kReadError };
+// Patches are a few kilobytes; anything beyond this is not read at all.
+inline constexpr std::uint64_t kMaxPatchBytes = 16 * 1024 * 1024;
 
-// A new file that is open for writing; `path` names it once it exists.
+enum class ReadResult { kRead, kCannotOpen, kReadError, kNotRegular, kTooLarge };
+
+// What tells one file from another, and one version of it from the next.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified_seconds = 0;
+  std::int64_t modified_nanoseconds = 0;
+  std::uint64_t links = 0;
+
+  // The same file, unchanged: links are not compared, as a backup adds one.
+  bool SameVersion(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified_seconds == other.modified_seconds &&
+           modified_nanoseconds == other.modified_nanoseconds;
+  }
+};
+
+// A new file that is open for writing. `path` is its name beside the file it will replace;
+// an anonymous file gets that name only when it is closed.
 struct TemporaryFile {
   std::string path;
   std::intptr_t handle = -1;
+  bool anonymous = false;
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Reads the whole file into `bytes`, following links.
-  virtual ReadResult ReadFile(const std::string& path, std::string* bytes) = 0;
+  // Reads the whole file into `bytes`, following links, and says what it was before the
+  // read. Only a regular file of at most kMaxPatchBytes is read; nothing here ever waits
+  // for another program (a FIFO is refused, not opened for reading).
+  virtual ReadResult ReadFile(const std::string& path, std::string* bytes,
+                              FileIdentity* identity) = 0;
 
   // The path of the file that `path` names once every link is followed; false when there is
   // no such file.
   virtual bool ResolveLinks(const std::string& path, std::string* file) = 0;
 
-  // True when the existing `file` can be opened for writing; it is opened without truncating
-  // and closed again, so nothing changes.
-  virtual bool CanWrite(const std::string& file) = 0;
+  // What `file` is now, its own last link not followed; false when it does not exist.
+  virtual bool Identify(const std::string& file, FileIdentity* identity) = 0;
 
-  // Creates, exclusively and never through a link, a new empty file beside `file` whose name
-  // shows which file it belongs to (".NAME.quillmere-XXXXXX").
+  // Empty when `file`, read as `identity`, can be replaced by a new file that keeps its owner,
+  // group and permissions; otherwise the reason, in a few words. Nothing changes.
+  virtual std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) = 0;
+
+  // Creates, exclusively and never through a link, a new empty file beside `file`: anonymous
+  // where the system can, else named ".NAME.quillmere-XXXXXX" (".quillmere-XXXXXX" when that
+  // would be too long a name).
   virtual bool CreateTemporary(const std::string& file, TemporaryFile* temporary) = 0;
   virtual bool Write(const TemporaryFile& temporary, std::string_view bytes) = 0;
-  // Forces the written bytes to the disk.
+  // Gives `temporary` everything of `file` that is not its content: owner, group, permission
+  // bits, ACL and extended attributes, exactly. False when any of it cannot be carried over.
+  virtual bool CopyAttributes(const std::string& file, const TemporaryFile& temporary) = 0;
+  // Forces the written bytes and the attributes to the disk.
   virtual bool Sync(const TemporaryFile& temporary) = 0;
-  // Gives `temporary` the permission bits of `file`, and its owner where the system allows.
-  virtual bool CopyPermissions(const std::string& file, const TemporaryFile& temporary) = 0;
+  // Closes the file; an anonymous one is given its name first.
   virtual bool Close(TemporaryFile* temporary) = 0;
+  // Closes and removes the temporary file, whatever state it is in.
+  virtual void Discard(TemporaryFile* temporary) = 0;
   // Atomically puts `from` in the place of `to`.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
-  virtual void Remove(const std::string& path) = 0;
+
+  // The last error of this thread's system call, in words.
+  virtual std::string LastErrorText() = 0;
 };
 
 // The running system's file system. Lives for the whole program.
 FileSystem& SystemFileSystem();
 
-// Replaces the content of the existing file `path` (links followed) by `bytes`: written to a
-// temporary file beside it, synced, given the original's permissions and renamed over it.
-// On any failure the temporary file is removed, `path` is left as it was, and this is false.
-[[nodiscard]] bool ReplaceFileContent(FileSystem& file_system, const std::string& path,
-                                      std::string_view bytes);
+// A target as read for a rewrite: resolved once, with what it was when read.
+struct ReadTarget {
+  std::string file;  // the path with every link followed
+  FileIdentity identity;
+  std::string bytes;
+};
+
+// Resolves `path` and reads the file behind it. On failure `reason` says why (empty for none).
+[[nodiscard]] bool ReadForRewrite(FileSystem& file_system, const std::string& path,
+                                  ReadTarget* target, std::string* reason);
+
+// The one answer to whether `target` can be rewritten: empty when it can, else the reason.
+std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target);
+
+// Replaces `target.file` by a file holding `bytes`: checked as RewriteRefusal does, written
+// to a temporary file beside it, given every attribute of the original, synced, and renamed
+// over it only while the file is still the version that was read. On any failure nothing
+// remains of the new file, the target is as it was, and `reason` says why.
+[[nodiscard]] bool ReplaceFileContent(FileSystem& file_system, const ReadTarget& target,
+                                      std::string_view bytes, std::string* reason);
+
+// The steps of ReplaceFileContent, for a caller that makes many new files durable at once:
+// PrepareReplacement checks, writes and dresses the new file (left open and unsynced);
+// once its data is on the disk, CommitReplacement names it and renames it over the target
+// while that is still the version read. Each removes the new file when it fails.
+[[nodiscard]] bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target,
+                                      std::string_view bytes, TemporaryFile* temporary,
+                                      std::string* reason);
+[[nodiscard]] bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
+                                     TemporaryFile* temporary, std::string* reason);
+
+// Why a read failed, in words; empty for a file that was read.
+std::string ReadFailureText(ReadResult result, FileSystem& file_system);
 
 }  // namespace quillmere

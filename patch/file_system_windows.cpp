@@ -89,25 +89,60 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  // FILETIME counts 100-nanosecond steps.
+  const std::uint64_t written =
+      (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+  FileIdentity identity;
+  identity.device = info.dwVolumeSerialNumber;
+  identity.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  identity.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  identity.modified_seconds = static_cast<std::int64_t>(written / 10000000);
+  identity.modified_nanoseconds = static_cast<std::int64_t>(written % 10000000 * 100);
+  identity.links = info.nNumberOfLinks;
+  return identity;
+}
+
+bool IdentifyHandle(HANDLE handle, FileIdentity* identity, DWORD* attributes) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return false;
+  *identity = IdentityOf(info);
+  if (attributes != nullptr) *attributes = info.dwFileAttributes;
+  return true;
+}
+
+// The longest name a folder entry may have, in UTF-16 units.
+constexpr std::size_t kLongestName = 255;
+
 class WindowsFileSystem : public FileSystem {
  public:
-  ReadResult ReadFile(const std::string& path, std::string* bytes) override {
+  ReadResult ReadFile(const std::string& path, std::string* bytes,
+                      FileIdentity* identity) override {
     const ScopedHandle file(OpenExisting(path, GENERIC_READ, FILE_ATTRIBUTE_NORMAL));
     if (!file.valid()) return ReadResult::kCannotOpen;
+    FileIdentity found;
+    DWORD attributes = 0;
+    if (GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !IdentifyHandle(file.get(), &found, &attributes) ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return ReadResult::kNotRegular;
+    }
+    if (found.size > kMaxPatchBytes) return ReadResult::kTooLarge;
+    if (identity != nullptr) *identity = found;
     bytes->clear();
-    LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) bytes->reserve(size.QuadPart);
+    bytes->reserve(static_cast<std::size_t>(found.size));
     char buffer[1 << 16];
     DWORD count = 0;
     while (::ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr)) {
       if (count == 0) return ReadResult::kRead;
+      if (bytes->size() + count > kMaxPatchBytes) return ReadResult::kTooLarge;
       bytes->append(buffer, count);
     }
     return ReadResult::kReadError;
   }
 
   // No access is asked for, so a file that another program holds without sharing still
-  // resolves; CanWrite is where that file is refused.
+  // resolves; RewriteRefusal is where that file is refused.
   bool ResolveLinks(const std::string& path, std::string* file) override {
     const ScopedHandle handle(OpenExisting(path, 0, FILE_FLAG_BACKUP_SEMANTICS));
     if (!handle.valid()) return false;
@@ -124,30 +159,44 @@ class WindowsFileSystem : public FileSystem {
     return !file->empty();
   }
 
-  bool CanWrite(const std::string& file) override {
+  bool Identify(const std::string& file, FileIdentity* identity) override {
+    const ScopedHandle handle(
+        OpenExisting(file, 0, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
+    return handle.valid() && IdentifyHandle(handle.get(), identity, nullptr);
+  }
+
+  std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) override {
+    FileIdentity now;
+    if (!Identify(file, &now)) return "the file is gone: " + LastErrorText();
+    if (!now.SameVersion(identity)) return "the file changed after it was read";
+    if (now.links > 1) return "the file has other hard links";
     const DWORD attributes = GetFileAttributesW(Widen(file).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) ||
-        (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      return false;
-    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) return "the file is gone: " + LastErrorText();
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "not a regular file";
+    if (attributes & FILE_ATTRIBUTE_READONLY) return "the file is read-only";
     // Fails with a sharing violation while another program holds the file open.
-    return ScopedHandle(OpenExisting(file, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL)).valid();
+    if (!ScopedHandle(OpenExisting(file, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL)).valid()) {
+      return "the file cannot be opened for writing: " + LastErrorText();
+    }
+    return {};
   }
 
   bool CreateTemporary(const std::string& file, TemporaryFile* temporary) override {
     const std::size_t name_start = AfterFolder(file);
-    const std::string prefix =
-        file.substr(0, name_start) + "." + file.substr(name_start) + ".quillmere-";
+    std::string name = "." + file.substr(name_start) + ".quillmere-";
+    if (Widen(name).size() + 6 > kLongestName) name = ".quillmere-";
+    const std::string prefix = file.substr(0, name_start) + name;
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-      const std::string name = prefix + RandomSuffix();
-      const std::wstring wide = Widen(name);
+      const std::string candidate = prefix + RandomSuffix();
+      const std::wstring wide = Widen(candidate);
       if (wide.empty()) return false;
       // CREATE_NEW fails on any existing name, a link included, so nothing else is opened.
-      const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+      const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
-        temporary->path = name;
+        temporary->path = candidate;
         temporary->handle = reinterpret_cast<std::intptr_t>(handle);
+        temporary->anonymous = false;
         return true;
       }
       if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -169,12 +218,8 @@ class WindowsFileSystem : public FileSystem {
     return true;
   }
 
-  bool Sync(const TemporaryFile& temporary) override {
-    return FlushFileBuffers(Handle(temporary)) != 0;
-  }
-
   // Windows keeps no permission bits; what a rewrite carries over are the attributes.
-  bool CopyPermissions(const std::string& file, const TemporaryFile& temporary) override {
+  bool CopyAttributes(const std::string& file, const TemporaryFile& temporary) override {
     const DWORD attributes = GetFileAttributesW(Widen(file).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     FILE_BASIC_INFO info{};  // zero times stay as they are
@@ -182,10 +227,21 @@ class WindowsFileSystem : public FileSystem {
     return SetFileInformationByHandle(Handle(temporary), FileBasicInfo, &info, sizeof info) != 0;
   }
 
+  bool Sync(const TemporaryFile& temporary) override {
+    return FlushFileBuffers(Handle(temporary)) != 0;
+  }
+
   bool Close(TemporaryFile* temporary) override {
     const bool closed = CloseHandle(Handle(*temporary)) != 0;
     temporary->handle = -1;
     return closed;
+  }
+
+  void Discard(TemporaryFile* temporary) override {
+    if (temporary->handle != -1) CloseHandle(Handle(*temporary));
+    temporary->handle = -1;
+    if (!temporary->path.empty()) DeleteFileW(Widen(temporary->path).c_str());
+    temporary->path.clear();
   }
 
   bool Rename(const std::string& from, const std::string& to) override {
@@ -196,7 +252,7 @@ class WindowsFileSystem : public FileSystem {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
 
-  void Remove(const std::string& path) override { DeleteFileW(Widen(path).c_str()); }
+  std::string LastErrorText() override { return "error " + std::to_string(GetLastError()); }
 };
 
 }  // namespace

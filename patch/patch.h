@@ -63,17 +63,17 @@ class Patch {
 
   // The new content of a patch file: `file_bytes` read line by line, the old map sections
   // dropped, the two blocks inserted before the first "[CustomDump]" or "[NameDump]" line,
-  // every line ending CR LF. False, with `out` unspecified, when the file has no such line.
+  // every line ending CR LF; the bytes from a Ctrl-Z on, which reading ignores, follow as
+  // they were. False, with `out` unspecified, when the file has no such line.
   [[nodiscard]] bool RewriteText(std::string_view file_bytes, std::string* out) const;
 
-  // Rewrites `path` with this record's maps in place of the old ones. The new file is complete
-  // on disk before it replaces the old one; on any failure this returns false and `path` is
-  // left byte-identical (a missing file is not created). A link is followed and kept.
+  // Rewrites `path` with this record's maps in place of the old ones, through
+  // ReplaceFileContent: the new file is complete on disk before it replaces the old one, and
+  // a file whose content would not change is left as it is. On any failure this returns
+  // false and `path` is left byte-identical (a missing file is not created). A link is
+  // followed and kept.
   [[nodiscard]] bool WriteToFile(const std::string& path,
                                  FileSystem& file_system = SystemFileSystem()) const;
-  // The same from `file_bytes`, the file's content as the caller has just read it.
-  [[nodiscard]] bool WriteToFileFrom(const std::string& path, std::string_view file_bytes,
-                                     FileSystem& file_system = SystemFileSystem()) const;
 
   std::uint16_t ModuleType[kSections][kModules];
   std::string ModuleName[kSections][kModules];

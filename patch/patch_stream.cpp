@@ -6,7 +6,6 @@
 namespace quillmere {
 namespace {
 
-constexpr char kCtrlZ = '\x1A';
 constexpr std::int64_t kMaxMagnitude = std::int64_t{1} << 31;  // |INT32_MIN|
 
 bool IsDecimal(char c) { return c >= '0' && c <= '9'; }

@@ -8,6 +8,9 @@
 
 namespace quillmere {
 
+// The byte that ends a patch file's text; whatever follows it is not read.
+inline constexpr char kCtrlZ = '\x1A';
+
 // A read position in a patch file's bytes, read as text: every CR byte is dropped and the
 // first Ctrl-Z byte ends the file. Bytes 0x80..0xFF pass unchanged.
 // Once a read has failed, the stream stays failed and every later read fails at once.

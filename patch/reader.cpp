@@ -20,7 +20,7 @@ constexpr std::int32_t kSection2 = 2;
 template <typename Parse>
 void WithFileBytes(const std::string& path, Parse parse) {
   std::string bytes;
-  if (SystemFileSystem().ReadFile(path, &bytes) == ReadResult::kRead) parse(bytes);
+  if (SystemFileSystem().ReadFile(path, &bytes, nullptr) == ReadResult::kRead) parse(bytes);
 }
 
 struct MapTags {

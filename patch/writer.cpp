@@ -93,20 +93,21 @@ bool Patch::RewriteText(std::string_view file_bytes, std::string* out) const {
     if (!skipping) AppendLine(line, out);
     if (StartsSkipping(line)) skipping = true;
   }
+  const std::size_t end_of_text = file_bytes.find(kCtrlZ);
+  if (end_of_text != std::string_view::npos) out->append(file_bytes.substr(end_of_text));
   // Without an anchor the old map sections would be dropped and no new ones written.
   return blocks_written;
 }
 
 bool Patch::WriteToFile(const std::string& path, FileSystem& file_system) const {
-  std::string old_bytes;
-  return file_system.ReadFile(path, &old_bytes) == ReadResult::kRead &&
-         WriteToFileFrom(path, old_bytes, file_system);
-}
-
-bool Patch::WriteToFileFrom(const std::string& path, std::string_view file_bytes,
-                            FileSystem& file_system) const {
+  ReadTarget target;
   std::string new_bytes;
-  return RewriteText(file_bytes, &new_bytes) && ReplaceFileContent(file_system, path, new_bytes);
+  std::string reason;
+  if (!ReadForRewrite(file_system, path, &target, &reason) ||
+      !RewriteText(target.bytes, &new_bytes)) {
+    return false;
+  }
+  return new_bytes == target.bytes || ReplaceFileContent(file_system, target, new_bytes, &reason);
 }
 
 }  // namespace quillmere

@@ -86,7 +86,8 @@ CliResult RunCli(const std::vector<std::string>& args) { return RunProgram(CliWo
 // user 65534 when the test runs as root, so that permissions count.
 CliResult RunCliUnprivileged(const ScratchFolder& folder, const std::vector<std::string>& args) {
   const std::string program = folder.File("quillmere-cli");
-  std::filesystem::copy_file(QUILLMERE_CLI, program);
+  std::filesystem::copy_file(QUILLMERE_CLI, program,
+                             std::filesystem::copy_options::overwrite_existing);
   chmod(folder.path().c_str(), 0755);
   chmod(program.c_str(), 0755);
   std::vector<std::string> words;
@@ -131,6 +132,12 @@ std::string LastLine(const std::string& text) {
 
 // Names with a blank and an 8-bit byte, as users' patch libraries have them.
 std::string CopyName(const std::string& fixture) { return "copy \xE9 " + fixture; }
+
+// How quillmere-cli prints such a name: the byte that is not UTF-8 escaped.
+std::string Shown(std::string path) {
+  const std::size_t at = path.find('\xE9');
+  return at == std::string::npos ? path : path.replace(at, 1, "\\xE9");
+}
 
 // A folder holding a copy of every fixture; `Path` names a copy (or a file never made).
 class Library {
@@ -256,33 +263,39 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
     const char* name;
     std::vector<std::string> templates;
     std::vector<std::string> targets;
-    std::vector<std::pair<Error, std::string>> errors;
-    const char* counts;  // how many rewritten, not valid, not written
+    struct Failure {
+      Error error;
+      std::string fixture;
+      std::string reason;  // the indented line under the error, if any
+    };
+    std::vector<Failure> errors;
+    const char* counts;  // how many rewritten, unchanged, not valid, not written
     int status;
   } kCases[] = {
       {"valid targets",
        {"template_a.pch"},
        {"target.pch", "template_b.pch"},
        {},
-       "2, not valid patches: 0, could not be written: 0",
+       "2, unchanged: 0, not valid patches: 0, could not be written: 0",
        0},
       {"invalid and missing targets",
        {"template_a.pch"},
        {"not_a_patch.pch", "target.pch", "missing.pch"},
-       {{Error::kRead, "not_a_patch.pch"}, {Error::kRead, "missing.pch"}},
-       "1, not valid patches: 2, could not be written: 0",
+       {{Error::kRead, "not_a_patch.pch", ""},
+        {Error::kRead, "missing.pch", "the file cannot be opened: No such file or directory"}},
+       "1, unchanged: 0, not valid patches: 2, could not be written: 0",
        1},
       {"a target with no place for the blocks",
        {"template_a.pch"},
        {"no_anchor.pch", "target.pch"},
-       {{Error::kWrite, "no_anchor.pch"}},
-       "1, not valid patches: 0, could not be written: 1",
+       {{Error::kWrite, "no_anchor.pch", "the file has no [CustomDump] or [NameDump] line"}},
+       "1, unchanged: 0, not valid patches: 0, could not be written: 1",
        1},
       {"an invalid template",
        {"not_a_patch.pch", "template_a.pch"},
        {"target.pch"},
-       {{Error::kRead, "not_a_patch.pch"}},
-       "1, not valid patches: 1, could not be written: 0",
+       {{Error::kRead, "not_a_patch.pch", ""}},
+       "1, unchanged: 0, not valid patches: 1, could not be written: 0",
        1},
   };
   for (const bool dry_run : {false, true}) {
@@ -295,9 +308,10 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
       const CliResult result = RunCli(Joined(args, library.Paths(c.targets)));
       EXPECT_EQ(c.status, result.status);
       std::vector<std::string> expected_errors;
-      for (const auto& [error, fixture] : c.errors) {
-        expected_errors.push_back((error == Error::kRead ? kReadError : kWriteError) +
-                                  library.Path(fixture));
+      for (const auto& failure : c.errors) {
+        expected_errors.push_back((failure.error == Error::kRead ? kReadError : kWriteError) +
+                                  Shown(library.Path(failure.fixture)));
+        if (!failure.reason.empty()) expected_errors.push_back("  " + failure.reason);
       }
       EXPECT_EQ(expected_errors, Lines(result.err));
       EXPECT_EQ(std::string(dry_run ? "Dry run, no file changed. Targets that would be rewritten: "
@@ -308,38 +322,67 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
         const bool target =
             std::find(c.targets.begin(), c.targets.end(), fixture) != c.targets.end();
         const bool failed = std::any_of(c.errors.begin(), c.errors.end(),
-                                        [&](const auto& e) { return e.second == fixture; });
+                                        [&](const auto& e) { return e.fixture == fixture; });
         EXPECT_EQ(dry_run || !target || failed, library.Unchanged(fixture)) << fixture;
       }
     }
   }
 }
 
+// As root the fixtures become user 65534's own, so that only the case at hand refuses.
+void GiveToUnprivileged(const std::string& path) {
+  if (geteuid() == 0) ASSERT_EQ(0, chown(path.c_str(), 65534, 65534)) << path;
+}
+
 TEST(CliTest, NamesTargetsItMayNotWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of two users";
   ScratchFolder folder;
   const Library locked(folder.File("locked"));
   const Library open(folder.File("open"));
   for (const std::string& fixture : kFixtures) {
     chmod(locked.Path(fixture).c_str(), 0644);
     chmod(open.Path(fixture).c_str(), 0644);
+    GiveToUnprivileged(locked.Path(fixture));
+    GiveToUnprivileged(open.Path(fixture));
   }
   chmod(folder.File("locked").c_str(), 0555);
   chmod(folder.File("open").c_str(), 0777);
-  chmod(open.Path("target.pch").c_str(), 0666);
   chmod(open.Path("template_b.pch").c_str(), 0444);
-  const CliResult result = RunCliUnprivileged(
-      folder, {"assign", "-t", open.Path("template_a.pch"), locked.Path("target.pch"),
-               open.Path("template_b.pch"), open.Path("target.pch")});
-  EXPECT_EQ(1, result.status);
-  EXPECT_EQ((std::vector<std::string>{kWriteError + locked.Path("target.pch"),
-                                      kWriteError + open.Path("template_b.pch")}),
-            Lines(result.err));
-  EXPECT_EQ("Targets rewritten: 1, not valid patches: 0, could not be written: 2",
-            LastLine(result.out));
-  EXPECT_TRUE(locked.Unchanged("target.pch"));
-  EXPECT_TRUE(open.Unchanged("template_b.pch"));
-  EXPECT_FALSE(open.Unchanged("target.pch"));
-  EXPECT_EQ(std::size(kFixtures), folder.Entries("open").size()) << "a temporary file is left";
+  // Another user's file that anyone may write: rewriting it would hand it to this user.
+  chown(open.Path("template_a.pch").c_str(), 0, 0);
+  chmod(open.Path("template_a.pch").c_str(), 0666);
+  // The dry run first, on untouched files: its forecast is what the real run then does.
+  for (const bool dry_run : {true, false}) {
+    SCOPED_TRACE(dry_run ? "dry run" : "real run");
+    std::vector<std::string> args = {"assign",
+                                     "-t",
+                                     open.Path("template_a.pch"),
+                                     locked.Path("target.pch"),
+                                     open.Path("template_b.pch"),
+                                     open.Path("template_a.pch"),
+                                     open.Path("target.pch")};
+    if (dry_run) args.push_back("--dry-run");
+    const CliResult result = RunCliUnprivileged(folder, args);
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ((std::vector<std::string>{
+                  kWriteError + Shown(locked.Path("target.pch")),
+                  "  the folder does not take new files: Permission denied",
+                  kWriteError + Shown(open.Path("template_b.pch")),
+                  "  the file cannot be opened for writing: Permission denied",
+                  kWriteError + Shown(open.Path("template_a.pch")),
+                  "  the file belongs to another user",
+              }),
+              Lines(result.err));
+    EXPECT_EQ(std::string(dry_run ? "Dry run, no file changed. Targets that would be rewritten: "
+                                  : "Targets rewritten: ") +
+                  "1, unchanged: 0, not valid patches: 0, could not be written: 3",
+              LastLine(result.out));
+    EXPECT_TRUE(locked.Unchanged("target.pch"));
+    EXPECT_TRUE(open.Unchanged("template_b.pch"));
+    EXPECT_TRUE(open.Unchanged("template_a.pch"));
+    EXPECT_EQ(dry_run, open.Unchanged("target.pch"));
+    EXPECT_EQ(std::size(kFixtures), folder.Entries("open").size()) << "a temporary file is left";
+  }
 }
 
 TEST(CliTest, DryRunNamesChangesAndDroppedDuplicates) {
@@ -381,7 +424,7 @@ TEST(CliTest, DryRunNamesChangesAndDroppedDuplicates) {
     EXPECT_EQ(0, dry.status) << dry.err;
     const std::vector<std::string> lines = Lines(dry.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(library.Path("target.pch"), lines.front());
+    EXPECT_EQ(Shown(library.Path("target.pch")), lines.front());
     for (const std::string& line : c.report_lines) {
       EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     }
@@ -507,13 +550,14 @@ TEST(CliTest, DrawsProgressOnlyOnATerminal) {
   const CliResult redirected = RunCli(args);
   EXPECT_EQ(0, redirected.status);
   EXPECT_EQ("", redirected.err);
-  EXPECT_EQ("Targets rewritten: 30, not valid patches: 0, could not be written: 0\n",
+  EXPECT_EQ("Targets rewritten: 30, unchanged: 0, not valid patches: 0, could not be written: 0\n",
             redirected.out);
 
   const std::optional<std::string> terminal = RunCliOnTerminal(args);
   if (!terminal) GTEST_SKIP() << "no terminal to be had";
   EXPECT_NE(std::string::npos, terminal->find("] 31/31")) << *terminal;
-  EXPECT_NE(std::string::npos, terminal->find("Targets rewritten: 30")) << *terminal;
+  // The same run again finds nothing to change.
+  EXPECT_NE(std::string::npos, terminal->find("Targets rewritten: 0, unchanged: 30")) << *terminal;
 
   args.resize(5);  // a short run: no bar even on a terminal
   EXPECT_EQ(std::string::npos, RunCliOnTerminal(args).value_or("").find("] "));

@@ -12,83 +12,12 @@
 #include <set>
 #include <string>
 
+#include "failing_file_system.h"
 #include "patch.h"
 #include "scratch_folder.h"
 
 namespace quillmere {
 namespace {
-
-enum class Step {
-  kNone,
-  kReadFile,
-  kResolveLinks,
-  kCanWrite,
-  kCreateTemporary,
-  kWrite,
-  kSync,
-  kCopyPermissions,
-  kClose,
-  kRename,
-};
-
-// The system's file system, except that one step fails the way a real one can: a read that
-// breaks off, a write that stops half-way, a close that reports an error after closing.
-class FailingFileSystem : public FileSystem {
- public:
-  explicit FailingFileSystem(Step failing) : failing_(failing) {}
-
-  ReadResult ReadFile(const std::string& path, std::string* bytes) override {
-    const ReadResult result = real_.ReadFile(path, bytes);
-    if (!Fails(Step::kReadFile)) return result;
-    bytes->resize(bytes->size() / 2);
-    return ReadResult::kReadError;
-  }
-  bool ResolveLinks(const std::string& path, std::string* file) override {
-    return !Fails(Step::kResolveLinks) && real_.ResolveLinks(path, file);
-  }
-  bool CanWrite(const std::string& file) override {
-    return !Fails(Step::kCanWrite) && real_.CanWrite(file);
-  }
-  bool CreateTemporary(const std::string& file, TemporaryFile* temporary) override {
-    if (Fails(Step::kCreateTemporary)) return false;
-    const bool created = real_.CreateTemporary(file, temporary);
-    if (created) temporary_path_ = temporary->path;
-    return created;
-  }
-  bool Write(const TemporaryFile& temporary, std::string_view bytes) override {
-    if (!Fails(Step::kWrite)) return real_.Write(temporary, bytes);
-    real_.Write(temporary, bytes.substr(0, bytes.size() / 2));
-    return false;
-  }
-  bool Sync(const TemporaryFile& temporary) override {
-    return !Fails(Step::kSync) && real_.Sync(temporary);
-  }
-  bool CopyPermissions(const std::string& file, const TemporaryFile& temporary) override {
-    return !Fails(Step::kCopyPermissions) && real_.CopyPermissions(file, temporary);
-  }
-  bool Close(TemporaryFile* temporary) override {
-    const bool closed = real_.Close(temporary);
-    return !Fails(Step::kClose) && closed;
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return !Fails(Step::kRename) && real_.Rename(from, to);
-  }
-  void Remove(const std::string& path) override { real_.Remove(path); }
-
-  bool Reached(Step step) const { return reached_.count(step) != 0; }
-  const std::string& temporary_path() const { return temporary_path_; }
-
- private:
-  bool Fails(Step step) {
-    reached_.insert(step);
-    return step == failing_;
-  }
-
-  FileSystem& real_ = SystemFileSystem();
-  const Step failing_;
-  std::set<Step> reached_;
-  std::string temporary_path_;
-};
 
 const char kPatch[] =
     "[Header]\r\nVersion=Nord Modular patch 3.0\r\n[/Header]\r\n[/KeyboardAssignment]\r\n"
@@ -110,13 +39,8 @@ mode_t ModeOf(const std::string& path) {
   return info.st_mode & 07777;
 }
 
-// Every step a rewrite takes, in the order it takes them.
-const Step kSteps[] = {Step::kReadFile,        Step::kResolveLinks, Step::kCanWrite,
-                       Step::kCreateTemporary, Step::kWrite,        Step::kSync,
-                       Step::kCopyPermissions, Step::kClose,        Step::kRename};
-
 TEST(ReplaceFileTest, EachFailingStepLeavesTheOriginal) {
-  for (const Step step : kSteps) {
+  for (const Step step : kRewriteSteps) {
     SCOPED_TRACE("failing step " + std::to_string(static_cast<int>(step)));
     ScratchFolder folder;
     const std::string path = folder.File("target.pch");
@@ -124,7 +48,7 @@ TEST(ReplaceFileTest, EachFailingStepLeavesTheOriginal) {
     ASSERT_EQ(0, chmod(path.c_str(), 0640));
     FailingFileSystem file_system(step);
     EXPECT_FALSE(RecordWithAKnob()->WriteToFile(path, file_system));
-    EXPECT_TRUE(file_system.Reached(step));
+    EXPECT_EQ(1, file_system.Calls(step));
     EXPECT_EQ(kPatch, ReadBytes(path));
     EXPECT_EQ(0640u, ModeOf(path));
     EXPECT_EQ((std::set<std::string>{"target.pch"}), folder.Entries());
@@ -137,8 +61,8 @@ TEST(ReplaceFileTest, WithoutAFailureEveryStepRunsAndTheFileIsReplaced) {
   WriteBytes(path, kPatch);
   FailingFileSystem file_system(Step::kNone);
   EXPECT_TRUE(RecordWithAKnob()->WriteToFile(path, file_system));
-  for (const Step step : kSteps) {
-    EXPECT_TRUE(file_system.Reached(step)) << static_cast<int>(step);
+  for (const Step step : kRewriteSteps) {
+    EXPECT_EQ(1, file_system.Calls(step)) << static_cast<int>(step);
   }
   EXPECT_EQ(kRewritten, ReadBytes(path));
   EXPECT_EQ((std::set<std::string>{"target.pch"}), folder.Entries());

@@ -85,12 +85,19 @@ TEST(WindowsFileSystemTest, TemporaryFileSitsBesideItsFile) {
   TemporaryFile temporary;
   ASSERT_TRUE(SystemFileSystem().CreateTemporary(folder.File(name), &temporary));
   const std::set<std::string> entries = Utf8Entries(folder);
-  EXPECT_TRUE(SystemFileSystem().Close(&temporary));
-  SystemFileSystem().Remove(temporary.path);
+  SystemFileSystem().Discard(&temporary);
   ASSERT_EQ(1u, entries.size());
   const std::string entry = *entries.begin();
   EXPECT_EQ("." + name + ".quillmere-", entry.substr(0, entry.size() - 6));
   EXPECT_TRUE(Utf8Entries(folder).empty());
+}
+
+// Reads `file` as the run does and replaces its content by `bytes`.
+bool Replace(const std::string& file, const std::string& bytes) {
+  ReadTarget target;
+  std::string reason;
+  return ReadForRewrite(SystemFileSystem(), file, &target, &reason) &&
+         ReplaceFileContent(SystemFileSystem(), target, bytes, &reason);
 }
 
 TEST(WindowsFileSystemTest, AttributesDecideAndSurvive) {
@@ -109,7 +116,7 @@ TEST(WindowsFileSystemTest, AttributesDecideAndSurvive) {
     const std::string file = folder.File("target.pch");
     WriteWide(file, "old\r\n");
     ASSERT_TRUE(SetFileAttributesW(Wide(file).c_str(), c.attributes));
-    EXPECT_EQ(c.rewritten, ReplaceFileContent(SystemFileSystem(), file, "new\r\n"));
+    EXPECT_EQ(c.rewritten, Replace(file, "new\r\n"));
     EXPECT_EQ(c.rewritten ? "new\r\n" : "old\r\n", ReadWide(file));
     EXPECT_EQ(c.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
               Attributes(file) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
@@ -127,12 +134,12 @@ TEST(WindowsFileSystemTest, FileHeldWithoutSharingIsLeftAlone) {
   const HANDLE holder = CreateFileW(Wide(file).c_str(), GENERIC_READ, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, holder);
-  EXPECT_FALSE(ReplaceFileContent(SystemFileSystem(), file, "new\r\n"));
+  EXPECT_FALSE(Replace(file, "new\r\n"));
   CloseHandle(holder);
   EXPECT_EQ("old\r\n", ReadWide(file));
   EXPECT_EQ(std::set<std::string>{"target.pch"}, Utf8Entries(folder));
   // Released, the same file is rewritten: the lock was the only obstacle.
-  EXPECT_TRUE(ReplaceFileContent(SystemFileSystem(), file, "new\r\n"));
+  EXPECT_TRUE(Replace(file, "new\r\n"));
   EXPECT_EQ("new\r\n", ReadWide(file));
 }
 

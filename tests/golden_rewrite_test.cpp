@@ -13,7 +13,7 @@
 namespace quillmere {
 namespace {
 
-// target.pch has LF lines, one CR LF, non-ASCII bytes and a closing Ctrl-Z;
+// target.pch has LF lines, one CR LF, non-ASCII bytes and a closing Ctrl-Z (kept as it is);
 // target_rewritten.pch is what the Linux build made of it with template.pch, both kinds
 // copied and the target's own dropped. A deliberate change to the writer renews it.
 const std::string kData = QUILLMERE_TEST_DATA "/windows/";
