@@ -31,7 +31,7 @@ need_packages() {
 }
 
 # The packages the normal build and its tests need.
-base_packages=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev libcli11-dev)
+base_packages=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev libcli11-dev acl attr)
 
 # Configures and builds the project in $build_dir; extra arguments go to cmake.
 build_project() {

@@ -3,13 +3,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -561,6 +565,159 @@ TEST(CliTest, DrawsProgressOnlyOnATerminal) {
 
   args.resize(5);  // a short run: no bar even on a terminal
   EXPECT_EQ(std::string::npos, RunCliOnTerminal(args).value_or("").find("] "));
+}
+
+}  // namespace
+}  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// `count` copies of the target in `folder`, and the words of a verbose run over them.
+std::vector<std::string> ManyTargets(const ScratchFolder& folder, int count) {
+  std::vector<std::string> words = {QUILLMERE_CLI, "assign", "--verbose", "-t",
+                                    kData + "template_a.pch"};
+  for (int i = 0; i < count; ++i) {
+    words.push_back(folder.File("target " + std::to_string(i) + ".pch"));
+    WriteBytes(words.back(), ReadBytes(kData + "target.pch"));
+  }
+  return words;
+}
+
+TEST(CliTest, AStopSignalEndsTheRunBetweenTargetsWithItsSummary) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ScratchFolder folder;
+    std::vector<std::string> words = ManyTargets(folder, 400);
+    std::vector<char*> argv = Argv(words);
+    int pipe_ends[2];
+    ASSERT_EQ(0, pipe(pipe_ends));
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(pipe_ends[1], STDOUT_FILENO);
+      close(pipe_ends[0]);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    // The first report line shows the run under way; the signal comes in the middle of it.
+    std::string out;
+    char buffer[4096];
+    ssize_t count = 0;
+    while (out.find('\n') == std::string::npos &&
+           (count = read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
+      out.append(buffer, static_cast<std::size_t>(count));
+    }
+    kill(child, signal);
+    while ((count = read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
+      out.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(128 + signal, WEXITSTATUS(status));
+
+    const std::string summary = LastLine(out);
+    ASSERT_EQ(0u, summary.find("Targets rewritten: ")) << summary;
+    const int rewritten = std::stoi(summary.substr(std::strlen("Targets rewritten: ")));
+    int changed = 0;
+    std::set<std::string> contents;
+    for (std::size_t i = 5; i < words.size(); ++i) {
+      const std::string bytes = ReadBytes(words[i]);
+      if (bytes != ReadBytes(kData + "target.pch")) ++changed;
+      contents.insert(bytes);
+    }
+    EXPECT_EQ(rewritten, changed);
+    EXPECT_LT(rewritten, 400) << "the run ended before the signal";
+    EXPECT_EQ(2u, contents.size()) << "every target old or new, whole";
+    for (const std::string& name : folder.Entries()) {
+      EXPECT_EQ(std::string::npos, name.find(".quillmere-")) << name;
+    }
+  }
+}
+
+TEST(CliTest, OutputThatCannotBeWrittenEndsTheRunWithStatusOne) {
+  ScratchFolder folder;
+  std::vector<std::string> words = ManyTargets(folder, 3);
+  std::vector<char*> argv = Argv(words);
+  std::FILE* err = std::tmpfile();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int full = open("/dev/full", O_WRONLY);
+    dup2(full, STDOUT_FILENO);
+    dup2(fileno(err), STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(1, WEXITSTATUS(status));
+  EXPECT_EQ("quillmere-cli: cannot write to standard output or standard error\n",
+            ReadStream(err));
+  // The report of the first target could not be shown, so the run ended there.
+  EXPECT_NE(ReadBytes(kData + "target.pch"), ReadBytes(words[5]));
+  EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words[6]));
+  EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words[7]));
+}
+
+// What a program writes to a pipe, read to its end.
+std::string Drain(int from) {
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t n; (n = read(from, buffer, sizeof buffer)) > 0;) {
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(from);
+  return bytes;
+}
+
+TEST(CliTest, AFileSizeLimitFailsTheWriteAndNotTheRun) {
+  ScratchFolder folder;
+  std::vector<std::string> words = ManyTargets(folder, 2);
+  std::vector<char*> argv = Argv(words);
+  int out[2];
+  int err[2];
+  ASSERT_EQ(0, pipe(out));
+  ASSERT_EQ(0, pipe(err));
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit limit = {100, 100};  // smaller than any rewritten target
+    setrlimit(RLIMIT_FSIZE, &limit);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  const std::string printed = Drain(out[0]);
+  const std::string errors = Drain(err[0]);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+  EXPECT_EQ(1, WEXITSTATUS(status));
+  EXPECT_EQ("Targets rewritten: 0, unchanged: 0, not valid patches: 0, could not be written: 2",
+            LastLine(printed));
+  EXPECT_EQ((std::vector<std::string>{kWriteError + words[5],
+                                      "  writing the new file failed: File too large",
+                                      kWriteError + words[6],
+                                      "  writing the new file failed: File too large"}),
+            Lines(errors));
+  EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words[5]));
+  EXPECT_EQ(std::size_t{2}, folder.Entries().size()) << "a temporary file is left";
+}
+
+TEST(CliTest, ANameWithALineBreakStaysOnItsLine) {
+  ScratchFolder folder;
+  const std::string forged = folder.File("x\nFile is not a valid Nord Modular 3.0 patch: y.pch");
+  WriteBytes(forged, ReadBytes(kData + "not_a_patch.pch"));
+  const CliResult result = RunCli({"assign", "-t", kData + "template_a.pch", forged});
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ(std::vector<std::string>{kReadError + folder.File("x") +
+                                     "\\x0AFile is not a valid Nord Modular 3.0 patch: y.pch"},
+            Lines(result.err));
 }
 
 }  // namespace

@@ -274,6 +274,29 @@ TEST(RewriteTest, WithoutAnAnchorRefuses) {
   }
 }
 
+TEST(RewriteTest, BytesFromACtrlZOnFollowAsTheyWere) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string after_text;
+  } kCases[] = {
+      {"a closing Ctrl-Z", "[CustomDump]\n[/CustomDump]\n", "\x1A"},
+      {"Ctrl-Z then more bytes",
+       "[CustomDump]\n[/CustomDump]\n", std::string("\x1A\r\n[KnobMapDump]\n\0\xFF", 19)},
+      {"a Ctrl-Z right after the anchor", "[NameDump]\n", "\x1A\x1A"},
+  };
+  auto patch = std::make_unique<Patch>();
+  AssignSome(*patch);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string without_tail;
+    std::string with_tail;
+    ASSERT_TRUE(patch->RewriteText(c.text, &without_tail));
+    ASSERT_TRUE(patch->RewriteText(c.text + c.after_text, &with_tail));
+    EXPECT_EQ(without_tail + c.after_text, with_tail);
+  }
+}
+
 TEST(RewriteTest, WithoutAnAnchorLeavesTheFileUntouched) {
   ScratchFolder folder;
   const std::string path = folder.File("plain.pch");

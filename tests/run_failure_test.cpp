@@ -1,0 +1,136 @@
+// The run against a file system that fails, or that another program changes, at one target:
+// that target is reported and left as it was, and the run goes on with the next.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "error_log.h"
+#include "failing_file_system.h"
+#include "run.h"
+#include "scratch_folder.h"
+
+namespace quillmere {
+namespace {
+
+const std::string kData = QUILLMERE_TEST_DATA "/cli/";
+
+// A template and three copies of one target; the run rewrites all three unless told otherwise.
+struct ThreeTargets {
+  ThreeTargets() {
+    WriteBytes(folder.File("template.pch"), ReadBytes(kData + "template_a.pch"));
+    for (const char* name : {"one.pch", "two.pch", "three.pch"}) {
+      targets.push_back(folder.File(name));
+      WriteBytes(targets.back(), original);
+    }
+  }
+
+  RunLog Run(FileSystem& file_system) {
+    RunOptions options;
+    options.file_system = &file_system;
+    RunLog log;
+    RunAssignment({folder.File("template.pch")}, targets, options, log);
+    return log;
+  }
+
+  ScratchFolder folder;
+  const std::string original = ReadBytes(kData + "target.pch");
+  std::vector<std::string> targets;
+};
+
+TEST(RunFailureTest, AStepFailingAtOneTargetLeavesItAndTheRunGoesOn) {
+  // The template is read first, so the second target's call of a reading step is the third.
+  for (const Step step : kRewriteSteps) {
+    SCOPED_TRACE("failing step " + std::to_string(static_cast<int>(step)));
+    ThreeTargets library;
+    const bool reading = step == Step::kResolveLinks || step == Step::kReadFile;
+    const int second_target = step == Step::kReadFile ? 3 : 2;
+    FailingFileSystem file_system(step, second_target);
+    const RunLog log = library.Run(file_system);
+    const std::vector<std::string> outcomes = log.Outcomes();
+    ASSERT_EQ(3u, outcomes.size()) << ::testing::PrintToString(outcomes);
+    EXPECT_EQ("rewritten " + library.targets[0], outcomes[0]);
+    EXPECT_EQ(0u, outcomes[1].find((reading ? "read error " : "write error ") +
+                                   library.targets[1] + ": "))
+        << outcomes[1];
+    EXPECT_EQ("rewritten " + library.targets[2], outcomes[2]);
+    EXPECT_EQ(library.original, ReadBytes(library.targets[1]));
+    EXPECT_NE(library.original, ReadBytes(library.targets[2]));
+    EXPECT_EQ((std::set<std::string>{"template.pch", "one.pch", "two.pch", "three.pch"}),
+              library.folder.Entries())
+        << "a temporary file is left";
+  }
+}
+
+TEST(RunFailureTest, AFileSavedByAnotherProgramMeanwhileKeepsThatChange) {
+  const std::string saved = "saved by another program\r\n";
+  for (const Step moment : {Step::kRewriteRefusal, Step::kWrite, Step::kIdentify}) {
+    SCOPED_TRACE("saved before step " + std::to_string(static_cast<int>(moment)));
+    ThreeTargets library;
+    FailingFileSystem file_system;
+    file_system.Before(moment, 2, [&] { WriteBytes(library.targets[1], saved); });
+    const std::vector<std::string> outcomes = library.Run(file_system).Outcomes();
+    EXPECT_EQ((std::vector<std::string>{
+                  "rewritten " + library.targets[0],
+                  "write error " + library.targets[1] + ": the file changed after it was read",
+                  "rewritten " + library.targets[2]}),
+              outcomes);
+    EXPECT_EQ(saved, ReadBytes(library.targets[1]));
+    EXPECT_EQ(4u, library.folder.Entries().size()) << "a temporary file is left";
+  }
+}
+
+TEST(RunFailureTest, AnExceptionInOneFileIsReportedForItAlone) {
+  ThreeTargets library;
+  FailingFileSystem file_system;
+  file_system.Before(Step::kReadFile, 3, [] { throw std::bad_alloc(); });
+  const std::vector<std::string> outcomes = library.Run(file_system).Outcomes();
+  ASSERT_EQ(3u, outcomes.size());
+  EXPECT_EQ(0u, outcomes[1].find("read error " + library.targets[1] + ": ")) << outcomes[1];
+  EXPECT_EQ("rewritten " + library.targets[2], outcomes[2]);
+  EXPECT_EQ(library.original, ReadBytes(library.targets[1]));
+}
+
+TEST(RunFailureTest, ADryRunForeseesTheRefusalAndWritesNothing) {
+  ThreeTargets library;
+  FailingFileSystem file_system(Step::kRewriteRefusal, 2);
+  RunOptions options;
+  options.file_system = &file_system;
+  options.write_targets = false;
+  RunLog log;
+  RunAssignment({library.folder.File("template.pch")}, library.targets, options, log);
+  EXPECT_EQ((std::vector<std::string>{"rewritten " + library.targets[0],
+                                      "write error " + library.targets[1] + ": refused by the test",
+                                      "rewritten " + library.targets[2]}),
+            log.Outcomes());
+  EXPECT_EQ(0, file_system.Calls(Step::kCreateTemporary));
+  for (const std::string& target : library.targets) {
+    EXPECT_EQ(library.original, ReadBytes(target));
+  }
+}
+
+// A run observer that asks to stop once `after` targets have an outcome.
+class StoppingLog : public RunLog {
+ public:
+  explicit StoppingLog(std::size_t after) : after_(after) {}
+  bool ShouldStop() override { return Outcomes().size() >= after_; }
+
+ private:
+  const std::size_t after_;
+};
+
+TEST(RunFailureTest, AStopEndsTheRunBetweenTwoTargets) {
+  ThreeTargets library;
+  RunOptions options;
+  StoppingLog log(1);
+  EXPECT_FALSE(RunAssignment({library.folder.File("template.pch")}, library.targets, options, log));
+  EXPECT_EQ(std::vector<std::string>{"rewritten " + library.targets[0]}, log.Outcomes());
+  EXPECT_EQ(library.original, ReadBytes(library.targets[1]));
+  EXPECT_EQ(library.original, ReadBytes(library.targets[2]));
+  EXPECT_NE("status Done.", log.calls.back());
+}
+
+}  // namespace
+}  // namespace quillmere
