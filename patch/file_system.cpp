@@ -55,16 +55,21 @@ bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target, std::
 
 bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
                        TemporaryFile* temporary, std::string* reason) {
-  FileIdentity now;
   if (!file_system.Close(temporary)) {
     *reason = "writing the new file failed: " + file_system.LastErrorText();
-  } else if (!file_system.Identify(target.file, &now) || !now.SameVersion(target.identity)) {
-    // Another program saved it meanwhile: its change stays, and ours is not made.
-    *reason = "the file changed after it was read";
-  } else if (!file_system.Rename(temporary->path, target.file)) {
-    *reason = "the new file cannot take the old one's place: " + file_system.LastErrorText();
-  } else {
-    return true;
+    file_system.Discard(temporary);
+    return false;
+  }
+  switch (file_system.ReplaceIfSame(temporary->path, target.file, target.identity, "")) {
+    case ReplaceResult::kReplaced:
+      return true;
+    case ReplaceResult::kChanged:
+      // Another program saved it meanwhile: its change stays, and ours is not made.
+      *reason = "the file changed after it was read";
+      break;
+    case ReplaceResult::kFailed:
+      *reason = "the new file cannot take the old one's place: " + file_system.LastErrorText();
+      break;
   }
   file_system.Discard(temporary);
   return false;

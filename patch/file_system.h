@@ -12,6 +12,7 @@ namespace quillmere {
 inline constexpr std::uint64_t kMaxPatchBytes = 16 * 1024 * 1024;
 
 enum class ReadResult { kRead, kCannotOpen, kReadError, kNotRegular, kTooLarge };
+enum class ReplaceResult { kReplaced, kChanged, kFailed };
 
 // What tells one file from another, and one version of it from the next.
 struct FileIdentity {
@@ -52,9 +53,6 @@ class FileSystem {
   // no such file.
   virtual bool ResolveLinks(const std::string& path, std::string* file) = 0;
 
-  // What `file` is now, its own last link not followed; false when it does not exist.
-  virtual bool Identify(const std::string& file, FileIdentity* identity) = 0;
-
   // Empty when `file`, read as `identity`, can be replaced by a new file that keeps its owner,
   // group and permissions; otherwise the reason, in a few words. Nothing changes.
   virtual std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) = 0;
@@ -73,8 +71,12 @@ class FileSystem {
   virtual bool Close(TemporaryFile* temporary) = 0;
   // Closes and removes the temporary file, whatever state it is in.
   virtual void Discard(TemporaryFile* temporary) = 0;
-  // Atomically puts `from` in the place of `to`.
-  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // Puts `from` in the place of `to` only while `to` is still the version `expected`: where
+  // the system can, in one atomic exchange that is undone when the file it displaced is
+  // another. The displaced file is removed, or becomes `backup` when that is not empty.
+  virtual ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
+                                      const FileIdentity& expected,
+                                      const std::string& backup) = 0;
 
   // The last error of this thread's system call, in words.
   virtual std::string LastErrorText() = 0;

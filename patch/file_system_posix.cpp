@@ -1,5 +1,6 @@
 // The POSIX form of the file-system steps, with Linux's anonymous files where they exist.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -151,13 +152,6 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
-  bool Identify(const std::string& file, FileIdentity* identity) override {
-    struct stat info {};
-    if (lstat(file.c_str(), &info) != 0) return false;
-    *identity = IdentityOf(info);
-    return true;
-  }
-
   std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) override {
     struct stat info {};
     if (lstat(file.c_str(), &info) != 0) return "the file is gone: " + LastErrorText();
@@ -247,15 +241,46 @@ class PosixFileSystem : public FileSystem {
     temporary->path.clear();
   }
 
-  bool Rename(const std::string& from, const std::string& to) override {
-    // The new content is on the disk before the rename, so whenever the rename itself
-    // reaches the disk, the name holds either the old file or the new one, whole.
-    return rename(from.c_str(), to.c_str()) == 0;
+  // The new content is on the disk before it takes the name, so whenever the rename itself
+  // reaches the disk, the name holds either the old file or the new one, whole.
+  ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
+                              const FileIdentity& expected, const std::string& backup) override {
+    // The exchange tells exactly which file it displaced, so a save by another program at
+    // any moment before it is seen, and undone.
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+      const bool same = Unchanged(from, expected);
+      if (same && backup.empty()) {
+        unlink(from.c_str());
+        return ReplaceResult::kReplaced;
+      }
+      if (same && rename(from.c_str(), backup.c_str()) == 0) return ReplaceResult::kReplaced;
+      const int error = errno;
+      // Undone: the displaced file takes its name back, and the new one is the temporary.
+      if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) != 0) {
+        return ReplaceResult::kFailed;
+      }
+      errno = error;
+      return same ? ReplaceResult::kFailed : ReplaceResult::kChanged;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return ReplaceResult::kFailed;
+    // A file system without the exchange: checked just before, then renamed.
+    if (!Unchanged(to, expected)) return ReplaceResult::kChanged;
+    if (!backup.empty() && (unlink(backup.c_str()) != 0 && errno != ENOENT)) {
+      return ReplaceResult::kFailed;
+    }
+    if (!backup.empty() && link(to.c_str(), backup.c_str()) != 0) return ReplaceResult::kFailed;
+    return rename(from.c_str(), to.c_str()) == 0 ? ReplaceResult::kReplaced
+                                                 : ReplaceResult::kFailed;
   }
 
   std::string LastErrorText() override { return std::strerror(errno); }
 
  private:
+  static bool Unchanged(const std::string& file, const FileIdentity& expected) {
+    struct stat info {};
+    return lstat(file.c_str(), &info) == 0 && IdentityOf(info).SameVersion(expected);
+  }
+
   static ReadResult ReadOpened(int fd, std::string* bytes, FileIdentity* identity) {
     struct stat info {};
     if (fstat(fd, &info) != 0) return ReadResult::kReadError;

@@ -159,7 +159,8 @@ class WindowsFileSystem : public FileSystem {
     return !file->empty();
   }
 
-  bool Identify(const std::string& file, FileIdentity* identity) override {
+  // What `file` is now, its own last link not followed.
+  bool Identify(const std::string& file, FileIdentity* identity) {
     const ScopedHandle handle(
         OpenExisting(file, 0, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
     return handle.valid() && IdentifyHandle(handle.get(), identity, nullptr);
@@ -244,12 +245,27 @@ class WindowsFileSystem : public FileSystem {
     temporary->path.clear();
   }
 
-  bool Rename(const std::string& from, const std::string& to) override {
+  // Windows has no exchange of two names: the file is checked just before the move.
+  ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
+                              const FileIdentity& expected, const std::string& backup) override {
+    FileIdentity now;
+    if (!Identify(to, &now) || !now.SameVersion(expected)) return ReplaceResult::kChanged;
     const std::wstring wide_from = Widen(from);
     const std::wstring wide_to = Widen(to);
-    return !wide_from.empty() && !wide_to.empty() &&
-           MoveFileExW(wide_from.c_str(), wide_to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (wide_from.empty() || wide_to.empty()) return ReplaceResult::kFailed;
+    if (!backup.empty()) {
+      const std::wstring wide_backup = Widen(backup);
+      if (!DeleteFileW(wide_backup.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return ReplaceResult::kFailed;
+      }
+      if (!CreateHardLinkW(wide_backup.c_str(), wide_to.c_str(), nullptr)) {
+        return ReplaceResult::kFailed;
+      }
+    }
+    return MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
+               ? ReplaceResult::kReplaced
+               : ReplaceResult::kFailed;
   }
 
   std::string LastErrorText() override { return "error " + std::to_string(GetLastError()); }

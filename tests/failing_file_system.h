@@ -22,14 +22,13 @@ enum class Step {
   kCopyAttributes,
   kSync,
   kClose,
-  kIdentify,
-  kRename,
+  kReplace,
 };
 
 inline constexpr Step kRewriteSteps[] = {
     Step::kResolveLinks, Step::kReadFile,  Step::kRewriteRefusal, Step::kCreateTemporary,
     Step::kWrite,        Step::kCopyAttributes, Step::kSync,      Step::kClose,
-    Step::kIdentify,     Step::kRename};
+    Step::kReplace};
 
 class FailingFileSystem : public FileSystem {
  public:
@@ -49,9 +48,6 @@ class FailingFileSystem : public FileSystem {
   }
   bool ResolveLinks(const std::string& path, std::string* file) override {
     return !Fails(Step::kResolveLinks) && real_.ResolveLinks(path, file);
-  }
-  bool Identify(const std::string& file, FileIdentity* identity) override {
-    return !Fails(Step::kIdentify) && real_.Identify(file, identity);
   }
   std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) override {
     if (Fails(Step::kRewriteRefusal)) return "refused by the test";
@@ -80,8 +76,10 @@ class FailingFileSystem : public FileSystem {
     return !fails && closed;
   }
   void Discard(TemporaryFile* temporary) override { real_.Discard(temporary); }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return !Fails(Step::kRename) && real_.Rename(from, to);
+  ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
+                              const FileIdentity& expected, const std::string& backup) override {
+    if (Fails(Step::kReplace)) return ReplaceResult::kFailed;
+    return real_.ReplaceIfSame(from, to, expected, backup);
   }
   std::string LastErrorText() override { return real_.LastErrorText(); }
 

@@ -73,7 +73,7 @@ TEST(ReplaceFileTest, TheTemporaryFileNamesItsFile) {
   ScratchFolder folder;
   const std::string path = folder.File("target.pch");
   WriteBytes(path, kPatch);
-  FailingFileSystem file_system(Step::kRename);
+  FailingFileSystem file_system(Step::kReplace);
   EXPECT_FALSE(RecordWithAKnob()->WriteToFile(path, file_system));
   const std::string prefix = folder.File(".target.pch.quillmere-");
   const std::string& temporary = file_system.temporary_path();

@@ -113,7 +113,7 @@ TEST(HostileFolderTest, TheFileReplacedByALinkMeanwhileIsNotWrittenThrough) {
   const std::string target = library.Target("target.pch");
   const std::string victim = library.Target("victim.pch");
   FailingFileSystem file_system;
-  file_system.Before(Step::kIdentify, 1, [&] {
+  file_system.Before(Step::kReplace, 1, [&] {
     ASSERT_EQ(0, unlink(target.c_str()));
     ASSERT_EQ(0, symlink("victim.pch", target.c_str()));
   });

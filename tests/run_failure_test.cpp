@@ -66,7 +66,7 @@ TEST(RunFailureTest, AStepFailingAtOneTargetLeavesItAndTheRunGoesOn) {
 
 TEST(RunFailureTest, AFileSavedByAnotherProgramMeanwhileKeepsThatChange) {
   const std::string saved = "saved by another program\r\n";
-  for (const Step moment : {Step::kRewriteRefusal, Step::kWrite, Step::kIdentify}) {
+  for (const Step moment : {Step::kRewriteRefusal, Step::kWrite, Step::kReplace}) {
     SCOPED_TRACE("saved before step " + std::to_string(static_cast<int>(moment)));
     ThreeTargets library;
     FailingFileSystem file_system;
