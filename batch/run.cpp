@@ -5,21 +5,12 @@
 
 #include "file_system.h"
 #include "patch.h"
+#include "target_batch.h"
 
 namespace quillmere {
 namespace {
 
 constexpr const char* kNoAnchorText = "the file has no [CustomDump] or [NameDump] line";
-
-// One file's troubles never end the run: whatever one throws is reported for it alone.
-template <typename Work>
-void ForOneFile(const std::string& path, RunObserver& observer, Work work) {
-  try {
-    work();
-  } catch (const std::exception& error) {
-    observer.ReadError(path, error.what());
-  }
-}
 
 // Each file is read once: the check, the loads and the rewrite all parse the same bytes,
 // which is what reading it again for each of them would give within one run.
@@ -36,35 +27,72 @@ void LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_sys
   if (TransfersKnobs(mode)) record.ReadKnobMapText(bytes);
 }
 
-void AssignTarget(const std::string& path, const std::vector<Patch>& templates,
-                  const RunOptions& options, FileSystem& file_system, RunObserver& observer) {
-  ReadTarget target;
-  std::string reason;
-  if (!ReadForRewrite(file_system, path, &target, &reason) || !IsValidPatchText(target.bytes)) {
-    observer.ReadError(path, reason);
-    return;
-  }
-  const AssignMode mode = options.assign_mode;
-  auto record = std::make_unique<Patch>();
-  record->ReadModulesText(target.bytes);
-  // A map of one kind is kept unless that kind is transferred and the old ones go.
-  if (!options.remove_old || !TransfersCtrl(mode)) record->ReadCtrlMapText(target.bytes);
-  if (!options.remove_old || !TransfersKnobs(mode)) record->ReadKnobMapText(target.bytes);
-  for (const Patch& source : templates) {
-    record->AssignFrom(source, TransfersCtrl(mode), TransfersKnobs(mode));
-  }
-  observer.Merged(path, *record, target.bytes);
-  std::string new_bytes;
-  if (!record->RewriteText(target.bytes, &new_bytes)) {
-    observer.WriteError(path, kNoAnchorText);
-  } else if (new_bytes == target.bytes) {
-    observer.Unchanged(path);
-  } else if (options.write_targets ? ReplaceFileContent(file_system, target, new_bytes, &reason)
-                                   : (reason = RewriteRefusal(file_system, target)).empty()) {
-    observer.Rewritten(path);
+// Reads the target; a file that is not valid gets its state and reason here.
+void ReadTarget(FileSystem& file_system, PendingTarget* target) {
+  if (!ReadForRewrite(file_system, target->path, &target->read, &target->reason) ||
+      !IsValidPatchText(target->read.bytes)) {
+    target->state = PendingTarget::State::kNotValid;
   } else {
-    observer.WriteError(path, reason);
+    target->state = PendingTarget::State::kWritable;
   }
+}
+
+// Merges the templates into a read target and, in a run that writes, writes its new
+// content to a new file, unsynced.
+void MergeTarget(const std::vector<Patch>& templates, const RunOptions& options,
+                 FileSystem& file_system, PendingTarget* target) {
+  const std::string& bytes = target->read.bytes;
+  const AssignMode mode = options.assign_mode;
+  target->record = std::make_unique<Patch>();
+  Patch& record = *target->record;
+  record.ReadModulesText(bytes);
+  // A map of one kind is kept unless that kind is transferred and the old ones go.
+  if (!options.remove_old || !TransfersCtrl(mode)) record.ReadCtrlMapText(bytes);
+  if (!options.remove_old || !TransfersKnobs(mode)) record.ReadKnobMapText(bytes);
+  for (const Patch& source : templates) {
+    record.AssignFrom(source, TransfersCtrl(mode), TransfersKnobs(mode));
+  }
+  std::string new_bytes;
+  if (!record.RewriteText(bytes, &new_bytes)) {
+    target->state = PendingTarget::State::kNotWritable;
+    target->reason = kNoAnchorText;
+  } else if (new_bytes == bytes) {
+    target->state = PendingTarget::State::kUnchanged;
+  } else if (!options.write_targets) {
+    target->reason = RewriteRefusal(file_system, target->read);
+    if (!target->reason.empty()) target->state = PendingTarget::State::kNotWritable;
+  } else if (PrepareReplacement(file_system, target->read, new_bytes, &target->temporary,
+                                &target->reason)) {
+    target->state = PendingTarget::State::kWritten;
+  } else {
+    target->state = PendingTarget::State::kNotWritable;
+  }
+}
+
+// A target's troubles never end the run: whatever it throws is reported for it alone.
+PendingTarget HandleTarget(const std::string& path, int done, const std::vector<Patch>& templates,
+                           const RunOptions& options, FileSystem& file_system,
+                           TargetBatch& batch) {
+  PendingTarget target;
+  target.path = path;
+  target.done = done;
+  try {
+    ReadTarget(file_system, &target);
+    if (target.state == PendingTarget::State::kNotValid) return target;
+    // The same file twice: the second sees the first's result.
+    if (batch.Holds(target.read)) {
+      batch.Finish();
+      ReadTarget(file_system, &target);
+      if (target.state == PendingTarget::State::kNotValid) return target;
+    }
+    MergeTarget(templates, options, file_system, &target);
+  } catch (const std::exception& error) {
+    if (target.state == PendingTarget::State::kWritten) file_system.Discard(&target.temporary);
+    target.record.reset();
+    target.state = PendingTarget::State::kNotValid;
+    target.reason = error.what();
+  }
+  return target;
 }
 
 }  // namespace
@@ -82,17 +110,24 @@ bool RunAssignment(const std::vector<std::string>& templates,
   for (std::size_t t = 0; t < templates.size(); ++t) {
     if (observer.ShouldStop()) return false;
     observer.Progress(++done, total);
-    ForOneFile(templates[t], observer, [&] {
+    try {
       LoadTemplate(templates[t], options.assign_mode, file_system, records[t], observer);
-    });
+    } catch (const std::exception& error) {
+      observer.ReadError(templates[t], error.what());
+    }
   }
   observer.StatusText(kAssigningText);
+  TargetBatch batch(file_system, observer, total, options.batch_targets);
   for (const std::string& path : targets) {
-    if (observer.ShouldStop()) return false;
-    observer.Progress(++done, total);
-    ForOneFile(path, observer,
-               [&] { AssignTarget(path, records, options, file_system, observer); });
+    // A stop comes between two batches: the one in hand is finished, or was never begun.
+    if (batch.empty() && observer.ShouldStop()) return false;
+    const bool full =
+        batch.Add(HandleTarget(path, ++done, records, options, file_system, batch));
+    // A run that writes nothing has nothing to make durable, so it shows each at once.
+    if (full || !options.write_targets) batch.Finish();
   }
+  batch.Finish();
+  batch.SyncRenames();
   observer.StatusText(kDoneText);
   return true;
 }

@@ -2,6 +2,7 @@
 // The window and the command line drive this one piece, so both give the same files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,9 @@ struct RunOptions {
   bool keep_backups = false;
   // The files read and written; the running system's when null.
   FileSystem* file_system = nullptr;
+  // At most this many targets' new files are made durable in one step; 1 rewrites them one
+  // at a time. Files and observer calls are the same either way.
+  std::size_t batch_targets = 256;
 };
 
 // Loads every template, then merges them in list order (the last wins) into each target and

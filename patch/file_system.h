@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmere {
 
@@ -67,6 +68,16 @@ class FileSystem {
   virtual bool CopyAttributes(const std::string& file, const TemporaryFile& temporary) = 0;
   // Forces the written bytes and the attributes to the disk.
   virtual bool Sync(const TemporaryFile& temporary) = 0;
+  // The same for many files at once; says which of them are on the disk. This form syncs
+  // each on its own; a system that can flush a whole file system in one step does so once
+  // for each file system the files lie on, and a failure there fails all of its files.
+  virtual std::vector<bool> SyncAll(const std::vector<const TemporaryFile*>& temporaries) {
+    std::vector<bool> synced;
+    for (const TemporaryFile* temporary : temporaries) synced.push_back(Sync(*temporary));
+    return synced;
+  }
+  // Makes the renames done so far in the folders of `files` survive a power cut.
+  virtual bool SyncNames(const std::vector<std::string>& /*files*/) { return true; }
   // Closes the file; an anonymous one is given its name first.
   virtual bool Close(TemporaryFile* temporary) = 0;
   // Closes and removes the temporary file, whatever state it is in.

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -225,6 +226,41 @@ class PosixFileSystem : public FileSystem {
 
   bool Sync(const TemporaryFile& temporary) override {
     return fsync(Descriptor(temporary)) == 0;
+  }
+
+  std::vector<bool> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
+    // syncfs flushes a whole file system in one step, far faster than a flush per file;
+    // since Linux 5.8 it also reports a write-back error of any file there.
+    std::map<dev_t, bool> synced_devices;
+    std::vector<bool> synced;
+    for (const TemporaryFile* temporary : temporaries) {
+      struct stat info {};
+      if (fstat(Descriptor(*temporary), &info) != 0) {
+        synced.push_back(false);
+        continue;
+      }
+      auto device = synced_devices.find(info.st_dev);
+      if (device == synced_devices.end()) {
+        device = synced_devices.emplace(info.st_dev, syncfs(Descriptor(*temporary)) == 0).first;
+      }
+      synced.push_back(device->second);
+    }
+    return synced;
+  }
+
+  bool SyncNames(const std::vector<std::string>& files) override {
+    std::map<dev_t, std::string> folders;
+    for (const std::string& file : files) {
+      struct stat info {};
+      if (lstat(file.c_str(), &info) == 0) folders.emplace(info.st_dev, FolderOf(file));
+    }
+    bool synced = true;
+    for (const auto& [device, folder] : folders) {
+      const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      synced = fd >= 0 && syncfs(fd) == 0 && synced;
+      if (fd >= 0) close(fd);
+    }
+    return synced;
   }
 
   bool Close(TemporaryFile* temporary) override {

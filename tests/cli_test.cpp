@@ -588,7 +588,7 @@ TEST(CliTest, AStopSignalEndsTheRunBetweenTargetsWithItsSummary) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     ScratchFolder folder;
-    std::vector<std::string> words = ManyTargets(folder, 400);
+    std::vector<std::string> words = ManyTargets(folder, 800);
     std::vector<char*> argv = Argv(words);
     int pipe_ends[2];
     ASSERT_EQ(0, pipe(pipe_ends));
@@ -623,13 +623,13 @@ TEST(CliTest, AStopSignalEndsTheRunBetweenTargetsWithItsSummary) {
     const int rewritten = std::stoi(summary.substr(std::strlen("Targets rewritten: ")));
     int changed = 0;
     std::set<std::string> contents;
-    for (std::size_t i = 5; i < words.size(); ++i) {
+    for (std::size_t i = 5; i < words.size(); ++i) {  // the targets
       const std::string bytes = ReadBytes(words[i]);
       if (bytes != ReadBytes(kData + "target.pch")) ++changed;
       contents.insert(bytes);
     }
     EXPECT_EQ(rewritten, changed);
-    EXPECT_LT(rewritten, 400) << "the run ended before the signal";
+    EXPECT_LT(rewritten, 800) << "the run ended before the signal";
     EXPECT_EQ(2u, contents.size()) << "every target old or new, whole";
     for (const std::string& name : folder.Entries()) {
       EXPECT_EQ(std::string::npos, name.find(".quillmere-")) << name;
@@ -639,7 +639,8 @@ TEST(CliTest, AStopSignalEndsTheRunBetweenTargetsWithItsSummary) {
 
 TEST(CliTest, OutputThatCannotBeWrittenEndsTheRunWithStatusOne) {
   ScratchFolder folder;
-  std::vector<std::string> words = ManyTargets(folder, 3);
+  // More targets than a batch holds: the run ends after the first batch.
+  std::vector<std::string> words = ManyTargets(folder, 300);
   std::vector<char*> argv = Argv(words);
   std::FILE* err = std::tmpfile();
   const pid_t child = fork();
@@ -656,10 +657,9 @@ TEST(CliTest, OutputThatCannotBeWrittenEndsTheRunWithStatusOne) {
   EXPECT_EQ(1, WEXITSTATUS(status));
   EXPECT_EQ("quillmere-cli: cannot write to standard output or standard error\n",
             ReadStream(err));
-  // The report of the first target could not be shown, so the run ended there.
+  // The report of the first target could not be shown, so the run ended with its batch.
   EXPECT_NE(ReadBytes(kData + "target.pch"), ReadBytes(words[5]));
-  EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words[6]));
-  EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words[7]));
+  EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words.back()));
 }
 
 // What a program writes to a pipe, read to its end.

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "file_system.h"
 
@@ -21,13 +22,19 @@ enum class Step {
   kWrite,
   kCopyAttributes,
   kSync,
+  kSyncAll,
   kClose,
   kReplace,
 };
 
+// A single rewrite syncs its file; a run syncs a batch of files in one step.
 inline constexpr Step kRewriteSteps[] = {
     Step::kResolveLinks, Step::kReadFile,  Step::kRewriteRefusal, Step::kCreateTemporary,
     Step::kWrite,        Step::kCopyAttributes, Step::kSync,      Step::kClose,
+    Step::kReplace};
+inline constexpr Step kRunSteps[] = {
+    Step::kResolveLinks, Step::kReadFile,  Step::kRewriteRefusal, Step::kCreateTemporary,
+    Step::kWrite,        Step::kCopyAttributes, Step::kSyncAll,   Step::kClose,
     Step::kReplace};
 
 class FailingFileSystem : public FileSystem {
@@ -35,6 +42,10 @@ class FailingFileSystem : public FileSystem {
   // Fails the `occurrence`-th call (counting from 1) of `failing`.
   explicit FailingFileSystem(Step failing = Step::kNone, int occurrence = 1)
       : failing_(failing), occurrence_(occurrence) {}
+
+  // Syncs pass without reaching the disk, for tests of what is called rather than of what
+  // survives a power cut; they still count and fail as told.
+  void SkipFlushes() { flush_ = false; }
 
   // Runs `action` just before the `occurrence`-th call of `step` reaches the system.
   void Before(Step step, int occurrence, std::function<void()> action) {
@@ -66,7 +77,15 @@ class FailingFileSystem : public FileSystem {
     return !Fails(Step::kCopyAttributes) && real_.CopyAttributes(file, temporary);
   }
   bool Sync(const TemporaryFile& temporary) override {
-    return !Fails(Step::kSync) && real_.Sync(temporary);
+    return !Fails(Step::kSync) && (!flush_ || real_.Sync(temporary));
+  }
+  // A failing batch sync fails every file of the batch, as a write-back error would.
+  std::vector<bool> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
+    if (Fails(Step::kSyncAll)) return std::vector<bool>(temporaries.size(), false);
+    return flush_ ? real_.SyncAll(temporaries) : std::vector<bool>(temporaries.size(), true);
+  }
+  bool SyncNames(const std::vector<std::string>& files) override {
+    return !flush_ || real_.SyncNames(files);
   }
   // A failing close reports its error after closing, as the system's does.
   bool Close(TemporaryFile* temporary) override {
@@ -101,6 +120,7 @@ class FailingFileSystem : public FileSystem {
   FileSystem& real_ = SystemFileSystem();
   const Step failing_;
   const int occurrence_;
+  bool flush_ = true;
   std::map<Step, int> calls_;
   std::map<std::pair<Step, int>, std::function<void()>> actions_;
   std::string temporary_path_;

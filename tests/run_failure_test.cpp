@@ -17,12 +17,13 @@ namespace {
 
 const std::string kData = QUILLMERE_TEST_DATA "/cli/";
 
-// A template and three copies of one target; the run rewrites all three unless told otherwise.
+// A template and copies of one target; the run rewrites them all unless told otherwise.
 struct ThreeTargets {
-  ThreeTargets() {
+  explicit ThreeTargets(int count = 3) {
     WriteBytes(folder.File("template.pch"), ReadBytes(kData + "template_a.pch"));
-    for (const char* name : {"one.pch", "two.pch", "three.pch"}) {
-      targets.push_back(folder.File(name));
+    const char* const names[] = {"one.pch", "two.pch", "three.pch"};
+    for (int i = 0; i < count; ++i) {
+      targets.push_back(folder.File(i < 3 ? names[i] : "target " + std::to_string(i) + ".pch"));
       WriteBytes(targets.back(), original);
     }
   }
@@ -42,7 +43,8 @@ struct ThreeTargets {
 
 TEST(RunFailureTest, AStepFailingAtOneTargetLeavesItAndTheRunGoesOn) {
   // The template is read first, so the second target's call of a reading step is the third.
-  for (const Step step : kRewriteSteps) {
+  for (const Step step : kRunSteps) {
+    if (step == Step::kSyncAll) continue;  // one step for the whole batch: below
     SCOPED_TRACE("failing step " + std::to_string(static_cast<int>(step)));
     ThreeTargets library;
     const bool reading = step == Step::kResolveLinks || step == Step::kReadFile;
@@ -62,6 +64,20 @@ TEST(RunFailureTest, AStepFailingAtOneTargetLeavesItAndTheRunGoesOn) {
               library.folder.Entries())
         << "a temporary file is left";
   }
+}
+
+TEST(RunFailureTest, AFailedBatchSyncLeavesEveryTargetOfTheBatch) {
+  ThreeTargets library;
+  FailingFileSystem file_system(Step::kSyncAll);
+  const std::vector<std::string> outcomes = library.Run(file_system).Outcomes();
+  std::vector<std::string> expected;
+  for (const std::string& target : library.targets) {
+    expected.push_back("write error " + target + ": writing the new file to the disk failed");
+    EXPECT_EQ(library.original, ReadBytes(target));
+  }
+  EXPECT_EQ(expected, outcomes);
+  EXPECT_EQ(0, file_system.Calls(Step::kReplace));
+  EXPECT_EQ(4u, library.folder.Entries().size()) << "a temporary file is left";
 }
 
 TEST(RunFailureTest, AFileSavedByAnotherProgramMeanwhileKeepsThatChange) {
@@ -121,14 +137,25 @@ class StoppingLog : public RunLog {
   const std::size_t after_;
 };
 
-TEST(RunFailureTest, AStopEndsTheRunBetweenTwoTargets) {
-  ThreeTargets library;
+TEST(RunFailureTest, AStopEndsTheRunBetweenTwoBatches) {
+  // More targets than one batch holds, so that a second batch is still to come.
+  ThreeTargets library(12);
   RunOptions options;
+  options.batch_targets = 5;
   StoppingLog log(1);
   EXPECT_FALSE(RunAssignment({library.folder.File("template.pch")}, library.targets, options, log));
-  EXPECT_EQ(std::vector<std::string>{"rewritten " + library.targets[0]}, log.Outcomes());
-  EXPECT_EQ(library.original, ReadBytes(library.targets[1]));
-  EXPECT_EQ(library.original, ReadBytes(library.targets[2]));
+  const std::vector<std::string> outcomes = log.Outcomes();
+  ASSERT_FALSE(outcomes.empty());
+  ASSERT_LT(outcomes.size(), library.targets.size());
+  // The batch in hand was finished whole; nothing of the next one was begun.
+  for (std::size_t i = 0; i < library.targets.size(); ++i) {
+    if (i < outcomes.size()) {
+      EXPECT_EQ("rewritten " + library.targets[i], outcomes[i]);
+    } else {
+      EXPECT_EQ(library.original, ReadBytes(library.targets[i])) << i;
+    }
+  }
+  EXPECT_EQ(library.targets.size() + 1, library.folder.Entries().size());
   EXPECT_NE("status Done.", log.calls.back());
 }
 

@@ -1,0 +1,75 @@
+// Targets of a run handled a batch at a time: each one's new content is written unsynced,
+// the whole batch is made durable in one step, and only then is each renamed into place.
+// Its observer calls wait until then and come in list order, so an observer sees exactly
+// what a run of one target at a time would show it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "file_system.h"
+#include "patch.h"
+
+namespace quillmere {
+
+class RunObserver;
+
+// One target as far as the run got with it before the batch is made durable.
+struct PendingTarget {
+  enum class State { kNotValid, kNotWritable, kUnchanged, kWritable, kWritten };
+
+  std::string path;
+  int done = 0;  // its progress step
+  ReadTarget read;
+  std::unique_ptr<Patch> record;  // the merged record; null for a file that is not valid
+  State state = State::kNotValid;
+  std::string reason;
+  TemporaryFile temporary;  // the new content, for kWritten
+};
+
+class TargetBatch {
+ public:
+  // A batch ends at `max_targets` targets, at this many bytes held, or after this much time
+  // spent gathering it; the last keeps a window's progress moving a few times a second.
+  static constexpr std::size_t kMaxBytes = 64 * 1024 * 1024;
+  static constexpr std::chrono::milliseconds kMaxGathering{100};
+
+  TargetBatch(FileSystem& file_system, RunObserver& observer, int total, std::size_t max_targets)
+      : file_system_(file_system), observer_(observer), total_(total), max_targets_(max_targets) {}
+  TargetBatch(const TargetBatch&) = delete;
+  TargetBatch& operator=(const TargetBatch&) = delete;
+  // A batch left unfinished (an exception on its way out) leaves no new file behind.
+  ~TargetBatch();
+
+  bool empty() const { return pending_.empty(); }
+  // True when the batch already holds the file that `read` was read from.
+  bool Holds(const ReadTarget& read) const;
+  // Takes `target`; true when the batch is now full and should be finished.
+  bool Add(PendingTarget target);
+
+  // Makes every new file of the batch durable, renames each into place that is still the
+  // version read, and tells the observer each target's steps, in order. A failed sync fails
+  // every target it covered, with nothing renamed and no new file left.
+  void Finish();
+  // Makes the renames of every batch so far survive a power cut: one more sync of each file
+  // system that a target was rewritten on.
+  bool SyncRenames();
+
+ private:
+  void Report(PendingTarget& target, bool synced);
+
+  FileSystem& file_system_;
+  RunObserver& observer_;
+  const int total_;
+  const std::size_t max_targets_;
+  std::vector<PendingTarget> pending_;
+  std::size_t bytes_ = 0;
+  std::chrono::steady_clock::time_point started_;
+  std::map<std::uint64_t, std::string> rewritten_on_;  // a rewritten file per device
+};
+
+}  // namespace quillmere
