@@ -1,5 +1,5 @@
-// Runs every benchmark and, when the whole-run passes ran, prints how far the run is from
-// the floor for each size: the ratio of their median times.
+// Runs every benchmark and, when the whole-run passes ran, prints how far each run is from
+// each floor for each size: the ratio of their median times.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,12 +28,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const auto& [name, run_time] : medians_) {
-      if (name.first != "BM_WholeRun") continue;
-      const auto floor = medians_.find({"BM_Floor", name.second});
-      if (floor == medians_.end() || floor->second <= 0) continue;
-      std::printf("BM_WholeRun / BM_Floor, %s (medians): %.2fx\n", name.second.c_str(),
-                  run_time / floor->second);
+    const std::pair<const char*, const char*> kRatios[] = {
+        {"BM_BatchedRun", "BM_PerFileFloor"},
+        {"BM_BatchedRun", "BM_BatchedFloor"},
+        {"BM_OneAtATimeRun", "BM_PerFileFloor"},
+    };
+    for (const auto& [run, floor] : kRatios) {
+      for (const auto& [name, run_time] : medians_) {
+        if (name.first != run) continue;
+        const auto floor_time = medians_.find({floor, name.second});
+        if (floor_time == medians_.end() || floor_time->second <= 0) continue;
+        std::printf("%s / %s, %s (medians): %.2fx\n", run, floor, name.second.c_str(),
+                    run_time / floor_time->second);
+      }
     }
   }
 

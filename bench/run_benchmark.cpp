@@ -1,48 +1,105 @@
-// Whole runs over files in a temporary folder, against the floor that any safe rewrite
-// pays for the same files: read, write to a new file, sync, rename; no parsing.
+// Whole runs over fresh copies of real-size targets, against two floors that any safe
+// rewrite of the same files pays, with no parsing: one sync per file (read, write a new
+// file, fsync, rename), and one sync per batch of files (the same writes, one syncfs per
+// batch, the renames, one syncfs at the end).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "generated_patch.h"
+#include "patch.h"
 #include "run.h"
 
 namespace quillmere {
 namespace {
 
-// `targets` copies of one generated patch of `modules` modules and `templates` variants of
-// it, which match it module for module, in a folder that is removed when the program ends.
+constexpr std::size_t kFloorBatch = 256;
+
+// The real patch nearest 5 KB; empty when the corpus is not at hand.
+std::string RealPatchOfFiveKilobytes() {
+  std::string best;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(QUILLMERE_REAL_CORPUS, error)) {
+    if (entry.path().extension() != ".pch") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto distance = [](const std::string& s) {
+      return std::abs(static_cast<long>(s.size()) - 5000);
+    };
+    if (best.empty() || distance(bytes) < distance(best)) best = bytes;
+  }
+  return best;
+}
+
+// `bytes` with every assigned number moved by `shift`, so that it gives a target that holds
+// `bytes` new numbers for each of its own.
+std::string Shifted(const std::string& bytes, int shift) {
+  auto patch = std::make_unique<Patch>();
+  patch->ReadModulesText(bytes);
+  patch->ReadCtrlMapText(bytes);
+  patch->ReadKnobMapText(bytes);
+  for (auto* map : {&patch->CtrlMap, &patch->KnobMap}) {
+    for (auto& section : *map) {
+      for (auto& module : section) {
+        for (std::uint16_t& value : module) {
+          if (value != NotSet) value = static_cast<std::uint16_t>((value + shift) % 120);
+        }
+      }
+    }
+  }
+  std::string out;
+  if (!patch->RewriteText(bytes, &out)) std::abort();
+  return out;
+}
+
+enum class Kind { kRealFiveKilobytes = 0, kGenerated20Kilobytes = 1 };
+
+// `targets` targets and `templates` templates of one kind in a folder removed at exit;
+// every pass starts from fresh copies of the targets, flushed before the clock runs.
 class Library {
  public:
-  Library(int targets, int templates, int modules) {
+  Library(int targets, int templates, Kind kind) {
     std::string folder = TemporaryRoot() + "/quillmere-bench-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     folder_ = folder;
-    const std::string target_bytes = GeneratedPatch(modules);
+    target_bytes_ = kind == Kind::kRealFiveKilobytes ? RealPatchOfFiveKilobytes()
+                                                     : GeneratedPatch(30);
+    if (target_bytes_.empty()) return;
     for (int i = 0; i < targets; ++i) {
-      targets_.push_back(Write("target" + std::to_string(i) + ".pch", target_bytes));
+      targets_.push_back(folder_ + "/target" + std::to_string(i) + ".pch");
     }
     for (int i = 0; i < templates; ++i) {
-      templates_.push_back(
-          Write("template" + std::to_string(i) + ".pch", GeneratedPatch(modules, i + 1)));
+      const std::string bytes = kind == Kind::kRealFiveKilobytes ? Shifted(target_bytes_, i + 1)
+                                                                 : GeneratedPatch(30, i + 1);
+      templates_.push_back(Write("template" + std::to_string(i) + ".pch", bytes));
     }
   }
   ~Library() { std::filesystem::remove_all(folder_); }
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
+  bool usable() const { return !target_bytes_.empty(); }
   const std::vector<std::string>& targets() const { return targets_; }
   const std::vector<std::string>& templates() const { return templates_; }
+
+  void FreshCopies() const {
+    for (const std::string& target : targets_) {
+      std::filesystem::remove(target);
+      std::ofstream(target, std::ios::binary) << target_bytes_;
+    }
+    sync();  // so that no pass flushes the copies of its set-up
+  }
 
  private:
   static std::string TemporaryRoot() {
@@ -57,41 +114,53 @@ class Library {
   }
 
   std::string folder_;
+  std::string target_bytes_;
   std::vector<std::string> targets_;
   std::vector<std::string> templates_;
 };
 
-class CountingObserver : public RunObserver {
+// Counts failures and unchanged targets, and the longest wait between two progress steps,
+// which is how long a window's bar stands still.
+class TimingObserver : public RunObserver {
  public:
-  void Progress(int, int) override {}
+  void Progress(int, int) override {
+    const auto now = std::chrono::steady_clock::now();
+    if (seen_) longest_gap = std::max(longest_gap, now - last_);
+    last_ = now;
+    seen_ = true;
+  }
   void StatusText(const std::string&) override {}
   void ReadError(const std::string&, const std::string&) override { ++failures; }
   void WriteError(const std::string&, const std::string&) override { ++failures; }
+  void Unchanged(const std::string&) override { ++failures; }
+
   int failures = 0;
+  std::chrono::steady_clock::duration longest_gap{};
+
+ private:
+  std::chrono::steady_clock::time_point last_;
+  bool seen_ = false;
+};
+
+struct PassResult {
+  bool ok = false;
+  double longest_gap_ms = 0;
 };
 
 // Every map read and every kind transferred: the most work a run does per target.
-bool Run(const Library& library) {
+PassResult Run(const Library& library, std::size_t batch_targets) {
   RunOptions options;
   options.assign_mode = AssignMode::kBoth;
   options.remove_old = false;
-  CountingObserver observer;
+  options.batch_targets = batch_targets;
+  TimingObserver observer;
   RunAssignment(library.templates(), library.targets(), options, observer);
-  return observer.failures == 0;
+  return {observer.failures == 0,
+          std::chrono::duration<double, std::milli>(observer.longest_gap).count()};
 }
 
-// One library per size, made on first use and shared by the run and its floor; null when
-// its first run failed. That run rewrites the fresh copies, so every pass that follows sees
-// the same files.
-const Library* LibraryOf(int targets, int templates, int modules) {
-  static std::map<std::tuple<int, int, int>, std::unique_ptr<Library>> libraries;
-  auto& library = libraries[{targets, templates, modules}];
-  if (!library) {
-    library = std::make_unique<Library>(targets, templates, modules);
-    if (!Run(*library)) library.reset();
-  }
-  return library.get();
-}
+PassResult BatchedRun(const Library& library) { return Run(library, 256); }
+PassResult OneAtATimeRun(const Library& library) { return Run(library, 1); }
 
 bool ReadWhole(const std::string& path, std::string* bytes) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -99,61 +168,112 @@ bool ReadWhole(const std::string& path, std::string* bytes) {
   bytes->clear();
   char buffer[1 << 16];
   ssize_t count;
-  while ((count = read(fd, buffer, sizeof buffer)) > 0) bytes->append(buffer, count);
+  while ((count = read(fd, buffer, sizeof buffer)) > 0) {
+    bytes->append(buffer, static_cast<std::size_t>(count));
+  }
   close(fd);
   return count == 0;
 }
 
-bool RewriteSameBytes(const std::string& path, const std::string& bytes) {
+// Writes `bytes` to a new file beside `path`; its name and open descriptor, or -1.
+int WriteTemporary(const std::string& path, const std::string& bytes, std::string* temporary) {
   const std::size_t slash = path.rfind('/');
-  std::string temporary =
-      path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".quillmere-XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool written =
-      write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && fsync(fd) == 0;
-  return close(fd) == 0 && written && rename(temporary.c_str(), path.c_str()) == 0;
-}
-
-bool Floor(const Library& library) {
-  std::string bytes;
-  for (const std::string& path : library.targets()) {
-    if (!ReadWhole(path, &bytes) || !RewriteSameBytes(path, bytes)) return false;
+  *temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".quillmere-XXXXXX";
+  const int fd = mkostemp(temporary->data(), O_CLOEXEC);
+  if (fd >= 0 && write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    close(fd);
+    return -1;
   }
-  return true;
+  return fd;
 }
 
-template <bool (*kPass)(const Library&)>
+PassResult PerFileFloor(const Library& library) {
+  std::string bytes;
+  std::string temporary;
+  for (const std::string& path : library.targets()) {
+    if (!ReadWhole(path, &bytes)) return {};
+    const int fd = WriteTemporary(path, bytes, &temporary);
+    if (fd < 0 || fsync(fd) != 0 || close(fd) != 0) return {};
+    if (rename(temporary.c_str(), path.c_str()) != 0) return {};
+  }
+  return {true, 0};
+}
+
+PassResult BatchedFloor(const Library& library) {
+  const std::vector<std::string>& targets = library.targets();
+  std::string bytes;
+  for (std::size_t start = 0; start < targets.size(); start += kFloorBatch) {
+    const std::size_t end = std::min(targets.size(), start + kFloorBatch);
+    std::vector<std::pair<int, std::string>> written;
+    for (std::size_t i = start; i < end; ++i) {
+      std::string temporary;
+      if (!ReadWhole(targets[i], &bytes)) return {};
+      const int fd = WriteTemporary(targets[i], bytes, &temporary);
+      if (fd < 0) return {};
+      written.emplace_back(fd, temporary);
+    }
+    if (syncfs(written.front().first) != 0) return {};
+    for (std::size_t i = start; i < end; ++i) {
+      const auto& [fd, temporary] = written[i - start];
+      if (close(fd) != 0 || rename(temporary.c_str(), targets[i].c_str()) != 0) return {};
+    }
+  }
+  const int folder = open(std::filesystem::path(targets.front()).parent_path().c_str(),
+                          O_RDONLY | O_DIRECTORY);
+  const bool synced = folder >= 0 && syncfs(folder) == 0;
+  if (folder >= 0) close(folder);
+  return {synced, 0};
+}
+
+const Library* LibraryOf(int targets, int templates, Kind kind) {
+  static std::map<std::tuple<int, int, Kind>, std::unique_ptr<Library>> libraries;
+  auto& library = libraries[{targets, templates, kind}];
+  if (!library) library = std::make_unique<Library>(targets, templates, kind);
+  return library->usable() ? library.get() : nullptr;
+}
+
+template <PassResult (*kPass)(const Library&)>
 void WholePass(benchmark::State& state) {
-  const Library* library =
-      LibraryOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                static_cast<int>(state.range(2)));
+  const Library* library = LibraryOf(static_cast<int>(state.range(0)),
+                                     static_cast<int>(state.range(1)),
+                                     static_cast<Kind>(state.range(2)));
   if (library == nullptr) {
-    state.SkipWithError("the first run failed");
+    state.SkipWithError("no real patch of about 5 KB at hand");
     return;
   }
+  double longest_gap_ms = 0;
   for (auto _ : state) {
-    if (!kPass(*library)) state.SkipWithError("a file could not be rewritten");
+    state.PauseTiming();
+    library->FreshCopies();
+    state.ResumeTiming();
+    const PassResult result = kPass(*library);
+    if (!result.ok) state.SkipWithError("a file was not rewritten");
+    longest_gap_ms = std::max(longest_gap_ms, result.longest_gap_ms);
   }
   state.counters["files/s"] =
       benchmark::Counter(static_cast<double>(state.iterations() * library->targets().size()),
                          benchmark::Counter::kIsRate);
+  if (longest_gap_ms > 0) state.counters["progress_gap_ms"] = longest_gap_ms;
 }
 
-void BM_WholeRun(benchmark::State& state) { WholePass<Run>(state); }
-void BM_Floor(benchmark::State& state) { WholePass<Floor>(state); }
+void BM_BatchedRun(benchmark::State& state) { WholePass<BatchedRun>(state); }
+void BM_OneAtATimeRun(benchmark::State& state) { WholePass<OneAtATimeRun>(state); }
+void BM_PerFileFloor(benchmark::State& state) { WholePass<PerFileFloor>(state); }
+void BM_BatchedFloor(benchmark::State& state) { WholePass<BatchedFloor>(state); }
 
-// 2,000 targets and 8 templates of 30 modules (20 KB, twice the largest real patch) and of 100
-// modules with every parameter assigned (64 KB); each pass takes seconds, so one iteration
-// per repetition.
+// 2,000 targets and 8 templates: copies of the real patch nearest 5 KB (kind 0) and of a
+// generated 30-module patch of 20 KB, twice the largest real one (kind 1). A pass takes
+// about a second, so one iteration per repetition.
 void WholePassArguments(benchmark::internal::Benchmark* pass) {
-  pass->ArgNames({"targets", "templates", "modules"});
-  pass->Args({2000, 8, 30})->Args({2000, 8, 100})->Iterations(1)->Repetitions(5)->UseRealTime();
+  pass->ArgNames({"targets", "templates", "kind"});
+  pass->Args({2000, 8, 0})->Args({2000, 8, 1})->Iterations(1)->Repetitions(7)->UseRealTime();
   pass->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_WholeRun)->Apply(WholePassArguments);
-BENCHMARK(BM_Floor)->Apply(WholePassArguments);
+BENCHMARK(BM_BatchedRun)->Apply(WholePassArguments);
+BENCHMARK(BM_OneAtATimeRun)->Apply(WholePassArguments);
+BENCHMARK(BM_PerFileFloor)->Apply(WholePassArguments);
+BENCHMARK(BM_BatchedFloor)->Apply(WholePassArguments);
 
 }  // namespace
 }  // namespace quillmere
