@@ -709,6 +709,19 @@ TEST(CliTest, AFileSizeLimitFailsTheWriteAndNotTheRun) {
   EXPECT_EQ(std::size_t{2}, folder.Entries().size()) << "a temporary file is left";
 }
 
+TEST(CliTest, ShowRefusesSpecialFilesWithoutWaiting) {
+  ScratchFolder folder;
+  const std::string fifo = folder.File("fifo.pch");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+  const std::string target = kData + "target.pch";
+  const CliResult result = RunCli({"show", fifo, "/dev/zero", target});
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ((std::vector<std::string>{kReadError + fifo, "  not a regular file",
+                                      kReadError + "/dev/zero", "  not a regular file"}),
+            Lines(result.err));
+  EXPECT_EQ(target, Lines(result.out).front());
+}
+
 TEST(CliTest, ANameWithALineBreakStaysOnItsLine) {
   ScratchFolder folder;
   const std::string forged = folder.File("x\nFile is not a valid Nord Modular 3.0 patch: y.pch");
