@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::size_t kFloorBatch = 256;
 
-// The real patch nearest 5 KB; empty when the corpus is not at hand.
+// The real patch nearest 5 KB that can be rewritten; empty when the corpus is not at hand.
 std::string RealPatchOfFiveKilobytes() {
   std::string best;
   std::error_code error;
@@ -37,6 +37,8 @@ std::string RealPatchOfFiveKilobytes() {
     const auto distance = [](const std::string& s) {
       return std::abs(static_cast<long>(s.size()) - 5000);
     };
+    std::string rewritten;
+    if (!Patch().RewriteText(bytes, &rewritten)) continue;  // no place for the blocks
     if (best.empty() || distance(bytes) < distance(best)) best = bytes;
   }
   return best;
