@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "backup.h"
 #include "file_system.h"
 #include "patch.h"
 #include "target_batch.h"
@@ -64,6 +65,7 @@ void MergeTarget(const std::vector<Patch>& templates, const RunOptions& options,
   } else if (PrepareReplacement(file_system, target->read, new_bytes, &target->temporary,
                                 &target->reason)) {
     target->state = PendingTarget::State::kWritten;
+    if (options.keep_backups) target->backup = BackupPath(target->read.file);
   } else {
     target->state = PendingTarget::State::kNotWritable;
   }

@@ -74,7 +74,8 @@ void TargetBatch::Report(PendingTarget& target, bool synced) {
   if (!synced) {
     file_system_.Discard(&target.temporary);
     observer_.WriteError(target.path, "writing the new file to the disk failed");
-  } else if (CommitReplacement(file_system_, target.read, &target.temporary, &reason)) {
+  } else if (CommitReplacement(file_system_, target.read, &target.temporary, target.backup,
+                                &reason)) {
     rewritten_on_.emplace(target.read.identity.device, target.read.file);
     observer_.Rewritten(target.path);
   } else {

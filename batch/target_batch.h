@@ -29,6 +29,7 @@ struct PendingTarget {
   State state = State::kNotValid;
   std::string reason;
   TemporaryFile temporary;  // the new content, for kWritten
+  std::string backup;       // what the original becomes once replaced; empty for nothing
 };
 
 class TargetBatch {

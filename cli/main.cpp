@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "assign_command.h"
 #include "command.h"
+#include "restore_command.h"
 #include "show_command.h"
 #include "stop_signals.h"
 
@@ -27,6 +28,8 @@ const CommandEntry kCommands[] = {
     {"assign", "Copy the templates' controller and/or knob assignments into each TARGET",
      &CreateAssignCommand},
     {"show", "Print the modules, assignments and section-2 slots of each FILE", &CreateShowCommand},
+    {"restore", "Put back the backup that a rewrite kept beside each PATH, as NAME~",
+     &CreateRestoreCommand},
 };
 
 // CLI11 gives a "--" inside a sub-command back to the main command once the sub-command's

@@ -54,13 +54,14 @@ bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target, std::
 }
 
 bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
-                       TemporaryFile* temporary, std::string* reason) {
+                       TemporaryFile* temporary, const std::string& backup,
+                       std::string* reason) {
   if (!file_system.Close(temporary)) {
     *reason = "writing the new file failed: " + file_system.LastErrorText();
     file_system.Discard(temporary);
     return false;
   }
-  switch (file_system.ReplaceIfSame(temporary->path, target.file, target.identity, "")) {
+  switch (file_system.ReplaceIfSame(temporary->path, target.file, target.identity, backup)) {
     case ReplaceResult::kReplaced:
       return true;
     case ReplaceResult::kChanged:
@@ -76,7 +77,7 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
 }
 
 bool ReplaceFileContent(FileSystem& file_system, const ReadTarget& target, std::string_view bytes,
-                        std::string* reason) {
+                        const std::string& backup, std::string* reason) {
   TemporaryFile temporary;
   if (!PrepareReplacement(file_system, target, bytes, &temporary, reason)) return false;
   if (!file_system.Sync(temporary)) {
@@ -84,7 +85,7 @@ bool ReplaceFileContent(FileSystem& file_system, const ReadTarget& target, std::
     file_system.Discard(&temporary);
     return false;
   }
-  return CommitReplacement(file_system, target, &temporary, reason);
+  return CommitReplacement(file_system, target, &temporary, backup, reason);
 }
 
 }  // namespace quillmere

@@ -32,6 +32,12 @@ struct FileIdentity {
   }
 };
 
+// A moment as the file system keeps it, counted from the system's own epoch.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+};
+
 // A new file that is open for writing. `path` is its name beside the file it will replace;
 // an anonymous file gets that name only when it is closed.
 struct TemporaryFile {
@@ -89,6 +95,11 @@ class FileSystem {
                                       const FileIdentity& expected,
                                       const std::string& backup) = 0;
 
+  // When `file` itself (its last link not followed) last changed its names, links or
+  // attributes: a rename or a new link sets it, so for a backup it is when it was made.
+  // False when there is no regular file of that name.
+  virtual bool StatusChangeTime(const std::string& file, FileTime* changed) = 0;
+
   // The last error of this thread's system call, in words.
   virtual std::string LastErrorText() = 0;
 };
@@ -112,20 +123,24 @@ std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target);
 
 // Replaces `target.file` by a file holding `bytes`: checked as RewriteRefusal does, written
 // to a temporary file beside it, given every attribute of the original, synced, and renamed
-// over it only while the file is still the version that was read. On any failure nothing
-// remains of the new file, the target is as it was, and `reason` says why.
+// over it only while the file is still the version that was read. The original itself
+// becomes `backup` (replacing any file of that name) unless that is empty. On any failure
+// nothing remains of the new file, the target is as it was, and `reason` says why.
 [[nodiscard]] bool ReplaceFileContent(FileSystem& file_system, const ReadTarget& target,
-                                      std::string_view bytes, std::string* reason);
+                                      std::string_view bytes, const std::string& backup,
+                                      std::string* reason);
 
 // The steps of ReplaceFileContent, for a caller that makes many new files durable at once:
 // PrepareReplacement checks, writes and dresses the new file (left open and unsynced);
 // once its data is on the disk, CommitReplacement names it and renames it over the target
-// while that is still the version read. Each removes the new file when it fails.
+// while that is still the version read, the original becoming `backup` unless that is
+// empty. Each removes the new file when it fails.
 [[nodiscard]] bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target,
                                       std::string_view bytes, TemporaryFile* temporary,
                                       std::string* reason);
 [[nodiscard]] bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
-                                     TemporaryFile* temporary, std::string* reason);
+                                     TemporaryFile* temporary, const std::string& backup,
+                                     std::string* reason);
 
 // Why a read failed, in words; empty for a file that was read.
 std::string ReadFailureText(ReadResult result, FileSystem& file_system);

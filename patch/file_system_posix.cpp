@@ -305,8 +305,24 @@ class PosixFileSystem : public FileSystem {
       return ReplaceResult::kFailed;
     }
     if (!backup.empty() && link(to.c_str(), backup.c_str()) != 0) return ReplaceResult::kFailed;
-    return rename(from.c_str(), to.c_str()) == 0 ? ReplaceResult::kReplaced
-                                                 : ReplaceResult::kFailed;
+    if (rename(from.c_str(), to.c_str()) == 0) return ReplaceResult::kReplaced;
+    // A backup left as a second link would make the next run refuse the file.
+    const int error = errno;
+    if (!backup.empty()) unlink(backup.c_str());
+    errno = error;
+    return ReplaceResult::kFailed;
+  }
+
+  bool StatusChangeTime(const std::string& file, FileTime* changed) override {
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0) return false;
+    if (!S_ISREG(info.st_mode)) {
+      errno = EINVAL;
+      return false;
+    }
+    changed->seconds = static_cast<std::int64_t>(info.st_ctim.tv_sec);
+    changed->nanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+    return true;
   }
 
   std::string LastErrorText() override { return std::strerror(errno); }

@@ -89,16 +89,21 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// FILETIME and the times of FILE_BASIC_INFO count 100-nanosecond steps.
+FileTime TimeOf(std::uint64_t steps) {
+  return {static_cast<std::int64_t>(steps / 10000000),
+          static_cast<std::int64_t>(steps % 10000000 * 100)};
+}
+
 FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  // FILETIME counts 100-nanosecond steps.
-  const std::uint64_t written =
-      (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+  const FileTime written = TimeOf((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
   FileIdentity identity;
   identity.device = info.dwVolumeSerialNumber;
   identity.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
   identity.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  identity.modified_seconds = static_cast<std::int64_t>(written / 10000000);
-  identity.modified_nanoseconds = static_cast<std::int64_t>(written % 10000000 * 100);
+  identity.modified_seconds = written.seconds;
+  identity.modified_nanoseconds = written.nanoseconds;
   identity.links = info.nNumberOfLinks;
   return identity;
 }
@@ -262,10 +267,32 @@ class WindowsFileSystem : public FileSystem {
         return ReplaceResult::kFailed;
       }
     }
-    return MoveFileExW(wide_from.c_str(), wide_to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0
-               ? ReplaceResult::kReplaced
-               : ReplaceResult::kFailed;
+    if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return ReplaceResult::kReplaced;
+    }
+    // A backup left as a second link would make the next run refuse the file.
+    const DWORD error = GetLastError();
+    if (!backup.empty()) DeleteFileW(Widen(backup).c_str());
+    SetLastError(error);
+    return ReplaceResult::kFailed;
+  }
+
+  // NTFS keeps a change time of its own, which a new link or a rename sets.
+  bool StatusChangeTime(const std::string& file, FileTime* changed) override {
+    const ScopedHandle handle(OpenExisting(file, FILE_READ_ATTRIBUTES,
+                                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
+    FILE_BASIC_INFO info{};
+    if (!handle.valid() ||
+        !GetFileInformationByHandleEx(handle.get(), FileBasicInfo, &info, sizeof info)) {
+      return false;
+    }
+    if (info.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+      SetLastError(ERROR_BAD_FILE_TYPE);
+      return false;
+    }
+    *changed = TimeOf(static_cast<std::uint64_t>(info.ChangeTime.QuadPart));
+    return true;
   }
 
   std::string LastErrorText() override { return "error " + std::to_string(GetLastError()); }

@@ -107,7 +107,7 @@ bool Patch::WriteToFile(const std::string& path, FileSystem& file_system) const 
       !RewriteText(target.bytes, &new_bytes)) {
     return false;
   }
-  return new_bytes == target.bytes || ReplaceFileContent(file_system, target, new_bytes, &reason);
+  return new_bytes == target.bytes || ReplaceFileContent(file_system, target, new_bytes, "", &reason);
 }
 
 }  // namespace quillmere

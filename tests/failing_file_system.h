@@ -25,6 +25,7 @@ enum class Step {
   kSyncAll,
   kClose,
   kReplace,
+  kStatusChangeTime,  // restoring a backup only
 };
 
 // A single rewrite syncs its file; a run syncs a batch of files in one step.
@@ -99,6 +100,9 @@ class FailingFileSystem : public FileSystem {
                               const FileIdentity& expected, const std::string& backup) override {
     if (Fails(Step::kReplace)) return ReplaceResult::kFailed;
     return real_.ReplaceIfSame(from, to, expected, backup);
+  }
+  bool StatusChangeTime(const std::string& file, FileTime* changed) override {
+    return !Fails(Step::kStatusChangeTime) && real_.StatusChangeTime(file, changed);
   }
   std::string LastErrorText() override { return real_.LastErrorText(); }
 

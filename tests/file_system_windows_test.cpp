@@ -97,7 +97,7 @@ bool Replace(const std::string& file, const std::string& bytes) {
   ReadTarget target;
   std::string reason;
   return ReadForRewrite(SystemFileSystem(), file, &target, &reason) &&
-         ReplaceFileContent(SystemFileSystem(), target, bytes, &reason);
+         ReplaceFileContent(SystemFileSystem(), target, bytes, "", &reason);
 }
 
 TEST(WindowsFileSystemTest, AttributesDecideAndSurvive) {

@@ -1,0 +1,214 @@
+// Backups kept by a run and put back by RestoreBackup: the backup is the original file itself
+// (its bytes, inode, permissions and modification time), and restoring makes it the patch
+// again; a patch changed after its backup is refused unless forced.
+#include "backup.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "error_log.h"
+#include "failing_file_system.h"
+#include "file_system.h"
+#include "run.h"
+#include "scratch_folder.h"
+
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = QUILLMERE_TEST_DATA "/cli/";
+
+// What a round trip must keep of a file besides its bytes.
+struct Kept {
+  std::uint64_t inode = 0;
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  fs::perms permissions = fs::perms::none;
+  std::string bytes;
+
+  bool operator==(const Kept& other) const {
+    return inode == other.inode && seconds == other.seconds &&
+           nanoseconds == other.nanoseconds && permissions == other.permissions &&
+           bytes == other.bytes;
+  }
+};
+
+Kept KeptOf(const std::string& path) {
+  Kept kept;
+  FileIdentity identity;
+  EXPECT_EQ(ReadResult::kRead, SystemFileSystem().ReadFile(path, &kept.bytes, &identity)) << path;
+  kept.inode = identity.inode;
+  kept.seconds = identity.modified_seconds;
+  kept.nanoseconds = identity.modified_nanoseconds;
+  kept.permissions = fs::status(path).permissions();
+  return kept;
+}
+
+// A copy of a fixture patch with its own mode and a modification time an hour ago, so that
+// anything that would give it a new one shows.
+std::string LayOut(const ScratchFolder& folder, const std::string& fixture,
+                   const std::string& name) {
+  const std::string path = folder.File(name);
+  WriteBytes(path, ReadBytes(kData + fixture));
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  return path;
+}
+
+// Runs template_a over `targets`; returns the run's outcomes.
+std::vector<std::string> RunOver(const std::vector<std::string>& targets, bool keep_backups,
+                             bool write_targets = true, const char* fixture = "template_a.pch") {
+  RunOptions options;
+  options.assign_mode = AssignMode::kBoth;
+  options.keep_backups = keep_backups;
+  options.write_targets = write_targets;
+  RunLog log;
+  RunAssignment({kData + fixture}, targets, options, log);
+  return log.Outcomes();
+}
+
+bool Restore(const std::string& path, bool force, std::string* reason,
+             FileSystem& file_system = SystemFileSystem()) {
+  return RestoreBackup(file_system, path, force, reason);
+}
+
+TEST(BackupTest, BackupIsTheOriginalAndRestoreMakesItThePatchAgain) {
+  const struct {
+    const char* name;
+    bool earlier_backup;  // a NAME~ left from before, which the new backup replaces
+  } kCases[] = {{"no backup before", false}, {"an earlier backup", true}};
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ScratchFolder folder;
+    const std::string path = LayOut(folder, "target.pch", "target.pch");
+    if (test.earlier_backup) WriteBytes(BackupPath(path), "an earlier backup");
+    const Kept original = KeptOf(path);
+
+    ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
+    EXPECT_EQ(original, KeptOf(BackupPath(path)));
+    const Kept rewritten = KeptOf(path);
+    EXPECT_NE(original.bytes, rewritten.bytes);
+    EXPECT_NE(original.inode, rewritten.inode);
+    EXPECT_EQ(original.permissions, rewritten.permissions);
+
+    std::string reason;
+    ASSERT_TRUE(Restore(path, false, &reason)) << reason;
+    EXPECT_EQ(original, KeptOf(path));
+    EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
+  }
+}
+
+// The backup is the old inode, not a second name of the new one, so a later run is not
+// refused for "other hard links"; its backup is what the first run wrote.
+TEST(BackupTest, ALaterRunReplacesTheBackupWithWhatTheFirstWrote) {
+  ScratchFolder folder;
+  const std::string path = LayOut(folder, "target.pch", "target.pch");
+  ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
+  const Kept first = KeptOf(path);
+  ASSERT_EQ(std::vector<std::string>{"rewritten " + path},
+            RunOver({path}, true, true, "template_b.pch"));
+  EXPECT_EQ(first, KeptOf(BackupPath(path)));
+}
+
+TEST(BackupTest, NoBackupWithoutARewrite) {
+  const struct {
+    const char* name;
+    bool keep_backups;
+    bool write_targets;
+    bool unchanged_first;  // a run before makes the target what this run would write
+  } kCases[] = {
+      {"dry run", true, false, false},
+      {"unchanged target", true, true, true},
+      {"backups not asked for", false, true, false},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ScratchFolder folder;
+    const std::string path = LayOut(folder, "target.pch", "target.pch");
+    if (test.unchanged_first) RunOver({path}, false);
+    const Kept before = KeptOf(path);
+    const std::vector<std::string> outcomes = RunOver({path}, test.keep_backups, test.write_targets);
+    EXPECT_EQ(std::vector<std::string>{(test.unchanged_first ? "unchanged " : "rewritten ") +
+                                       path},
+              outcomes);
+    EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
+    if (!test.write_targets) {
+      EXPECT_EQ(before, KeptOf(path));
+    }
+  }
+}
+
+TEST(BackupTest, APatchChangedAfterItsBackupIsRestoredOnlyWhenForced) {
+  ScratchFolder folder;
+  const std::string path = LayOut(folder, "target.pch", "target.pch");
+  const Kept original = KeptOf(path);
+  ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
+  WriteBytes(path, ReadBytes(path) + "; edited");
+  // A clock step apart, whatever the file system's timestamp granularity.
+  fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::hours(1));
+  const Kept edited = KeptOf(path);
+
+  std::string reason;
+  EXPECT_FALSE(Restore(path, false, &reason));
+  EXPECT_EQ("the file was changed after its backup was made", reason);
+  EXPECT_EQ(edited, KeptOf(path));
+  EXPECT_EQ(original, KeptOf(BackupPath(path)));
+
+  ASSERT_TRUE(Restore(path, true, &reason)) << reason;
+  EXPECT_EQ(original, KeptOf(path));
+  EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
+}
+
+TEST(BackupTest, ARefusedOrFailedRestoreChangesNothing) {
+  const struct {
+    const char* name;
+    bool make_backup;
+    Step failing;
+    bool second_link;  // the patch gets another name after its rewrite
+    const char* reason;
+  } kCases[] = {
+      {"no backup", false, Step::kNone, false, "the file has no backup beside it"},
+      {"backup not examinable", true, Step::kStatusChangeTime, false,
+       "the file has no backup beside it"},
+      {"other hard links", true, Step::kNone, true, "the file has other hard links"},
+      {"rename fails", true, Step::kReplace, false, "the backup cannot take the file's place: "},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ScratchFolder folder;
+    const std::string path = LayOut(folder, "target.pch", "target.pch");
+    if (test.make_backup) RunOver({path}, true);
+    if (test.second_link) fs::create_hard_link(path, folder.File("other.pch"));
+    const std::set<std::string> entries = folder.Entries();
+    const Kept before = KeptOf(path);
+    FailingFileSystem file_system(test.failing);
+    std::string reason;
+    EXPECT_FALSE(Restore(path, false, &reason, file_system));
+    EXPECT_EQ(test.reason, reason.substr(0, std::string(test.reason).size()));
+    EXPECT_EQ(before, KeptOf(path));
+    EXPECT_EQ(entries, folder.Entries());
+  }
+}
+
+// Another program saves the patch between the check and the rename: its save stays.
+TEST(BackupTest, ASaveJustBeforeTheRestoreStays) {
+  ScratchFolder folder;
+  const std::string path = LayOut(folder, "target.pch", "target.pch");
+  ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
+  const Kept backup = KeptOf(BackupPath(path));
+  FailingFileSystem file_system;
+  file_system.Before(Step::kReplace, 1, [&] { WriteBytes(path, "saved meanwhile"); });
+  std::string reason;
+  EXPECT_FALSE(Restore(path, true, &reason, file_system));
+  EXPECT_EQ("the file changed while its backup was put back", reason);
+  EXPECT_EQ("saved meanwhile", ReadBytes(path));
+  EXPECT_EQ(backup, KeptOf(BackupPath(path)));
+}
+
+}  // namespace
+}  // namespace quillmere

@@ -1,0 +1,163 @@
+// `quillmere-cli restore` as a user runs it: the built program in a child process, over
+// patches that a run with backups rewrote.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backup.h"
+#include "error_log.h"
+#include "run.h"
+#include "scratch_folder.h"
+
+namespace quillmere {
+namespace {
+
+const std::string kData = QUILLMERE_TEST_DATA "/cli/";
+const std::string kRestoreError = "Unable to restore the backup of file: ";
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadStream(std::FILE* file) {
+  std::string bytes;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) bytes += static_cast<char>(c);
+  std::fclose(file);
+  return bytes;
+}
+
+// Runs quillmere-cli with `args`, standard output and error each going to a file.
+CliResult RunCli(std::vector<std::string> args) {
+  args.insert(args.begin(), QUILLMERE_CLI);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fileno(out), STDOUT_FILENO);
+    dup2(fileno(err), STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  CliResult result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadStream(out);
+  result.err = ReadStream(err);
+  return result;
+}
+
+// A copy of the target fixture at `path`, rewritten by a run that keeps backups; returns
+// its bytes from before.
+std::string BackedUp(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::string original = ReadBytes(kData + "target.pch");
+  WriteBytes(path, original);
+  RunOptions options;
+  options.assign_mode = AssignMode::kBoth;
+  options.keep_backups = true;
+  ErrorLog log;
+  RunAssignment({kData + "template_a.pch"}, {path}, options, log);
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_NE(original, ReadBytes(path));
+  EXPECT_EQ(original, ReadBytes(BackupPath(path)));
+  return original;
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+TEST(CliRestoreTest, RestoresEachPathAndNamesOneWithoutABackup) {
+  ScratchFolder folder;
+  const std::string first = folder.File("first.pch");
+  const std::string second = folder.File("second.pch");
+  const std::string lone = folder.File("lone\n.pch");
+  const std::string first_bytes = BackedUp(first);
+  const std::string second_bytes = BackedUp(second);
+  WriteBytes(lone, "never backed up");
+
+  const CliResult result = RunCli({"restore", first, lone, second});
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ(kRestoreError + folder.File("lone\\x0A.pch") +
+                "\n  the file has no backup beside it\n",
+            result.err);
+  EXPECT_EQ("Patches restored: 2, failed: 1\n", result.out);
+  EXPECT_EQ(first_bytes, ReadBytes(first));
+  EXPECT_EQ(second_bytes, ReadBytes(second));
+  EXPECT_EQ("never backed up", ReadBytes(lone));
+  EXPECT_EQ((std::set<std::string>{"first.pch", "second.pch", "lone\n.pch"}), folder.Entries());
+}
+
+TEST(CliRestoreTest, RefusesAPatchChangedAfterItsBackupUnlessForced) {
+  ScratchFolder folder;
+  const std::string path = folder.File("target.pch");
+  const std::string original = BackedUp(path);
+  WriteBytes(path, "edited by hand");
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+
+  const CliResult refused = RunCli({"restore", path});
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ(kRestoreError + path + "\n  the file was changed after its backup was made\n",
+            refused.err);
+  EXPECT_EQ("Patches restored: 0, failed: 1\n", refused.out);
+  EXPECT_EQ("edited by hand", ReadBytes(path));
+  EXPECT_TRUE(Exists(BackupPath(path)));
+
+  const CliResult forced = RunCli({"restore", "--force", path});
+  EXPECT_EQ(0, forced.status) << forced.err;
+  EXPECT_EQ("", forced.err);
+  EXPECT_EQ("Patches restored: 1, failed: 0\n", forced.out);
+  EXPECT_EQ(original, ReadBytes(path));
+  EXPECT_FALSE(Exists(BackupPath(path)));
+}
+
+TEST(CliRestoreTest, RecursiveRestoresTheBackedUpPatchesBelowAFolder) {
+  ScratchFolder folder;
+  const std::string top = folder.File("library/top.pch");
+  const std::string deep = folder.File("library/bank/deep.PCH");
+  const std::string top_bytes = BackedUp(top);
+  const std::string deep_bytes = BackedUp(deep);
+  const std::string plain = folder.File("library/bank/plain.pch");
+  WriteBytes(plain, "no backup");
+  const std::string library = folder.File("library");
+
+  const CliResult flat = RunCli({"restore", library});
+  EXPECT_EQ(1, flat.status);
+  EXPECT_EQ(kRestoreError + library + "\n  a folder: -r restores the backed-up patches below it\n",
+            flat.err);
+  EXPECT_TRUE(Exists(BackupPath(top)));
+
+  const CliResult recursive = RunCli({"restore", "-r", library});
+  EXPECT_EQ(0, recursive.status) << recursive.err;
+  EXPECT_EQ("Patches restored: 2, failed: 0\n", recursive.out);
+  EXPECT_EQ(top_bytes, ReadBytes(top));
+  EXPECT_EQ(deep_bytes, ReadBytes(deep));
+  EXPECT_EQ("no backup", ReadBytes(plain));
+  EXPECT_EQ((std::set<std::string>{"deep.PCH", "plain.pch"}), folder.Entries("library/bank"));
+
+  const CliResult again = RunCli({"restore", "-r", library});
+  EXPECT_EQ(1, again.status);
+  EXPECT_EQ(kRestoreError + library + "\n  no patch below it has a backup\n", again.err);
+}
+
+TEST(CliRestoreTest, RejectsALineWithoutAPath) {
+  const CliResult result = RunCli({"restore", "--force"});
+  EXPECT_EQ(2, result.status);
+  EXPECT_NE(std::string::npos, result.err.find("PATH")) << result.err;
+  EXPECT_EQ("", result.out);
+}
+
+}  // namespace
+}  // namespace quillmere
