@@ -335,7 +335,9 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
 
 // As root the fixtures become user 65534's own, so that only the case at hand refuses.
 void GiveToUnprivileged(const std::string& path) {
-  if (geteuid() == 0) ASSERT_EQ(0, chown(path.c_str(), 65534, 65534)) << path;
+  if (geteuid() == 0) {
+    ASSERT_EQ(0, chown(path.c_str(), 65534, 65534)) << path;
+  }
 }
 
 TEST(CliTest, NamesTargetsItMayNotWrite) {
