@@ -96,6 +96,79 @@ void BM_RewriteText(benchmark::State& state) {
 }
 BENCHMARK(BM_RewriteText);
 
+// One target as the run treats it, on the largest real patch with 8 templates that are
+// copies of it, so every module matches; mode both, old assignments kept (every map read).
+class RealTarget {
+ public:
+  static constexpr int kTemplates = 8;
+
+  RealTarget() : bytes_(LargestRealPatch()) {
+    for (auto& record : templates_) record = ReadAll(bytes_);
+  }
+  bool missing(benchmark::State& state) const {
+    if (bytes_.empty()) state.SkipWithError("no real corpus here");
+    return bytes_.empty();
+  }
+
+  const std::string& bytes() const { return bytes_; }
+  std::unique_ptr<Patch> Read() const {
+    benchmark::DoNotOptimize(IsValidPatchText(bytes_));
+    return ReadAll(bytes_);
+  }
+  void Assign(Patch& target) const {
+    for (const auto& source : templates_) target.AssignFrom(*source, 1, 1);
+  }
+
+ private:
+  std::string bytes_;
+  std::unique_ptr<Patch> templates_[kTemplates];
+};
+
+void BM_RealTarget(benchmark::State& state) {
+  const RealTarget real;
+  if (real.missing(state)) return;
+  std::string rewritten;
+  for (auto _ : state) {
+    const auto target = real.Read();
+    real.Assign(*target);
+    benchmark::DoNotOptimize(target->RewriteText(real.bytes(), &rewritten));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RealTarget);
+
+// Its parts: the check and the reading, the 8 transfers, the rewrite.
+void BM_RealTargetRead(benchmark::State& state) {
+  const RealTarget real;
+  if (real.missing(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(real.Read());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RealTargetRead);
+
+void BM_RealTargetAssign(benchmark::State& state) {
+  const RealTarget real;
+  if (real.missing(state)) return;
+  const auto target = real.Read();
+  for (auto _ : state) {
+    real.Assign(*target);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RealTargetAssign);
+
+void BM_RealTargetRewrite(benchmark::State& state) {
+  const RealTarget real;
+  if (real.missing(state)) return;
+  const auto target = real.Read();
+  real.Assign(*target);
+  std::string rewritten;
+  for (auto _ : state) benchmark::DoNotOptimize(target->RewriteText(real.bytes(), &rewritten));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RealTargetRewrite);
+
 // Everything a run does with a target in memory: the check, the three readers, the rewrite.
 void ReadAndRewrite(benchmark::State& state, const std::string& bytes) {
   std::string rewritten;
