@@ -1,55 +1,32 @@
-// The section tags and the version line of a Nord Modular 3.0 patch file, shared by the
-// reader and the writer. The grammar and an example are in doc/patch_format.md.
+// The section tags and the version line of a Nord Modular 3.0 patch file that the reader and
+// the writer look for. The grammar and an example are in doc/patch_format.md.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 namespace quillmere {
 
-// Every section tag the program knows, each opening tag followed by its closing tag, in the
-// order sections stand in a patch file; the version line comes last.
-inline constexpr std::array<std::string_view, 25> kFormatStrings = {
-    "[Header]",          "[/Header]",
-    "[ModuleDump]",      "[/ModuleDump]",
-    "[CurrentNoteDump]", "[/CurrentNoteDump]",
-    "[CableDump]",       "[/CableDump]",
-    "[ParameterDump]",   "[/ParameterDump]",
-    "[MorphMapDump]",    "[/MorphMapDump]",
-    "[KeyboardAssignment]", "[/KeyboardAssignment]",
-    "[KnobMapDump]",     "[/KnobMapDump]",
-    "[CtrlMapDump]",     "[/CtrlMapDump]",
-    "[CustomDump]",      "[/CustomDump]",
-    "[NameDump]",        "[/NameDump]",
-    "[Notes]",           "[/Notes]",
-    "Version=Nord Modular patch 3.0",
-};
+// Read: the module types, the module names and the two maps.
+inline constexpr std::string_view kModuleDump = "[ModuleDump]";
+inline constexpr std::string_view kModuleDumpEnd = "[/ModuleDump]";
+inline constexpr std::string_view kNameDump = "[NameDump]";
+inline constexpr std::string_view kNameDumpEnd = "[/NameDump]";
+inline constexpr std::string_view kKnobMapDump = "[KnobMapDump]";
+inline constexpr std::string_view kKnobMapDumpEnd = "[/KnobMapDump]";
+inline constexpr std::string_view kCtrlMapDump = "[CtrlMapDump]";
+inline constexpr std::string_view kCtrlMapDumpEnd = "[/CtrlMapDump]";
 
-inline constexpr std::string_view kHeader = kFormatStrings[0];
-inline constexpr std::string_view kHeaderEnd = kFormatStrings[1];
-inline constexpr std::string_view kModuleDump = kFormatStrings[2];
-inline constexpr std::string_view kModuleDumpEnd = kFormatStrings[3];
-inline constexpr std::string_view kCurrentNoteDump = kFormatStrings[4];
-inline constexpr std::string_view kCurrentNoteDumpEnd = kFormatStrings[5];
-inline constexpr std::string_view kCableDump = kFormatStrings[6];
-inline constexpr std::string_view kCableDumpEnd = kFormatStrings[7];
-inline constexpr std::string_view kParameterDump = kFormatStrings[8];
-inline constexpr std::string_view kParameterDumpEnd = kFormatStrings[9];
-inline constexpr std::string_view kMorphMapDump = kFormatStrings[10];
-inline constexpr std::string_view kMorphMapDumpEnd = kFormatStrings[11];
-inline constexpr std::string_view kKeyboardAssignment = kFormatStrings[12];
-inline constexpr std::string_view kKeyboardAssignmentEnd = kFormatStrings[13];
-inline constexpr std::string_view kKnobMapDump = kFormatStrings[14];
-inline constexpr std::string_view kKnobMapDumpEnd = kFormatStrings[15];
-inline constexpr std::string_view kCtrlMapDump = kFormatStrings[16];
-inline constexpr std::string_view kCtrlMapDumpEnd = kFormatStrings[17];
-inline constexpr std::string_view kCustomDump = kFormatStrings[18];
-inline constexpr std::string_view kCustomDumpEnd = kFormatStrings[19];
-inline constexpr std::string_view kNameDump = kFormatStrings[20];
-inline constexpr std::string_view kNameDumpEnd = kFormatStrings[21];
-inline constexpr std::string_view kNotes = kFormatStrings[22];
-inline constexpr std::string_view kNotesEnd = kFormatStrings[23];
-inline constexpr std::string_view kVersionLine = kFormatStrings[24];
+// Where the rewrite stops and starts dropping lines, and where it puts the new blocks.
+inline constexpr std::string_view kParameterDump = "[ParameterDump]";
+inline constexpr std::string_view kParameterDumpEnd = "[/ParameterDump]";
+inline constexpr std::string_view kMorphMapDump = "[MorphMapDump]";
+inline constexpr std::string_view kMorphMapDumpEnd = "[/MorphMapDump]";
+inline constexpr std::string_view kKeyboardAssignment = "[KeyboardAssignment]";
+inline constexpr std::string_view kKeyboardAssignmentEnd = "[/KeyboardAssignment]";
+inline constexpr std::string_view kCustomDump = "[CustomDump]";
+
+// The second non-blank line of every file the program accepts.
+inline constexpr std::string_view kVersionLine = "Version=Nord Modular patch 3.0";
 
 // Every line the writer produces ends so, whatever the input used.
 inline constexpr std::string_view kLineEnd = "\r\n";
