@@ -117,11 +117,11 @@ void DrawAssignments(FuzzedDataProvider& input, Patch& record) {
   const int count = input.ConsumeIntegralInRange(0, 64);
   for (int n = 0; n < count && input.remaining_bytes() > 0; ++n) {
     const bool ctrl = input.ConsumeBool();
-    const int section = input.ConsumeIntegralInRange(0, kSections);
+    const int section = input.ConsumeIntegralInRange(0, kSection2);
     const int module = input.ConsumeIntegralInRange(0, kModules - 1);
     const int parameter = input.ConsumeIntegralInRange(0, kParameters - 1);
     const auto value = input.ConsumeIntegral<std::uint16_t>();
-    if (section == kSections) {
+    if (section == kSection2) {
       (ctrl ? record.CtrlSection2 : record.KnobSection2)[parameter % kSection2Slots] = value;
     } else {
       (ctrl ? record.CtrlMap : record.KnobMap)[section][module][parameter] = value;

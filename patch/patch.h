@@ -20,6 +20,10 @@ inline constexpr int kSections = 2;
 inline constexpr int kModules = 128;
 inline constexpr int kParameters = 22;
 inline constexpr int kSection2Slots = 4;
+// A map entry whose section field is kSection2 addresses a section-2 slot through its
+// parameter field; the writer puts kSection2Module in its module field, which is not read.
+inline constexpr int kSection2 = 2;
+inline constexpr int kSection2Module = 1;
 
 // True when the file's second non-blank line is the version line of a Nord Modular 3.0
 // patch; false also when the file cannot be opened. The first line is never examined.

@@ -14,7 +14,6 @@ bool IsSection(std::int32_t block) { return block >= 0 && block < kSections; }
 bool IsModule(std::int32_t index) { return index >= 0 && index < kModules; }
 bool IsParameter(std::int32_t index) { return index >= 0 && index < kParameters; }
 bool IsSection2Slot(std::int32_t index) { return index >= 0 && index < kSection2Slots; }
-constexpr std::int32_t kSection2 = 2;
 
 // Runs `parse` over the file's bytes; a file that cannot be read whole is left alone.
 template <typename Parse>

@@ -48,7 +48,7 @@ void WriteBlock(const BlockFields& block, std::string* out) {
     }
   }
   for (int s = 0; s < kSection2Slots; ++s) {
-    if (first_time(block.section2[s])) AppendEntry(2, 1, s, block.section2[s], out);
+    if (first_time(block.section2[s])) AppendEntry(kSection2, kSection2Module, s, block.section2[s], out);
   }
   AppendLine(block.close, out);
 }

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "patch.h"
+
 namespace quillmere {
 namespace {
 
@@ -56,7 +58,7 @@ void Map(const char* open, const char* close, int modules, int range, int shift,
       Line(Numbers({1, m, p, (m * kParametersPerModule + p + shift) % range}), out);
     }
   }
-  Line(Numbers({2, 1, 0, shift % range}), out);
+  Line(Numbers({kSection2, kSection2Module, 0, shift % range}), out);
   Line(close, out);
 }
 
