@@ -49,6 +49,10 @@ class Patch {
   void ReadCtrlMapText(std::string_view file_bytes);
   void ReadKnobMapText(std::string_view file_bytes);
 
+  // What ReadModulesText and, when asked for, ReadCtrlMapText and ReadKnobMapText store,
+  // over one text-mode reading of `file_bytes` instead of one for each.
+  void ReadPatchText(std::string_view file_bytes, bool ctrl_map, bool knob_map);
+
   // Steps of the readers. FindSection reads lines until one equals `tag`, leaving `stream`
   // just after it; false, with the stream failed, when none does.
   static bool FindSection(std::string tag, PatchStream& stream);
@@ -87,6 +91,12 @@ class Patch {
   std::uint16_t KnobSection2[kSection2Slots];
   std::uint8_t CtrlChanged;
   std::uint8_t KnobChanged;
+
+ private:
+  // The *Text readers over a stream at the start of the text.
+  void ReadModules(PatchStream& stream);
+  void ReadCtrlMap(PatchStream& stream);
+  void ReadKnobMap(PatchStream& stream);
 };
 
 }  // namespace quillmere

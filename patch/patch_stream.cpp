@@ -74,16 +74,55 @@ bool PatchStream::ReadLine(std::string_view* line) {
   return true;
 }
 
+bool PatchStream::SkipPastLine(std::string_view line) {
+  if (failed_) return false;
+  // A line never is empty, never starts with white space and never holds a line feed.
+  const bool can_be_a_line =
+      !line.empty() && !IsWhiteSpace(line.front()) && line.find('\n') == std::string_view::npos;
+  const std::size_t start = position_;
+  // An occurrence is a line when it ends at a line feed or the end and only white space
+  // stands between it and the line feed before it, or the place the search began.
+  const auto is_line = [&](std::size_t at) {
+    const std::size_t end = at + line.size();
+    if (end != text_.size() && text_[end] != '\n') return false;
+    for (std::size_t before = at; before > start && text_[before - 1] != '\n'; --before) {
+      if (!IsWhiteSpace(text_[before - 1])) return false;
+    }
+    return true;
+  };
+  for (std::size_t at = can_be_a_line ? text_.find(line, start) : std::string_view::npos;
+       at != std::string_view::npos; at = text_.find(line, at + 1)) {
+    if (is_line(at)) {
+      position_ = std::min(at + line.size() + 1, text_.size());
+      return true;
+    }
+  }
+  position_ = text_.size();
+  return Fail();
+}
+
 bool PatchStream::ReadToken(std::string* token) {
-  token->clear();
+  std::string_view view;
+  const bool read = ReadToken(&view);
+  token->assign(view);
+  return read;
+}
+
+bool PatchStream::ReadToken(std::string_view* token) {
+  *token = {};
   if (failed_) return false;
   SkipWhiteSpace();
   if (AtEnd()) return Fail();
   std::size_t end = position_;
   while (end < text_.size() && !IsWhiteSpace(text_[end])) ++end;
-  token->assign(text_.substr(position_, end - position_));
+  *token = text_.substr(position_, end - position_);
   position_ = end;
   return true;
+}
+
+void PatchStream::Rewind() {
+  position_ = 0;
+  failed_ = false;
 }
 
 bool PatchStream::ExtractNumber(std::int32_t* value) {

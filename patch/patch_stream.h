@@ -29,15 +29,24 @@ class PatchStream {
   // The same, without a copy: `line` views the stream's text and lives as long as it.
   bool ReadLine(std::string_view* line);
 
+  // Reads lines until one equals `line`, leaving the stream just after it; fails when none
+  // does. The same as ReadLine in a loop, but it searches instead of taking each line.
+  bool SkipPastLine(std::string_view line);
+
   // Skips all white space, then takes the longest run of bytes that are not white space.
   // Fails, with `token` empty, when nothing but white space is left.
   bool ReadToken(std::string* token);
+  // The same, without a copy, like the ReadLine above.
+  bool ReadToken(std::string_view* token);
 
   // Extracts an integer: optional sign, then decimal, 0x hexadecimal or 0-led octal.
   // Fails, leaving `value` untouched, on anything else or on a value outside 32 bits.
   bool ExtractNumber(std::int32_t* value);
 
   bool failed() const { return failed_; }
+
+  // Back to the start of the text, with any failure cleared, for another reader.
+  void Rewind();
 
  private:
   bool Fail();

@@ -29,13 +29,12 @@ struct MapTags {
 
 // Reads the first map section with `tags` into `map` and `section2`; sets `changed` once the
 // section is found, before any entry.
-void ReadMap(std::string_view file_bytes, MapTags tags,
+void ReadMap(PatchStream& stream, MapTags tags,
              std::uint16_t (&map)[kSections][kModules][kParameters],
              std::uint16_t (&section2)[kSection2Slots], std::uint8_t& changed) {
-  PatchStream stream(file_bytes);
   if (!Patch::FindSection(std::string(tags.open), stream)) return;
   changed = 1;
-  std::string token;
+  std::string_view token;
   while (stream.ReadToken(&token) && token != tags.close) {
     const std::int32_t section = ConvertIndex(token);
     std::int32_t module = 0;
@@ -57,7 +56,7 @@ void ReadMap(std::string_view file_bytes, MapTags tags,
 
 bool IsValidPatchText(std::string_view file_bytes) {
   PatchStream stream(file_bytes);
-  std::string line;
+  std::string_view line;
   stream.ReadLine(&line);  // the first line is never examined
   stream.ReadLine(&line);
   return line == kVersionLine;
@@ -69,16 +68,10 @@ bool IsValidPatch(const std::string& path) {
   return valid;
 }
 
-bool Patch::FindSection(std::string tag, PatchStream& stream) {
-  std::string_view line;
-  while (stream.ReadLine(&line)) {
-    if (line == tag) return true;
-  }
-  return false;
-}
+bool Patch::FindSection(std::string tag, PatchStream& stream) { return stream.SkipPastLine(tag); }
 
 void Patch::ReadModuleSection(std::int32_t block, PatchStream& stream) {
-  std::string token;
+  std::string_view token;
   while (stream.ReadToken(&token) && token != kModuleDumpEnd) {
     const std::int32_t index = ConvertIndex(token);
     std::int32_t number = 0;
@@ -91,21 +84,20 @@ void Patch::ReadModuleSection(std::int32_t block, PatchStream& stream) {
 }
 
 void Patch::ReadNameSection(std::int32_t block, PatchStream& stream) {
-  std::string token;
-  std::string name;
+  std::string_view token;
+  std::string_view name;
   while (stream.ReadToken(&token) && token != kNameDumpEnd) {
     const std::int32_t index = ConvertIndex(token);
     stream.ReadLine(&name);  // a failed read still yields its empty name
-    if (IsSection(block) && IsModule(index)) ModuleName[block][index] = name;
+    if (IsSection(block) && IsModule(index)) ModuleName[block][index].assign(name);
   }
 }
 
-void Patch::ReadModulesText(std::string_view file_bytes) {
-  PatchStream stream(file_bytes);
+void Patch::ReadModules(PatchStream& stream) {
   // Neither search result is tested: a missing tag fails the stream, and nothing more is read.
   FindSection(std::string(kModuleDump), stream);
   std::int32_t block = 0;
-  std::string token;
+  std::string_view token;
   stream.ExtractNumber(&block);
   ReadModuleSection(block, stream);
   if (stream.ReadToken(&token) && token == kModuleDump) {
@@ -121,12 +113,42 @@ void Patch::ReadModulesText(std::string_view file_bytes) {
   }
 }
 
+void Patch::ReadCtrlMap(PatchStream& stream) {
+  ReadMap(stream, {kCtrlMapDump, kCtrlMapDumpEnd}, CtrlMap, CtrlSection2, CtrlChanged);
+}
+
+void Patch::ReadKnobMap(PatchStream& stream) {
+  ReadMap(stream, {kKnobMapDump, kKnobMapDumpEnd}, KnobMap, KnobSection2, KnobChanged);
+}
+
+void Patch::ReadModulesText(std::string_view file_bytes) {
+  PatchStream stream(file_bytes);
+  ReadModules(stream);
+}
+
 void Patch::ReadCtrlMapText(std::string_view file_bytes) {
-  ReadMap(file_bytes, {kCtrlMapDump, kCtrlMapDumpEnd}, CtrlMap, CtrlSection2, CtrlChanged);
+  PatchStream stream(file_bytes);
+  ReadCtrlMap(stream);
 }
 
 void Patch::ReadKnobMapText(std::string_view file_bytes) {
-  ReadMap(file_bytes, {kKnobMapDump, kKnobMapDumpEnd}, KnobMap, KnobSection2, KnobChanged);
+  PatchStream stream(file_bytes);
+  ReadKnobMap(stream);
+}
+
+void Patch::ReadPatchText(std::string_view file_bytes, bool ctrl_map, bool knob_map) {
+  // One stream, so the text mode's copy is made once; each reader starts from the top, as
+  // it does alone.
+  PatchStream stream(file_bytes);
+  ReadModules(stream);
+  if (ctrl_map) {
+    stream.Rewind();
+    ReadCtrlMap(stream);
+  }
+  if (knob_map) {
+    stream.Rewind();
+    ReadKnobMap(stream);
+  }
 }
 
 void Patch::ReadModules(const std::string& path) {

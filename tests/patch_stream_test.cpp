@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmere {
@@ -280,6 +281,72 @@ TEST(FailedStateTest, AFailedLineOrTokenReadAlsoSticks) {
     EXPECT_EQ(99, value);
     EXPECT_TRUE(stream.failed());
   }
+}
+
+// What SkipPastLine must give: lines read one by one until one equals the tag.
+struct Skipped {
+  bool found;
+  bool failed;
+  std::string next_line;
+};
+
+Skipped SkipPastLineAfterTokens(const std::string& bytes, int tokens, std::string_view tag,
+                                bool line_by_line) {
+  PatchStream stream(bytes);
+  for (std::string token; tokens > 0; --tokens) stream.ReadToken(&token);
+  Skipped result{};
+  if (line_by_line) {
+    for (std::string_view line; !result.found && stream.ReadLine(&line);) {
+      result.found = line == tag;
+    }
+  } else {
+    result.found = stream.SkipPastLine(tag);
+  }
+  result.failed = stream.failed();
+  stream.ReadLine(&result.next_line);
+  return result;
+}
+
+TEST(SkipPastLineTest, StopsWhereReadingLinesWouldStop) {
+  const std::string kTexts[] = {
+      "[A]\n1\n",
+      "x [A]\n[A] \n[A]\ny\n",
+      "  \t[A]\r\n\r\n z\r\n",
+      "[B] [A]\n[A]",
+      "a\n[A]x\n\v\f [A]\n[A]\n",
+      "[A][A]\n[[A]\n[A]\n",
+      "[A\n]\n [A]",
+      "1 2 [A]\n3 [A]\n[A]\n4\n",
+      "\n\n\n",
+      "",
+      "[A]\x1A\n[A]\n",
+      "q [A] \n\t[A]\t\n",
+  };
+  const std::string_view kTags[] = {"[A]", "[A] ", "[A]\t", " [A]", "[A]\n[A]", "", "y", "]"};
+  for (const std::string& text : kTexts) {
+    for (const std::string_view tag : kTags) {
+      for (int tokens = 0; tokens < 3; ++tokens) {
+        SCOPED_TRACE(testing::Message() << '"' << text << "\" \"" << tag << "\" after "
+                                        << tokens << " tokens");
+        const Skipped expected = SkipPastLineAfterTokens(text, tokens, tag, true);
+        const Skipped actual = SkipPastLineAfterTokens(text, tokens, tag, false);
+        EXPECT_EQ(expected.found, actual.found);
+        EXPECT_EQ(expected.failed, actual.failed);
+        EXPECT_EQ(expected.next_line, actual.next_line);
+      }
+    }
+  }
+}
+
+TEST(RewindTest, StartsAgainAndClearsAFailure) {
+  PatchStream stream("[A]\n1\n");
+  std::int32_t value = 0;
+  EXPECT_FALSE(stream.ExtractNumber(&value));
+  stream.Rewind();
+  EXPECT_FALSE(stream.failed());
+  std::string line;
+  ASSERT_TRUE(stream.ReadLine(&line));
+  EXPECT_EQ("[A]", line);
 }
 
 }  // namespace

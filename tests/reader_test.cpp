@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "generated_patch.h"
+#include "hostile_patches.h"
 #include "patch.h"
 #include "patch_stream.h"
 #include "record_dump.h"
@@ -505,6 +511,64 @@ TEST(ReadFileTest, AFileThatCannotBeOpenedLeavesTheRecordUnchanged) {
     ReadAll(path, fresh.get());
     EXPECT_EQ(Fields{}, DumpRecord(*fresh));  // the flags stay 0 as well
   }
+}
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Every patch file the tests have, the real ones when they are there, and the hostile ones.
+std::vector<std::pair<std::string, std::string>> ManyFiles() {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& folder :
+       {std::string(QUILLMERE_TEST_DATA) + "/reader", std::string(QUILLMERE_TEST_DATA) + "/rewrite",
+        std::string(QUILLMERE_TEST_DATA) + "/cli", std::string(QUILLMERE_REAL_CORPUS)}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (entry.path().extension() == ".pch") {
+        files.emplace_back(entry.path().string(), Bytes(entry.path()));
+      }
+    }
+  }
+  for (HostilePatch& hostile : HostilePatches()) {
+    files.emplace_back(hostile.name, std::move(hostile.bytes));
+  }
+  files.emplace_back("generated", GeneratedPatch());
+  return files;
+}
+
+TEST(ReadPatchTextTest, GivesWhatTheSeparateReadersGive) {
+  for (const auto& [name, bytes] : ManyFiles()) {
+    for (const bool ctrl : {false, true}) {
+      for (const bool knobs : {false, true}) {
+        SCOPED_TRACE(testing::Message() << name << " ctrl " << ctrl << " knobs " << knobs);
+        const auto separate = std::make_unique<Patch>();
+        separate->ReadModulesText(bytes);
+        if (ctrl) separate->ReadCtrlMapText(bytes);
+        if (knobs) separate->ReadKnobMapText(bytes);
+        const auto together = std::make_unique<Patch>();
+        together->ReadPatchText(bytes, ctrl, knobs);
+        EXPECT_EQ(DumpRecord(*separate), DumpRecord(*together));
+      }
+    }
+  }
+}
+
+TEST(ReadPatchTextTest, StoresOverWhatTheRecordHeld) {
+  const auto separate = std::make_unique<Patch>();
+  const auto together = std::make_unique<Patch>();
+  for (Patch* patch : {separate.get(), together.get()}) {
+    ReadAll(DataFile("assignments_lf.pch"), patch);
+  }
+  const std::string bytes = WithHeader(
+      "[ModuleDump]\n1\n3 9 0 0\n[/ModuleDump]\n[NameDump]\n1\n3 Amp\n[/NameDump]\n"
+      "[CtrlMapDump]\n1 3 0 7\n[/CtrlMapDump]\n");
+  separate->ReadModulesText(bytes);
+  separate->ReadCtrlMapText(bytes);
+  together->ReadPatchText(bytes, true, false);
+  EXPECT_NE(kAssignmentsFields, DumpRecord(*together));
+  EXPECT_EQ(DumpRecord(*separate), DumpRecord(*together));
 }
 
 }  // namespace
