@@ -11,6 +11,7 @@
 namespace quillmere {
 
 class PatchStream;
+class PreparedTemplate;
 
 // Marks an empty module slot or an absent assignment in every 16-bit field of a Patch.
 // A value of 255 read from a file cannot be told from it.
@@ -63,6 +64,8 @@ class Patch {
   // `copy_knobs` is 1) assignment of each template module whose type and name equal a
   // module of this record; then the section-2 slots. NotSet never erases; flags only rise.
   void AssignFrom(const Patch& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs);
+  // The same from a template prepared once for many targets (prepared_template.h).
+  void AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs);
 
   // Append the knob or controller block to `out` when its Changed flag is set, else nothing.
   // Within a block each number is written once, at its first place in writing order.

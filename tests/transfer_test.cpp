@@ -4,8 +4,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "patch.h"
+#include "prepared_template.h"
 #include "record_dump.h"
 
 namespace quillmere {
@@ -261,6 +263,88 @@ TEST(AssignFromTest, LeavesTheTemplateAndTheTargetModulesAlone) {
                     "ModuleName[1][2]=\"Env\"", "CtrlMap[0][1][0]=20", "KnobMap[1][2][3]=4",
                     "CtrlSection2[0]=1", "CtrlChanged=1", "KnobChanged=1"}),
             DumpRecord(*target));
+}
+
+// The index of a prepared template: each lookup finds exactly its own type and name, among
+// neighbours that sort just before or after it, and keeps the record's order among equals.
+TEST(PreparedTemplateTest, FindsEachTypeAndNameAmongItsNeighbours) {
+  const std::vector<Module> kModules = {
+      {1, 0, 7, "Osc"}, {0, 9, 7, ""},     {0, 4, 7, "Osc1"},  {0, 2, 7, "Os"},
+      {1, 5, 6, "Osc"}, {0, 7, 8, "Osc"},  {0, 3, 263, "Osc"}, {0, 1, 7, "Osc"},
+      {1, 2, 7, "Osc"}, {0, 8, 7, "Osc "}, {1, 1, 7, "osc"},
+  };
+  auto source = std::make_unique<Patch>();
+  for (std::size_t n = 0; n < kModules.size(); ++n) {
+    const Module& m = kModules[n];
+    source->ModuleType[m.section][m.index] = m.type;
+    source->ModuleName[m.section][m.index] = m.name;
+    source->CtrlMap[m.section][m.index][0] = static_cast<std::uint16_t>(10 + n);
+  }
+  const PreparedTemplate prepared(*source);
+  const struct {
+    std::uint16_t type;
+    std::string name;
+    std::vector<std::uint16_t> values;  // in the order they are copied
+  } kLookups[] = {
+      // 0/1, 1/0 and 1/2 share type and name: section 0 first, then by index.
+      {7, "Osc", {17, 10, 18}},
+      {7, "", {11}},
+      {7, "Osc1", {12}},
+      {7, "Os", {13}},
+      {7, "Osc ", {19}},
+      {7, "osc", {20}},
+      {6, "Osc", {14}},
+      {8, "Osc", {15}},
+      {263, "Osc", {16}},  // the same low byte as 7
+      {7, "O", {}},
+      {7, "Osc2", {}},
+      {9, "Osc", {}},
+      {519, "Osc", {}},
+      {NotSet, "", {}},
+  };
+  for (const auto& lookup : kLookups) {
+    SCOPED_TRACE(testing::Message() << lookup.type << " \"" << lookup.name << '"');
+    std::vector<std::uint16_t> values;
+    for (const auto& module : prepared.Matching(lookup.type, lookup.name)) {
+      EXPECT_EQ(lookup.type, module.type);
+      EXPECT_EQ(lookup.name, module.name);
+      values.push_back(module.ctrl[0]);
+    }
+    EXPECT_EQ(lookup.values, values);
+  }
+}
+
+TEST(PreparedTemplateTest, LeavesOutModulesWithoutAssignmentsAndEmptySlots) {
+  auto source = WithModules({{0, 1, 7, "Osc"}, {0, 2, 7, "Amp"}, {0, 3, NotSet, "Env"}});
+  source->KnobMap[0][1][21] = 4;
+  source->CtrlMap[0][3][0] = 5;
+  const PreparedTemplate prepared(*source);
+  int found = 0;
+  for (const auto& module : prepared.Matching(7, "Osc")) found += module.knobs[21] == 4;
+  EXPECT_EQ(1, found);
+  const auto none = [&prepared](std::uint16_t type, const char* name) {
+    const auto modules = prepared.Matching(type, name);
+    return modules.begin() == modules.end();
+  };
+  EXPECT_TRUE(none(7, "Amp"));
+  EXPECT_TRUE(none(NotSet, "Env"));
+}
+
+TEST(PreparedTemplateTest, KeepsWhatItCopiedWhenTheRecordChangesOrGoes) {
+  auto source = WithModules({{0, 1, 7, "Osc"}});
+  source->CtrlMap[0][1][0] = 20;
+  source->KnobSection2[1] = 3;
+  const PreparedTemplate prepared(*source);
+  source->CtrlMap[0][1][0] = 21;
+  source->ModuleName[0][1] = "Amp";
+  source.reset();
+  auto c = Twice([] { return WithModules({{1, 4, 7, "Osc"}}); });
+  c.expected->CtrlMap[1][4][0] = 20;
+  c.expected->KnobSection2[1] = 3;
+  c.expected->CtrlChanged = 1;
+  c.expected->KnobChanged = 1;
+  c.target->AssignFrom(prepared, 1, 1);
+  EXPECT_EQ(DumpRecord(*c.expected), DumpRecord(*c.target));
 }
 
 }  // namespace
