@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quillmere {
@@ -56,6 +57,24 @@ TEST(SetTest, GrowsOnlyWhenANewValueFindsItFull) {
   EXPECT_EQ(3, set.capacity());
   set.Add(4);
   EXPECT_EQ(6, set.capacity());
+}
+
+TEST(SetTest, AnswersTheSameOnceItHoldsEnoughValuesToBeIndexed) {
+  Set<short> set;
+  std::vector<short> added;
+  // Extremes, negatives and neighbours, past the size from which the set keeps its bits.
+  for (int n = 0; added.size() < static_cast<std::size_t>(Set<short>::kIndexedFrom) + 20; ++n) {
+    const short value = static_cast<short>(n % 2 == 0 ? -32768 + n * 37 : 32767 - n * 41);
+    set.Add(value).Add(value);
+    if (std::find(added.begin(), added.end(), value) == added.end()) added.push_back(value);
+    ASSERT_EQ(added, Stored(set));
+    for (const short stored : added) ASSERT_TRUE(set.Contains(stored)) << stored;
+    for (const short neighbour : {static_cast<short>(value + 1), static_cast<short>(value - 1)}) {
+      const bool was_added = std::find(added.begin(), added.end(), neighbour) != added.end();
+      ASSERT_EQ(was_added, set.Contains(neighbour)) << neighbour;
+    }
+  }
+  EXPECT_FALSE(set.Contains(0));
 }
 
 }  // namespace
