@@ -1,4 +1,6 @@
 // Writing the record's maps back: the two blocks, and the rewrite of a whole file.
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "file_system.h"
@@ -15,10 +17,17 @@ void AppendLine(std::string_view line, std::string* out) {
   out->append(kLineEnd);
 }
 
+// The entry's line is put together in place, to be appended at once.
 void AppendEntry(int section, int module, int parameter, std::uint16_t value, std::string* out) {
-  AppendLine(std::to_string(section) + ' ' + std::to_string(module) + ' ' +
-                 std::to_string(parameter) + ' ' + std::to_string(value),
-             out);
+  char line[4 * 12 + kLineEnd.size()];
+  char* const end = line + sizeof line;
+  char* at = line;
+  for (const int number : {section, module, parameter, int{value}}) {
+    if (at != line) *at++ = ' ';
+    at = std::to_chars(at, end, number).ptr;
+  }
+  at = std::copy(kLineEnd.begin(), kLineEnd.end(), at);
+  out->append(line, at);
 }
 
 struct BlockFields {
@@ -29,7 +38,20 @@ struct BlockFields {
   std::uint8_t changed;
 };
 
+constexpr int kMapSize = kSections * kModules * kParameters;
+constexpr int kRun = 16;  // values tested together for being all NotSet
+static_assert(kMapSize % kRun == 0);
+
+// True when every value of the run at `values` is NotSet; one pass without branches, which
+// the compiler turns into a few vector instructions.
+bool AllNotSet(const std::uint16_t* values) {
+  unsigned differences = 0;
+  for (int n = 0; n < kRun; ++n) differences |= values[n] ^ NotSet;
+  return differences == 0;
+}
+
 // One number is written once per block: the first place that holds it in writing order.
+// Runs of empty places are passed over together; the places are visited in the same order.
 void WriteBlock(const BlockFields& block, std::string* out) {
   if (block.changed == 0) return;
   Set<short> written;
@@ -40,15 +62,19 @@ void WriteBlock(const BlockFields& block, std::string* out) {
     return true;
   };
   AppendLine(block.open, out);
-  for (int i = 0; i < kSections; ++i) {
-    for (int j = 0; j < kModules; ++j) {
-      for (int p = 0; p < kParameters; ++p) {
-        if (first_time(block.map[i][j][p])) AppendEntry(i, j, p, block.map[i][j][p], out);
-      }
+  const std::uint16_t* const map = &block.map[0][0][0];
+  for (int run = 0; run < kMapSize; run += kRun) {
+    if (AllNotSet(map + run)) continue;
+    for (int place = run; place < run + kRun; ++place) {
+      if (!first_time(map[place])) continue;
+      AppendEntry(place / (kModules * kParameters), place / kParameters % kModules,
+                  place % kParameters, map[place], out);
     }
   }
   for (int s = 0; s < kSection2Slots; ++s) {
-    if (first_time(block.section2[s])) AppendEntry(kSection2, kSection2Module, s, block.section2[s], out);
+    if (first_time(block.section2[s])) {
+      AppendEntry(kSection2, kSection2Module, s, block.section2[s], out);
+    }
   }
   AppendLine(block.close, out);
 }
