@@ -1,6 +1,7 @@
 // Writing the record's maps back: the two blocks, and the rewrite of a whole file.
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "file_system.h"
@@ -39,14 +40,16 @@ struct BlockFields {
 };
 
 constexpr int kMapSize = kSections * kModules * kParameters;
-constexpr int kRun = 16;  // values tested together for being all NotSet
+constexpr int kRun = 64;  // values tested together for being all NotSet
 static_assert(kMapSize % kRun == 0);
 
-// True when every value of the run at `values` is NotSet; one pass without branches, which
-// the compiler turns into a few vector instructions.
+// True when every value of the run at `values` is NotSet, tested four values at a time.
 bool AllNotSet(const std::uint16_t* values) {
-  unsigned differences = 0;
-  for (int n = 0; n < kRun; ++n) differences |= values[n] ^ NotSet;
+  constexpr std::uint64_t kFourNotSet = NotSet * 0x0001000100010001u;
+  std::uint64_t words[kRun / 4];
+  std::memcpy(words, values, sizeof words);
+  std::uint64_t differences = 0;
+  for (const std::uint64_t word : words) differences |= word ^ kFourNotSet;
   return differences == 0;
 }
 
