@@ -24,10 +24,10 @@ int DigitValue(char c, int base) {
   return IsDecimal(c) ? c - '0' : -1;
 }
 
-// Space, tab, line feed, vertical tab, form feed and carriage return.
+// Space, and tab, line feed, vertical tab, form feed and carriage return, which are the
+// codes 9 to 13.
 bool IsWhiteSpace(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
-         byte == '\r';
+  return byte == ' ' || static_cast<unsigned char>(byte - '\t') <= '\r' - '\t';
 }
 
 }  // namespace
@@ -152,8 +152,16 @@ bool PatchStream::ExtractNumber(std::int32_t* value) {
   }
 
   std::int64_t magnitude = 0;
-  for (int digit; !AtEnd() && (digit = DigitValue(text_[position_], base)) >= 0; ++position_) {
-    magnitude = std::min(magnitude * base + digit, kMaxMagnitude + 1);  // saturate past 32 bits
+  const auto add_digits = [&](auto digit_value) {
+    for (int digit; !AtEnd() && (digit = digit_value(text_[position_])) >= 0; ++position_) {
+      magnitude = std::min(magnitude * base + digit, kMaxMagnitude + 1);  // saturate past 32 bits
+    }
+  };
+  // Decimal, by far the most common, with a loop of its own.
+  if (base == 10) {
+    add_digits([](char c) { return IsDecimal(c) ? c - '0' : -1; });
+  } else {
+    add_digits([base](char c) { return DigitValue(c, base); });
   }
   if (magnitude > (negative ? kMaxMagnitude : kMaxMagnitude - 1)) return Fail();
   *value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
