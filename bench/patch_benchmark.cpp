@@ -7,10 +7,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "generated_patch.h"
 #include "hostile_patches.h"
 #include "patch.h"
+#include "prepared_template.h"
 
 namespace quillmere {
 namespace {
@@ -72,6 +74,18 @@ void BM_AssignFrom(benchmark::State& state) {
 }
 BENCHMARK(BM_AssignFrom);
 
+// The same with the template prepared once, as a run does.
+void BM_AssignFromPrepared(benchmark::State& state) {
+  const PreparedTemplate source(*ReadAll(GeneratedPatch(100, 1)));
+  const auto target = ReadAll(GeneratedPatch(100, 0));
+  for (auto _ : state) {
+    target->AssignFrom(source, 1, 1);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AssignFromPrepared);
+
 void BM_WriteBlocks(benchmark::State& state) {
   const auto record = ReadAll(GeneratedPatch());
   std::string blocks;
@@ -98,12 +112,14 @@ BENCHMARK(BM_RewriteText);
 
 // One target as the run treats it, on the largest real patch with 8 templates that are
 // copies of it, so every module matches; mode both, old assignments kept (every map read).
+// BM_ReadRealPatch is the reading done with the separate check and readers instead.
 class RealTarget {
  public:
   static constexpr int kTemplates = 8;
 
   RealTarget() : bytes_(LargestRealPatch()) {
-    for (auto& record : templates_) record = ReadAll(bytes_);
+    const auto record = ReadAll(bytes_);
+    templates_.assign(kTemplates, PreparedTemplate(*record));
   }
   bool missing(benchmark::State& state) const {
     if (bytes_.empty()) state.SkipWithError("no real corpus here");
@@ -113,15 +129,17 @@ class RealTarget {
   const std::string& bytes() const { return bytes_; }
   std::unique_ptr<Patch> Read() const {
     benchmark::DoNotOptimize(IsValidPatchText(bytes_));
-    return ReadAll(bytes_);
+    auto record = std::make_unique<Patch>();
+    record->ReadPatchText(bytes_, true, true);
+    return record;
   }
   void Assign(Patch& target) const {
-    for (const auto& source : templates_) target.AssignFrom(*source, 1, 1);
+    for (const auto& source : templates_) target.AssignFrom(source, 1, 1);
   }
 
  private:
   std::string bytes_;
-  std::unique_ptr<Patch> templates_[kTemplates];
+  std::vector<PreparedTemplate> templates_;
 };
 
 void BM_RealTarget(benchmark::State& state) {
