@@ -6,6 +6,7 @@
 #include "backup.h"
 #include "file_system.h"
 #include "patch.h"
+#include "prepared_template.h"
 #include "target_batch.h"
 
 namespace quillmere {
@@ -23,9 +24,7 @@ void LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_sys
     observer.ReadError(path, ReadFailureText(result, file_system));
     return;  // the record stays empty and gives nothing
   }
-  record.ReadModulesText(bytes);
-  if (TransfersCtrl(mode)) record.ReadCtrlMapText(bytes);
-  if (TransfersKnobs(mode)) record.ReadKnobMapText(bytes);
+  record.ReadPatchText(bytes, TransfersCtrl(mode), TransfersKnobs(mode));
 }
 
 // Reads the target; a file that is not valid gets its state and reason here.
@@ -40,17 +39,16 @@ void ReadTarget(FileSystem& file_system, PendingTarget* target) {
 
 // Merges the templates into a read target and, in a run that writes, writes its new
 // content to a new file, unsynced.
-void MergeTarget(const std::vector<Patch>& templates, const RunOptions& options,
+void MergeTarget(const std::vector<PreparedTemplate>& templates, const RunOptions& options,
                  FileSystem& file_system, PendingTarget* target) {
   const std::string& bytes = target->read.bytes;
   const AssignMode mode = options.assign_mode;
   target->record = std::make_unique<Patch>();
   Patch& record = *target->record;
-  record.ReadModulesText(bytes);
   // A map of one kind is kept unless that kind is transferred and the old ones go.
-  if (!options.remove_old || !TransfersCtrl(mode)) record.ReadCtrlMapText(bytes);
-  if (!options.remove_old || !TransfersKnobs(mode)) record.ReadKnobMapText(bytes);
-  for (const Patch& source : templates) {
+  record.ReadPatchText(bytes, !options.remove_old || !TransfersCtrl(mode),
+                       !options.remove_old || !TransfersKnobs(mode));
+  for (const PreparedTemplate& source : templates) {
     record.AssignFrom(source, TransfersCtrl(mode), TransfersKnobs(mode));
   }
   std::string new_bytes;
@@ -72,7 +70,8 @@ void MergeTarget(const std::vector<Patch>& templates, const RunOptions& options,
 }
 
 // A target's troubles never end the run: whatever it throws is reported for it alone.
-PendingTarget HandleTarget(const std::string& path, int done, const std::vector<Patch>& templates,
+PendingTarget HandleTarget(const std::string& path, int done,
+                           const std::vector<PreparedTemplate>& templates,
                            const RunOptions& options, FileSystem& file_system,
                            TargetBatch& batch) {
   PendingTarget target;
@@ -118,13 +117,14 @@ bool RunAssignment(const std::vector<std::string>& templates,
       observer.ReadError(templates[t], error.what());
     }
   }
+  const std::vector<PreparedTemplate> prepared(records.begin(), records.end());
   observer.StatusText(kAssigningText);
   TargetBatch batch(file_system, observer, total, options.batch_targets);
   for (const std::string& path : targets) {
     // A stop comes between two batches: the one in hand is finished, or was never begun.
     if (batch.empty() && observer.ShouldStop()) return false;
     const bool full =
-        batch.Add(HandleTarget(path, ++done, records, options, file_system, batch));
+        batch.Add(HandleTarget(path, ++done, prepared, options, file_system, batch));
     // A run that writes nothing has nothing to make durable, so it shows each at once.
     if (full || !options.write_targets) batch.Finish();
   }
