@@ -19,6 +19,7 @@ bool Before(const PreparedTemplate::Module& module, std::uint16_t type, std::str
 }  // namespace
 
 PreparedTemplate::PreparedTemplate(const Patch& source) {
+  modules_.reserve(kSections * kModules);  // one allocation, however many modules there are
   for (int k = 0; k < kSections; ++k) {
     for (int l = 0; l < kModules; ++l) {
       const std::uint16_t type = source.ModuleType[k][l];
