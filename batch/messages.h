@@ -1,4 +1,5 @@
-// The texts quillmere-cli shows for a failing file: the window's own, the path on the same line.
+// The lines a run's report gives a failing file: the window's own texts, the path on the same
+// line.
 #pragma once
 
 namespace quillmere {

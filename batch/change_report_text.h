@@ -1,4 +1,5 @@
-// The change report as quillmere-cli prints it for --dry-run and --verbose.
+// The change report of one target as text: what quillmere-cli prints for --dry-run and
+// --verbose, and what the window's report of the last run shows.
 #pragma once
 
 #include <string>
