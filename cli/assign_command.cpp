@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console_observer.h"
+#include "file_arguments.h"
 #include "progress_bar.h"
 #include "run.h"
 #include "stop_signals.h"
@@ -37,7 +38,11 @@ class AssignCommand : public Command {
     app.add_flag("--dry-run", dry_run_,
                  "Write nothing; print every assignment that would change or be left out");
     app.add_flag("--verbose", verbose_, "Print the same report for the files written");
-    app.add_option("TARGET", targets_, "Patch files to rewrite in place: at least one");
+    app.add_flag("--backup", backup_,
+                 "Keep each rewritten target's old content beside it as NAME.pch~");
+    AddRecursiveFlag(app, recursive_);
+    app.add_option("TARGET", targets_,
+                   "Patch files to rewrite in place, or folders with -r: at least one");
     app.footer(
         "Each failing file is named on standard error; the run goes on. Exit status: 0 when "
         "every file went through, 1 when any failed, 2 for a wrong command line.");
@@ -49,18 +54,22 @@ class AssignCommand : public Command {
 
   ExitStatus Run() override {
     if (targets_.empty()) throw CLI::RequiredError("TARGET");
+    bool folder_failed = false;
+    const std::vector<std::string> targets =
+        ExpandFolders(targets_, recursive_, templates_, std::cerr, &folder_failed);
     RunOptions options;
     options.assign_mode = ModeNamed(mode_);
     options.remove_old = !keep_old_;
     options.write_targets = !dry_run_;
+    options.keep_backups = backup_;
     ProgressBar bar(std::cerr, StandardErrorIsTerminal());
-    ConsoleObserver observer(dry_run_ || verbose_, dry_run_, std::cout, std::cerr, bar);
-    RunAssignment(templates_, targets_, options, observer);
+    ConsoleObserver observer(dry_run_ || verbose_, options, std::cout, std::cerr, bar);
+    RunAssignment(templates_, targets, options, observer);
     bar.Clear();
     std::cout << observer.SummaryLine() << std::endl;
     if (observer.output_failed()) throw OutputFailure();
     if (StopSignal() != 0) return static_cast<ExitStatus>(StatusForSignal(StopSignal()));
-    return observer.any_failed() ? ExitStatus::kFileFailed : ExitStatus::kSuccess;
+    return observer.any_failed() || folder_failed ? ExitStatus::kFileFailed : ExitStatus::kSuccess;
   }
 
  private:
@@ -70,6 +79,8 @@ class AssignCommand : public Command {
   bool keep_old_ = false;
   bool dry_run_ = false;
   bool verbose_ = false;
+  bool backup_ = false;
+  bool recursive_ = false;
 };
 
 }  // namespace

@@ -8,9 +8,9 @@
 namespace quillmere {
 
 // Options: -t TEMPLATE (repeatable, applied in order, the last winning), --mode
-// controllers|knobs|both (default controllers), --keep-old, --dry-run, --verbose; then at
-// least one TARGET. Prints each failing file, then one summary line; kFileFailed when any
-// file failed.
+// controllers|knobs|both (default controllers), --keep-old, --dry-run, --verbose, --backup,
+// -r; then at least one TARGET (a folder with -r). Prints each failing file, then one
+// summary line; kFileFailed when any file failed or a folder held no patch file.
 std::unique_ptr<Command> CreateAssignCommand();
 
 }  // namespace quillmere

@@ -2,50 +2,40 @@
 
 #include <ostream>
 
-#include "change_report.h"
-#include "change_report_text.h"
-#include "messages.h"
-#include "printable.h"
 #include "progress_bar.h"
 #include "stop_signals.h"
 
 namespace quillmere {
 
-ConsoleObserver::ConsoleObserver(bool report, bool dry_run, std::ostream& out, std::ostream& err,
-                                 ProgressBar& bar)
-    : report_(report), dry_run_(dry_run), out_(out), err_(err), bar_(bar) {}
+ConsoleObserver::ConsoleObserver(bool report, const RunOptions& options, std::ostream& out,
+                                 std::ostream& err, ProgressBar& bar)
+    : pieces_(report, options), dry_run_(!options.write_targets), out_(out), err_(err), bar_(bar) {}
 
 void ConsoleObserver::Progress(int done, int total) { bar_.Update(done, total); }
 
 void ConsoleObserver::ReadError(const std::string& path, const std::string& reason) {
   ++not_valid_;
-  PrintError(kReadErrorText, path, reason);
+  Print(pieces_.ReadError(path, reason));
 }
 
 void ConsoleObserver::WriteError(const std::string& path, const std::string& reason) {
   ++not_written_;
-  // A real run has made its report before it found the file cannot be rewritten.
-  if (!dry_run_) PrintReport();
-  pending_report_.clear();
-  PrintError(kWriteErrorText, path, reason);
+  Print(pieces_.WriteError(path, reason));
 }
 
 void ConsoleObserver::Merged(const std::string& path, const Patch& target,
                              std::string_view file_bytes) {
-  ChangeReport report;
-  if (report_ && BuildChangeReport(file_bytes, target, &report)) {
-    pending_report_ = FormatChangeReport(Printable(path), report, target);
-  }
+  pieces_.Merged(path, target, file_bytes);
 }
 
-void ConsoleObserver::Rewritten(const std::string& /*path*/) {
+void ConsoleObserver::Rewritten(const std::string& path) {
   ++rewritten_;
-  PrintReport();
+  Print(pieces_.Rewritten(path));
 }
 
-void ConsoleObserver::Unchanged(const std::string& /*path*/) {
+void ConsoleObserver::Unchanged(const std::string& path) {
   ++unchanged_;
-  PrintReport();
+  Print(pieces_.Unchanged(path));
 }
 
 bool ConsoleObserver::ShouldStop() { return StopSignal() != 0 || output_failed(); }
@@ -61,20 +51,11 @@ std::string ConsoleObserver::SummaryLine() const {
   return "Targets rewritten: " + counts;
 }
 
-void ConsoleObserver::PrintReport() {
-  if (pending_report_.empty()) return;
+void ConsoleObserver::Print(const ReportPiece& piece) {
+  if (piece.changes.empty() && piece.failure.empty()) return;
   bar_.Clear();
-  out_ << pending_report_ << std::flush;
-  pending_report_.clear();
-}
-
-void ConsoleObserver::PrintError(const char* text, const std::string& path,
-                                 const std::string& reason) {
-  bar_.Clear();
-  out_ << std::flush;  // the report of an earlier file stays before this error
-  err_ << text << ' ' << Printable(path) << '\n';
-  if (!reason.empty()) err_ << "  " << Printable(reason) << '\n';
-  err_ << std::flush;
+  out_ << piece.changes << std::flush;
+  err_ << piece.failure << std::flush;
 }
 
 }  // namespace quillmere

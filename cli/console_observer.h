@@ -6,6 +6,7 @@
 #include <string>
 
 #include "run.h"
+#include "run_report.h"
 
 namespace quillmere {
 
@@ -13,9 +14,10 @@ class ProgressBar;
 
 class ConsoleObserver : public RunObserver {
  public:
-  // `report`: print each merged target's changes on `out`. `dry_run`: the run writes
-  // nothing; a target it would fail to write gets no report, as in a real run.
-  ConsoleObserver(bool report, bool dry_run, std::ostream& out, std::ostream& err,
+  // `report`: print each merged target's changes, and the backup it keeps, on `out`. In a
+  // run that writes nothing, a target it would fail to write gets no report. `options` are
+  // the run's own.
+  ConsoleObserver(bool report, const RunOptions& options, std::ostream& out, std::ostream& err,
                   ProgressBar& bar);
   ConsoleObserver(const ConsoleObserver&) = delete;
   ConsoleObserver& operator=(const ConsoleObserver&) = delete;
@@ -39,15 +41,14 @@ class ConsoleObserver : public RunObserver {
   bool output_failed() const;
 
  private:
-  void PrintError(const char* text, const std::string& path, const std::string& reason);
-  void PrintReport();
+  // The changes on `out`, then the failure on `err`, so the two keep the run's order.
+  void Print(const ReportPiece& piece);
 
-  const bool report_;
+  ReportPieces pieces_;
   const bool dry_run_;
   std::ostream& out_;
   std::ostream& err_;
   ProgressBar& bar_;
-  std::string pending_report_;  // the merged target's, until its outcome is known
   int rewritten_ = 0;
   int unchanged_ = 0;
   int not_valid_ = 0;

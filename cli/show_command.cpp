@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "file_arguments.h"
 #include "file_system.h"
-#include "messages.h"
 #include "patch.h"
 #include "patch_table.h"
 #include "printable.h"
+#include "run_report.h"
 #include "stop_signals.h"
 
 namespace quillmere {
@@ -21,7 +22,8 @@ class ShowCommand : public Command {
     app.add_option("--format", format_, "table for people, tsv for scripts")
         ->check(CLI::IsMember({"table", "tsv"}))
         ->capture_default_str();
-    app.add_option("FILE", files_, "Patch files to show: at least one");
+    AddRecursiveFlag(app, recursive_);
+    app.add_option("FILE", files_, "Patch files to show, or folders with -r: at least one");
   }
 
   void AddFiles(const std::vector<std::string>& files) override {
@@ -30,21 +32,20 @@ class ShowCommand : public Command {
 
   ExitStatus Run() override {
     if (files_.empty()) throw CLI::RequiredError("FILE");
+    bool any_failed = false;
+    const std::vector<std::string> files =
+        ExpandFolders(files_, recursive_, {}, std::cerr, &any_failed);
     const bool tsv = format_ == "tsv";
     if (tsv) std::cout << kTsvHeader << '\n';
-    bool any_failed = false;
     bool first = true;
     FileSystem& file_system = SystemFileSystem();
     std::string bytes;
-    for (const std::string& path : files_) {
+    for (const std::string& path : files) {
       if (StopSignal() != 0 || std::cout.fail() || std::cerr.fail()) break;
       const ReadResult result = file_system.ReadFile(path, &bytes, nullptr);
       if (result != ReadResult::kRead || !IsValidPatchText(bytes)) {
         std::cout << std::flush;
-        std::cerr << kReadErrorText << ' ' << Printable(path) << '\n';
-        const std::string reason = ReadFailureText(result, file_system);
-        if (!reason.empty()) std::cerr << "  " << reason << '\n';
-        std::cerr << std::flush;
+        std::cerr << ReadErrorLines(path, ReadFailureText(result, file_system)) << std::flush;
         any_failed = true;
         continue;
       }
@@ -69,6 +70,7 @@ class ShowCommand : public Command {
  private:
   std::vector<std::string> files_;
   std::string format_ = "table";
+  bool recursive_ = false;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// File names as one line of text on a terminal, whatever bytes they hold.
+// File names as one line of text in a report or on a terminal, whatever bytes they hold.
 #pragma once
 
 #include <string>

@@ -1,0 +1,70 @@
+#include "patch_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+
+// UTF-8 on every system: a plain std::string would be taken in Windows' ANSI code page.
+fs::path PathOf(const std::string& text) { return fs::u8path(text); }
+
+bool EndsWithAnyCase(std::string_view name, std::string_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+bool IsHidden(const fs::path& path) {
+  const std::string name = path.filename().u8string();
+  return !name.empty() && name.front() == '.';
+}
+
+// Collects below `folder` in any order; the caller sorts.
+bool Collect(const fs::path& folder, std::string_view suffix, std::vector<std::string>* files) {
+  std::error_code error;
+  fs::directory_iterator entry(folder, error);
+  bool listed = !error;
+  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    const fs::path& path = entry->path();
+    if (IsHidden(path)) continue;
+    std::error_code status_error;
+    // A link to a folder is passed over, not walked; a link to a file counts as the file.
+    if (!entry->is_symlink(status_error) && entry->is_directory(status_error)) {
+      listed = Collect(path, suffix, files) && listed;
+    } else if (entry->is_regular_file(status_error) &&
+               EndsWithAnyCase(path.filename().u8string(), suffix)) {
+      files->push_back(path.u8string());
+    }
+  }
+  return listed && !error;
+}
+
+}  // namespace
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(PathOf(path), error);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(PathOf(a), PathOf(b), error);
+}
+
+bool FindFilesBelow(const std::string& folder, std::string_view suffix,
+                    std::vector<std::string>* files) {
+  std::vector<std::string> found;
+  const bool listed = Collect(PathOf(folder), suffix, &found);
+  std::sort(found.begin(), found.end());  // std::string compares its bytes as unsigned
+  files->insert(files->end(), found.begin(), found.end());
+  return listed;
+}
+
+}  // namespace quillmere

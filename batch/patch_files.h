@@ -1,0 +1,27 @@
+// Finding the patch files of a library: the files below a folder, walked the same way on
+// every system. Paths are UTF-8, as everywhere in the library.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmere {
+
+inline constexpr std::string_view kPatchSuffix = ".pch";
+
+// Whether `path` names a folder, or a link to one.
+bool IsFolder(const std::string& path);
+
+// Whether the two paths name one file (through links, or as two links of one file).
+bool SameFile(const std::string& a, const std::string& b);
+
+// Appends to `files` every regular file below `folder` whose name ends in `suffix` in any
+// case, in byte order of the path. Links to files count as the files they name; links to
+// folders are not followed, so a loop cannot arise; a name with a leading dot (our own
+// temporary files among them) is left out, a folder so named with everything below it.
+// False when `folder`, or a folder below it, could not be listed; the rest is still found.
+bool FindFilesBelow(const std::string& folder, std::string_view suffix,
+                    std::vector<std::string>* files);
+
+}  // namespace quillmere
