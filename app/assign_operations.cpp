@@ -13,7 +13,9 @@
 
 #include "main_window.h"
 #include "radio_group.h"
+#include "report_window.h"
 #include "run.h"
+#include "run_report.h"
 #include "wait_cursor.h"
 
 namespace quillmere {
@@ -79,8 +81,11 @@ void TForm1::AssignToPatchFiles() {
   RunOptions options;
   options.assign_mode = static_cast<AssignMode>(AssignGroup->ItemIndex());
   options.remove_old = RemoveOld->isChecked();
+  options.keep_backups = KeepBackups->isChecked();
   WindowRunObserver observer(*this);
-  RunAssignment(LocalPaths(OpenTemplate.files), LocalPaths(OpenPch.files), options, observer);
+  RunReport report(observer, options);
+  RunAssignment(LocalPaths(OpenTemplate.files), LocalPaths(OpenPch.files), options, report);
+  ReportWindow->SetReport(QString::fromUtf8(report.text().c_str()));
 }
 
 void TForm1::ShowReadError(const QString& file) {

@@ -35,6 +35,11 @@ QStringList DialogPrompts::ChooseFiles(const OpenDialog& dialog) {
   }
 }
 
+QString DialogPrompts::ChooseSaveFile(const QString& title, const QString& suggested) {
+  const QString filter = QCoreApplication::translate("DialogPrompts", "Text Files (*.txt)");
+  return QFileDialog::getSaveFileName(nullptr, title, suggested, filter);
+}
+
 void DialogPrompts::ShowError(const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);

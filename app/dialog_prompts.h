@@ -8,6 +8,7 @@ namespace quillmere {
 class DialogPrompts : public Prompts {
  public:
   QStringList ChooseFiles(const OpenDialog& dialog) override;
+  QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
 };
 

@@ -17,6 +17,7 @@
 #include "about_box.h"
 #include "error_box.h"
 #include "radio_group.h"
+#include "report_window.h"
 
 namespace quillmere {
 namespace {
@@ -104,6 +105,10 @@ void TForm1::CreateMenus() {
   // A checkable action reverses its own check mark; the mark counts only at exit.
   RemoveRegInfo = Misc->addAction(tr("&Remove Registry Information on Exit"));
   RemoveRegInfo->setCheckable(true);
+  KeepBackups = Misc->addAction(tr("Keep &Backup Copies"));
+  KeepBackups->setCheckable(true);
+  LastRunReport1 = Misc->addAction(tr("&Last Run Report..."));
+  ReportWindow = new TReportWindow(prompts_, this);
 }
 
 void TForm1::ConnectSignals() {
@@ -114,6 +119,7 @@ void TForm1::ConnectSignals() {
   connect(AssignToPatchFiles1, &QAction::triggered, this, &TForm1::AssignToPatchFiles1Click);
   connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+  connect(LastRunReport1, &QAction::triggered, this, &TForm1::LastRunReport1Click);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -144,6 +150,12 @@ void TForm1::Exit1Click() { close(); }
 void TForm1::About1Click() {
   TAboutBox box;
   box.exec();
+}
+
+void TForm1::LastRunReport1Click() {
+  ReportWindow->show();
+  ReportWindow->raise();
+  ReportWindow->activateWindow();
 }
 
 }  // namespace quillmere

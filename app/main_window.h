@@ -22,6 +22,7 @@ QT_END_NAMESPACE
 namespace quillmere {
 
 class RadioGroup;
+class TReportWindow;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -57,6 +58,10 @@ class TForm1 : public QMainWindow {
   QMenu* Misc;
   QAction* RemoveRegInfo;
   QCheckBox* RemoveOld;
+  // Misc items beyond the designed window's; backups are off unless the user wants them.
+  QAction* KeepBackups;
+  QAction* LastRunReport1;
+  TReportWindow* ReportWindow;
   // Folders of the last confirmed template and target selections.
   QString TemplateDir;
   QString PatchDir;
@@ -83,6 +88,7 @@ class TForm1 : public QMainWindow {
   void AssignToPatchFiles1Click();
   void Exit1Click();
   void About1Click();
+  void LastRunReport1Click();
 
   QSettings& settings_;
   Prompts& prompts_;

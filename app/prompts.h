@@ -28,6 +28,10 @@ class Prompts {
   // empty list when the user cancels.
   virtual QStringList ChooseFiles(const OpenDialog& dialog) = 0;
 
+  // Lets the user name a plain-text file to save to, offering `suggested`; returns its full
+  // path, or an empty string when the user cancels.
+  virtual QString ChooseSaveFile(const QString& title, const QString& suggested) = 0;
+
   // An application-modal box with the error icon and one OK button; `text` is shown as
   // plain text, never as markup. Returns when the user has closed it.
   virtual void ShowError(const QString& caption, const QString& text) = 0;

@@ -1,5 +1,5 @@
 // Where the remembered settings live: the key path below the current user's root and the
-// names of the four values, as a copy of the program built for Windows keeps them.
+// names of its values, as a copy of the program built for Windows keeps them.
 #pragma once
 
 namespace quillmere {
@@ -12,5 +12,7 @@ inline constexpr const char* kTemplatePathValue = "TemplatePath";
 inline constexpr const char* kPatchPathValue = "PatchPath";
 inline constexpr const char* kAssignModeValue = "AssignMode";
 inline constexpr const char* kRemoveOldValue = "RemoveOldAssignments";
+// Written by this version on; a store without it means backups off.
+inline constexpr const char* kKeepBackupsValue = "KeepBackupCopies";
 
 }  // namespace quillmere

@@ -72,6 +72,11 @@ QString SettingsStore::ReadString(const QString& name) {
   return value.toString();
 }
 
+bool SettingsStore::HasValue(const QString& name) {
+  assert(AtOrBelowProgramKey());
+  return settings_.contains(ValueKey(name));
+}
+
 qint32 SettingsStore::ReadInteger(const QString& name) {
   assert(AtOrBelowProgramKey());
   const QVariant value = settings_.value(ValueKey(name));

@@ -45,6 +45,8 @@ class SettingsStore {
   // A missing string reads as empty; a value that is not a string throws "Invalid data type
   // for '<name>'".
   QString ReadString(const QString& name);
+  // Whether the open key holds a value `name`, of any type.
+  bool HasValue(const QString& name);
   // A missing integer, or a number too large for 32 bits, throws "Failed to get data for
   // '<name>'"; any other value that is not a 32-bit integer throws "Invalid data type for
   // '<name>'". In an INI file an integer is written as a signed decimal number.

@@ -19,7 +19,7 @@ QStringList ProgramKeyPath() { return {Name(kSoftwareKey), Name(kProgramKey)}; }
 }  // namespace
 
 // A damaged value must not lock the user out: its message is shown, the values before it
-// stay applied, the rest keep their defaults, and the next exit writes all four afresh.
+// stay applied, the rest keep their defaults, and the next exit writes all of them afresh.
 void TForm1::ReadSettings() {
   SettingsStore store(settings_, ProgramKeyPath());
   try {
@@ -32,6 +32,9 @@ void TForm1::ReadSettings() {
       OpenPch.initial_dir = PatchDir;
       AssignGroup->SetItemIndex(std::clamp(store.ReadInteger(Name(kAssignModeValue)), -1, 2));
       RemoveOld->setChecked(store.ReadInteger(Name(kRemoveOldValue)) != 0);
+      if (store.HasValue(Name(kKeepBackupsValue))) {
+        KeepBackups->setChecked(store.ReadInteger(Name(kKeepBackupsValue)) != 0);
+      }
     }
   } catch (const SettingsError& error) {
     ShowErrorBox(prompts_, error);
@@ -39,7 +42,7 @@ void TForm1::ReadSettings() {
   store.Release();
 }
 
-// Recent is emptied before it is written, so it holds nothing but the four values. A failed
+// Recent is emptied before it is written, so it holds nothing but the window's values. A failed
 // write is shown; what was written before it stays, and the program still ends.
 void TForm1::WriteSettings() {
   SettingsStore store(settings_, ProgramKeyPath());
@@ -55,6 +58,7 @@ void TForm1::WriteSettings() {
           store.WriteString(Name(kPatchPathValue), PatchDir);
           store.WriteInteger(Name(kAssignModeValue), AssignGroup->ItemIndex());
           store.WriteInteger(Name(kRemoveOldValue), RemoveOld->isChecked() ? 1 : 0);
+          store.WriteInteger(Name(kKeepBackupsValue), KeepBackups->isChecked() ? 1 : 0);
         }
       }
     }

@@ -131,6 +131,10 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
                                << "&About";
   QTest::newRow("Misc item 1") << "Misc 1"
                                << "&Remove Registry Information on Exit";
+  QTest::newRow("Misc item 2") << "Misc 2"
+                               << "Keep &Backup Copies";
+  QTest::newRow("Misc item 3") << "Misc 3"
+                               << "&Last Run Report...";
 }
 
 void WindowControlTest::ControlsCarryTheirTexts() {
@@ -153,11 +157,13 @@ void WindowControlTest::ControlsCarryTheirTexts() {
       {"Misc", form.Misc->title()},
       {"Misc 0", form.Misc->actions().value(0)->text()},
       {"Misc 1", form.Misc->actions().value(1)->text()},
+      {"Misc 2", form.Misc->actions().value(2)->text()},
+      {"Misc 3", form.Misc->actions().value(3)->text()},
   };
   QTEST(texts.value(control), "text");
   // No menu item has a keyboard shortcut; the menus hold nothing else.
   QCOMPARE(form.File1->actions().size(), 3);
-  QCOMPARE(form.Misc->actions().size(), 2);
+  QCOMPARE(form.Misc->actions().size(), 4);
   for (QAction* item : form.File1->actions() + form.Misc->actions()) {
     QVERIFY(item->shortcut().isEmpty());
   }

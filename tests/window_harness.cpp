@@ -10,6 +10,7 @@
 void ScriptedPrompts::Reset() {
   calls.clear();
   answers_.clear();
+  save_answers_.clear();
   in_error_box = nullptr;
 }
 
@@ -22,6 +23,17 @@ QStringList ScriptedPrompts::ChooseFiles(const quillmere::OpenDialog& dialog) {
                 dialog.initial_dir,
                 QGuiApplication::overrideCursor() != nullptr});
   return answers_.isEmpty() ? QStringList() : answers_.takeFirst();
+}
+
+void ScriptedPrompts::QueueSaveFile(const QString& path) { save_answers_.append(path); }
+
+QString ScriptedPrompts::ChooseSaveFile(const QString& title, const QString& suggested) {
+  calls.append({PromptCall::Kind::kSave,
+                title,
+                {},
+                suggested,
+                QGuiApplication::overrideCursor() != nullptr});
+  return save_answers_.isEmpty() ? QString() : save_answers_.takeFirst();
 }
 
 void ScriptedPrompts::ShowError(const QString& caption, const QString& text) {

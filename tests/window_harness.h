@@ -16,7 +16,7 @@
 
 // One file dialog or error box, as the window asked for it.
 struct PromptCall {
-  enum class Kind { kFiles, kError } kind;
+  enum class Kind { kFiles, kSave, kError } kind;
   QString title;  // the dialog's title or the box's caption
   QString text;   // the box's text
   QString initial_dir;
@@ -30,12 +30,15 @@ class ScriptedPrompts : public quillmere::Prompts {
   // The answer to the next file dialog; an empty list cancels it. With none queued, a
   // dialog is cancelled.
   void QueueFiles(const QStringList& files);
+  // The answer to the next save dialog; with none queued, it is cancelled.
+  void QueueSaveFile(const QString& path);
   // Runs inside every error box, while the run waits for it.
   std::function<void()> in_error_box;
 
   QList<PromptCall> calls;
 
   QStringList ChooseFiles(const quillmere::OpenDialog& dialog) override;
+  QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
 
   // Only the error boxes, in order.
@@ -43,6 +46,7 @@ class ScriptedPrompts : public quillmere::Prompts {
 
  private:
   QList<QStringList> answers_;
+  QStringList save_answers_;
 };
 
 // The prompts every window and the application object of the test binary use.

@@ -32,8 +32,9 @@ QStringList StoredRecent(const QString& settings_file) {
 }
 
 QStringList Recent(const QString& template_path, const QString& patch_path, int mode,
-                   int remove_old) {
-  return {QStringLiteral("AssignMode=%1").arg(mode), "PatchPath=" + patch_path,
+                   int remove_old, int keep_backups = 0) {
+  return {QStringLiteral("AssignMode=%1").arg(mode),
+          QStringLiteral("KeepBackupCopies=%1").arg(keep_backups), "PatchPath=" + patch_path,
           QStringLiteral("RemoveOldAssignments=%1").arg(remove_old),
           "TemplatePath=" + template_path};
 }
@@ -46,6 +47,7 @@ void ExpectDesignedDefaults(const TForm1& form) {
   QCOMPARE(form.AssignGroup->ItemIndex(), 0);
   QVERIFY(form.RemoveOld->isChecked());
   QVERIFY(!form.RemoveRegInfo->isChecked());
+  QVERIFY(!form.KeepBackups->isChecked());
 }
 
 }  // namespace
@@ -71,7 +73,7 @@ class WindowSettingsTest : public QObject {
 
 void WindowSettingsTest::FirstExitWritesTheDefaults() {
   Workspace space;
-  space.Start();
+  ExpectDesignedDefaults(space.Start());
   QVERIFY(space.Close());
   QCOMPARE(StoredRecent(space.SettingsFile()), Recent("", "", 0, 1));
 }
@@ -89,6 +91,7 @@ void WindowSettingsTest::EverySettingSurvivesARestart() {
   first.AssignToPchBt->click();
   first.AssignGroup->Item(1)->click();
   first.RemoveOld->click();
+  first.KeepBackups->trigger();
 
   for (int start = 0; start < 2; ++start) {  // every exit writes them again
     TForm1& form = space.Restart();
@@ -98,8 +101,11 @@ void WindowSettingsTest::EverySettingSurvivesARestart() {
     QCOMPARE(form.OpenPch.initial_dir, patch_dir);
     QCOMPARE(form.AssignGroup->ItemIndex(), 1);
     QVERIFY(!form.RemoveOld->isChecked());
+    QVERIFY(form.KeepBackups->isChecked());
     QVERIFY(TestPrompts().calls.isEmpty());
   }
+  QVERIFY(space.Close());
+  QCOMPARE(StoredRecent(space.SettingsFile()), Recent(template_dir, patch_dir, 1, 0, 1));
 }
 
 void WindowSettingsTest::RemoveRegInfoRemovesTheKey_data() {
@@ -170,6 +176,7 @@ void WindowSettingsTest::StoredValuesAreTakenInRange() {
   QVERIFY(TestPrompts().calls.isEmpty());
   QTEST(form.AssignGroup->ItemIndex(), "item");
   QTEST(form.RemoveOld->isChecked(), "checked");
+  QVERIFY(!form.KeepBackups->isChecked());  // a store from before the item: backups off
   QVERIFY(space.Close());
   QFETCH(int, written_mode);
   QFETCH(int, written_remove_old);
@@ -209,6 +216,11 @@ void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired_data() {
       << QByteArray("TemplatePath=/t\nPatchPath=/p\nAssignMode=1\n")
       << "Failed to get data for 'RemoveOldAssignments'."
       << "/t" << 1;
+  QTest::newRow("KeepBackupCopies not a number")
+      << QByteArray("TemplatePath=/t\nPatchPath=/p\nAssignMode=1\nRemoveOldAssignments=1\n"
+                    "KeepBackupCopies=yes\n")
+      << "Invalid data type for 'KeepBackupCopies'."
+      << "/t" << 1;
   QTest::newRow("TemplatePath a list")
       << QByteArray("TemplatePath=/a, /b\nPatchPath=/p\nAssignMode=1\nRemoveOldAssignments=0\n")
       << "Invalid data type for 'TemplatePath'."
@@ -235,7 +247,7 @@ void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired() {
   TForm1& repaired = space.Restart();
   QVERIFY(TestPrompts().calls.isEmpty());
   QCOMPARE(repaired.TemplateDir, template_dir);
-  QCOMPARE(StoredRecent(space.SettingsFile()).size(), 4);
+  QCOMPARE(StoredRecent(space.SettingsFile()).size(), 5);
 }
 
 void WindowSettingsTest::ExitMenuStoresLikeClosing() {
