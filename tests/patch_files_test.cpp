@@ -1,0 +1,108 @@
+// The patch files found below a folder, over one table of small trees.
+#include "patch_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "scratch_folder.h"
+
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One entry of a tree: a file, a folder (a name ending in "/"), or a link to `target`.
+struct Entry {
+  Entry(const char* entry_name, const char* link_target = "")
+      : name(entry_name), target(link_target) {}
+  std::string name;
+  std::string target;  // empty: no link
+};
+
+// Builds `entries` below `root`; false when this system may not make links.
+bool Build(const fs::path& root, const std::vector<Entry>& entries) {
+  for (const Entry& entry : entries) {
+    const fs::path path = root / fs::u8path(entry.name);
+    fs::create_directories(path.parent_path());
+    if (!entry.target.empty()) {
+      std::error_code error;
+      fs::create_symlink(fs::u8path(entry.target), path, error);
+      if (error) return false;
+    } else if (entry.name.back() == '/') {
+      fs::create_directories(path);
+    } else {
+      WriteBytes(path.u8string(), "not read\n");
+    }
+  }
+  return true;
+}
+
+TEST(PatchFilesTest, FindsThePatchFilesBelowAFolder) {
+  const struct {
+    const char* name;
+    std::vector<Entry> tree;
+    std::vector<std::string> found;
+  } kCases[] = {
+      {"nested",
+       {{"z.pch"}, {"sub/deeper/c.pch"}, {"a.pch"}, {"sub/b.pch"}},
+       {"a.pch", "sub/b.pch", "sub/deeper/c.pch", "z.pch"}},
+      {"byte order of the whole path",
+       {{"a/x.pch"}, {"a.pch"}, {"a b.pch"}, {"B.pch"}},
+       {"B.pch", "a b.pch", "a.pch", "a/x.pch"}},
+      {"hidden files and folders left out",
+       {{".hidden.pch"}, {".folder/a.pch"}, {"ok.pch"}, {"sub/.quillmere-1234.pch"}},
+       {"ok.pch"}},
+      {"any case of the suffix, nothing else",
+       {{"A.PCH"}, {"b.Pch"}, {"c.pch~"}, {"d.pchx"}, {"e.txt"}, {"pch"}, {"dir.pch/f.pch"}},
+       {"A.PCH", "b.Pch", "dir.pch/f.pch"}},
+      {"empty folders and no patch", {{"empty/"}, {"notes.txt"}}, {}},
+      {"links to files followed",
+       {{"real/a.pch"}, {"link.pch", "real/a.pch"}, {"broken.pch", "missing.pch"}},
+       {"link.pch", "real/a.pch"}},
+      {"links to folders not followed", {{"real/a.pch"}, {"linked", "real"}}, {"real/a.pch"}},
+      {"a loop", {{"sub/a.pch"}, {"sub/up", ".."}}, {"sub/a.pch"}},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.name);
+    ScratchFolder folder;
+    const fs::path root = fs::u8path(folder.File("library"));
+    fs::create_directory(root);
+    if (!Build(root, test_case.tree)) {
+      std::cout << "[ SKIPPED  ] " << test_case.name << ": no links on this system\n";
+      continue;
+    }
+    std::vector<std::string> found = {"kept"};
+    EXPECT_TRUE(FindFilesBelow(root.u8string(), kPatchSuffix, &found));
+    std::vector<std::string> expected = {"kept"};
+    for (const std::string& name : test_case.found) {
+      expected.push_back((root / fs::u8path(name)).u8string());
+    }
+    EXPECT_EQ(found, expected);
+  }
+}
+
+TEST(PatchFilesTest, AMissingFolderIsNotListed) {
+  ScratchFolder folder;
+  std::vector<std::string> found;
+  EXPECT_FALSE(FindFilesBelow(folder.File("missing"), kPatchSuffix, &found));
+  EXPECT_TRUE(found.empty());
+  EXPECT_FALSE(IsFolder(folder.File("missing")));
+  EXPECT_TRUE(IsFolder(folder.path()));
+}
+
+TEST(PatchFilesTest, SameFileSeesThroughOtherSpellings) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("a.pch"), "a");
+  WriteBytes(folder.File("b.pch"), "a");
+  fs::create_directory(folder.File("sub"));
+  EXPECT_TRUE(SameFile(folder.File("a.pch"), folder.File("sub/../a.pch")));
+  EXPECT_FALSE(SameFile(folder.File("a.pch"), folder.File("b.pch")));
+  EXPECT_FALSE(SameFile(folder.File("a.pch"), folder.File("missing.pch")));
+}
+
+}  // namespace
+}  // namespace quillmere
