@@ -461,6 +461,8 @@ TEST(CliTest, RejectsAWrongCommandLine) {
       {"template without a name", {"assign", "target", "-t"}, "-t"},
       {"nothing to show", {"show"}, "FILE is required"},
       {"unknown format", {"show", "--format", "xml", "target"}, "--format"},
+      {"a folder to assign to without -r", {"assign", "target", "folder"}, "-r, --recursive"},
+      {"a folder to show without -r", {"show", "folder"}, "-r, --recursive"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -469,6 +471,7 @@ TEST(CliTest, RejectsAWrongCommandLine) {
     std::vector<std::string> args = c.args;
     for (std::string& arg : args) {
       if (arg == "target") arg = library.Path("target.pch");
+      if (arg == "folder") arg = folder.path();
     }
     const CliResult result = RunCli(args);
     EXPECT_EQ(2, result.status);
@@ -498,6 +501,126 @@ TEST(CliTest, PrintsHelpAndVersion) {
   const CliResult version = RunCli({"--version"});
   EXPECT_EQ(0, version.status);
   EXPECT_EQ("1.03\n", version.out);
+}
+
+// A library tree: two targets below it, a template among them, and what -r leaves out.
+class LibraryTree {
+ public:
+  explicit LibraryTree(const ScratchFolder& folder) : root_(folder.File("library")) {
+    for (const char* name : {"a/target.pch", "b/c/TARGET.PCH", ".hidden/target.pch"}) {
+      Add(name, "target.pch");
+    }
+    Add("template_a.pch", "template_a.pch");
+    Add("notes.txt", "target.pch");
+  }
+  std::string root() const { return root_; }
+  std::string Path(const std::string& name) const { return root_ + "/" + name; }
+  // The files -r finds, in their order.
+  std::vector<std::string> Targets() const {
+    return {Path("a/target.pch"), Path("b/c/TARGET.PCH")};
+  }
+
+ private:
+  void Add(const std::string& name, const std::string& fixture) {
+    std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
+    WriteBytes(Path(name), ReadBytes(kData + fixture));
+  }
+  std::string root_;
+};
+
+TEST(CliTest, AssignsToTheLibraryBelowAFolder) {
+  ScratchFolder folder;
+  const LibraryTree tree(folder);
+  const Library expected(folder.File("expected"));
+  ASSERT_EQ(0,
+            RunCli({"assign", "-t", expected.Path("template_a.pch"), expected.Path("target.pch")})
+                .status);
+
+  const CliResult result =
+      RunCli({"assign", "-r", "--verbose", "-t", tree.Path("template_a.pch"), tree.root()});
+
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("", result.err);
+  std::vector<std::string> reported;
+  for (const std::string& line : Lines(result.out)) {
+    if (line.rfind(folder.path(), 0) == 0) reported.push_back(line);
+  }
+  EXPECT_EQ(tree.Targets(), reported);
+  EXPECT_EQ("Targets rewritten: 2, not valid patches: 0, could not be written: 0",
+            LastLine(result.out));
+  for (const std::string& target : tree.Targets()) {
+    EXPECT_EQ(ReadBytes(expected.Path("target.pch")), ReadBytes(target)) << target;
+  }
+  // The template inside the tree, the hidden folder and the other file are left alone.
+  EXPECT_EQ(ReadBytes(kData + "template_a.pch"), ReadBytes(tree.Path("template_a.pch")));
+  EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(tree.Path(".hidden/target.pch")));
+  EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(tree.Path("notes.txt")));
+}
+
+TEST(CliTest, NamesAFolderWithoutPatchesAndDoesTheRest) {
+  ScratchFolder folder;
+  const Library library(folder.File("files"));
+  std::filesystem::create_directories(folder.File("empty/sub"));
+  WriteBytes(folder.File("empty/sub/readme.txt"), "no patch\n");
+
+  const CliResult result = RunCli({"assign", "-r", "-t", library.Path("template_a.pch"),
+                                   folder.File("empty"), library.Path("target.pch")});
+
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ(
+      (std::vector<std::string>{"No patch files (*.pch) below folder: " + folder.File("empty")}),
+      Lines(result.err));
+  EXPECT_EQ("Targets rewritten: 1, not valid patches: 0, could not be written: 0",
+            LastLine(result.out));
+  EXPECT_FALSE(library.Unchanged("target.pch"));
+}
+
+TEST(CliTest, ShowsTheLibraryBelowAFolder) {
+  ScratchFolder folder;
+  const LibraryTree tree(folder);
+  // Nothing is rewritten here, so the template is shown with the rest.
+  const CliResult listed = RunCli(Joined<std::string>(
+      {"show", "--format", "tsv"}, Joined(tree.Targets(), {tree.Path("template_a.pch")})));
+  const CliResult found = RunCli({"show", "--recursive", "--format", "tsv", tree.root()});
+  EXPECT_EQ(0, found.status) << found.err;
+  EXPECT_EQ(listed.out, found.out);
+  EXPECT_NE(std::string::npos, found.out.find(tree.Path("b/c/TARGET.PCH")));
+}
+
+// The report names the backup of each target rewritten, and only with --backup.
+TEST(CliTest, ReportNamesTheBackupOfEachRewrittenTarget) {
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    const char* backup_line;  // before the target's path and "~"; null: none
+  } kCases[] = {
+      {"dry run", {"--dry-run", "--backup"}, "  backup would be kept as "},
+      {"real run", {"--verbose", "--backup"}, "  backup kept as "},
+      {"no backups", {"--verbose"}, nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const Library library(folder.path());
+    const CliResult result =
+        RunCli(Joined(Joined(AssignArgs(library, {"template_a.pch"}, 0, false), c.options),
+                      library.Paths({"not_a_patch.pch", "target.pch", "no_anchor.pch"})));
+    EXPECT_EQ(1, result.status);
+    std::vector<std::string> backup_lines;
+    for (const std::string& line : Lines(result.out)) {
+      if (line.find("backup") != std::string::npos) backup_lines.push_back(line);
+    }
+    std::vector<std::string> expected;
+    if (c.backup_line) expected.push_back(c.backup_line + library.Path("target.pch") + "~");
+    EXPECT_EQ(expected, backup_lines) << result.out;
+    const std::vector<std::string> lines = Lines(result.out);
+    if (c.backup_line) {  // right under the target's own report
+      const auto at = std::find(lines.begin(), lines.end(), expected.front());
+      ASSERT_NE(at, lines.end());
+      EXPECT_NE(at->find("~"), std::string::npos);
+      EXPECT_EQ(std::string::npos, std::prev(at)->find("backup"));
+    }
+  }
 }
 
 TEST(CliTest, TakesNamesAfterTheMarkAsTargets) {
