@@ -89,3 +89,4 @@ std::uint16_t KnobAt(const QString& path, int section, int module, int parameter
 int RunWindowRunTests(int argc, char** argv);
 int RunWindowSettingsTests(int argc, char** argv);
 int RunWindowControlTests(int argc, char** argv);
+int RunWindowReportTests(int argc, char** argv);

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
   failures += RunWindowRunTests(argc, argv);
   failures += RunWindowSettingsTests(argc, argv);
   failures += RunWindowControlTests(argc, argv);
+  failures += RunWindowReportTests(argc, argv);
   return failures == 0 ? 0 : 1;
 }

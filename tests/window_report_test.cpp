@@ -1,0 +1,179 @@
+// Misc, "Last Run Report..." and "Keep Backup Copies" through the real window: the report
+// window's states, its text against quillmere-cli's for the same run, and its Save button.
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "radio_group.h"
+#include "report_window.h"
+#include "window_harness.h"
+
+using quillmere::TForm1;
+
+namespace {
+
+// Runs the window's assignment on `targets` with `templates`.
+void RunOn(TForm1& form, const QStringList& templates, const QStringList& targets) {
+  TestPrompts().QueueFiles(templates);
+  form.SelectTemplateFilesBt->click();
+  TestPrompts().QueueFiles(targets);
+  form.AssignToPchBt->click();
+}
+
+QString ShownReport(TForm1& form) {
+  form.LastRunReport1->trigger();
+  return form.ReportWindow->ReportText->toPlainText();
+}
+
+}  // namespace
+
+class WindowReportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void BeforeAnyRunTheReportIsEmptyAndSaysSo();
+  void ReportIsWhatTheCommandLinePrints();
+  void NewRunReplacesTheReport();
+  void BackupLinesFollowTheCheckBox();
+  void SaveWritesTheReport();
+};
+
+void WindowReportTest::BeforeAnyRunTheReportIsEmptyAndSaysSo() {
+  Workspace space;
+  TForm1& form = space.Start();
+  quillmere::TReportWindow& report = *form.ReportWindow;
+  QVERIFY(!report.isVisible());
+
+  form.LastRunReport1->trigger();
+
+  QVERIFY(report.isVisible());
+  QVERIFY(report.ReportText->toPlainText().isEmpty());
+  QVERIFY(report.ReportText->placeholderText().startsWith(QStringLiteral("No run yet")));
+  QVERIFY(report.ReportText->isReadOnly());
+  QVERIFY(!report.SaveBt->isEnabled());
+  // Resizable, unlike the main window.
+  report.resize(report.width() + 120, report.height() + 80);
+  QTRY_COMPARE(report.size(), QSize(report.width(), report.height()));
+  QVERIFY(report.minimumWidth() < report.width());
+  report.CloseBt->click();
+  QVERIFY(!report.isVisible());
+}
+
+// The window's report is what quillmere-cli assign --verbose prints on its two streams
+// together for the same run, without its closing summary line.
+void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QStringList templates = {space.Fixture("template_a.pch"), space.Fixture("not_a_patch.pch"),
+                                 space.Fixture("template_b.pch")};
+  const QStringList targets = {space.Fixture("target.pch"), space.Fixture("not_a_patch.pch"),
+                               space.Fixture("no_name_dump.pch"), space.Fixture("template_b.pch")};
+  QList<QByteArray> before;
+  for (const QString& target : targets) before << ReadBytes(target);
+  form.AssignGroup->Item(2)->click();
+  form.RemoveOld->click();  // unchecked: keep old
+  form.KeepBackups->trigger();
+  RunOn(form, templates, targets);
+  QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
+  QVERIFY(!form.ReportWindow->isVisible());  // there when asked for
+  const QString shown = ShownReport(form);
+  for (int i = 0; i < targets.size(); ++i) {  // the same files for the second run
+    QFile file(targets[i]);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(before[i]);
+  }
+
+  QStringList args = {"assign", "--verbose", "--backup", "--keep-old", "--mode", "both"};
+  for (const QString& path : templates) args << "-t" << path;
+  QProcess cli;
+  cli.setProcessChannelMode(QProcess::MergedChannels);
+  cli.start(QStringLiteral(QUILLMERE_CLI), args << "--" << targets);
+  QVERIFY(cli.waitForFinished(60000));
+  QStringList printed = QString::fromUtf8(cli.readAll()).split('\n');
+  QCOMPARE(printed.takeLast(), QString());  // after the last line end
+  QVERIFY(printed.takeLast().startsWith(QStringLiteral("Targets rewritten: ")));
+
+  QCOMPARE(shown.split('\n'), printed << QString());
+  // Not an empty agreement: every kind of piece is there.
+  QVERIFY(shown.contains("File is not a valid Nord Modular 3.0 patch: " + templates[1]));
+  QVERIFY(
+      shown.contains("Unable to write new controller and knob assignments to file: " + targets[2]));
+  QVERIFY(shown.contains("  backup kept as " + targets[0] + "~\n"));
+  QVERIFY(shown.contains(QStringLiteral("  controller section")));
+}
+
+void WindowReportTest::NewRunReplacesTheReport() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString first = space.Fixture("target.pch");
+  const QString second = space.CopyFixture("target.pch", "second");
+  RunOn(form, {space.Fixture("template_a.pch")}, {first});
+  QVERIFY(ShownReport(form).startsWith(first + '\n'));
+
+  TestPrompts().QueueFiles({});  // a cancelled target dialog is no run
+  form.AssignToPchBt->click();
+  QVERIFY(form.ReportWindow->ReportText->toPlainText().startsWith(first + '\n'));
+
+  TestPrompts().QueueFiles({second});  // while the report window is open
+  form.AssignToPchBt->click();
+  const QString shown = form.ReportWindow->ReportText->toPlainText();
+  QVERIFY(shown.startsWith(second + '\n'));
+  QVERIFY(!shown.contains(first));
+}
+
+void WindowReportTest::BackupLinesFollowTheCheckBox() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString target = space.Fixture("target.pch");
+  const QString unwritable = space.Fixture("no_name_dump.pch");
+  RunOn(form, {space.Fixture("template_a.pch")}, {target, unwritable});
+  QVERIFY(!ShownReport(form).contains(QStringLiteral("backup")));
+
+  form.KeepBackups->trigger();
+  RunOn(form, {space.Fixture("template_b.pch")}, {target, unwritable});
+
+  QStringList backup_lines = ShownReport(form).split('\n').filter(QStringLiteral("backup"));
+  QCOMPARE(backup_lines, QStringList{"  backup kept as " + target + "~"});
+}
+
+void WindowReportTest::SaveWritesTheReport() {
+  Workspace space;
+  TForm1& form = space.Start();
+  RunOn(form, {space.Fixture("template_a.pch")}, {space.Fixture("target.pch")});
+  const QString shown = ShownReport(form);
+  quillmere::TReportWindow& report = *form.ReportWindow;
+  QVERIFY(report.SaveBt->isEnabled());
+  const QString saved = space.Fixture("report.txt", "saved");
+  QVERIFY(QDir().mkpath(QFileInfo(saved).absolutePath()));
+  TestPrompts().calls.clear();
+
+  report.SaveBt->click();  // cancelled
+  TestPrompts().QueueSaveFile(saved);
+  report.SaveBt->click();
+  TestPrompts().QueueSaveFile(space.Fixture("report.txt", "missing/folder"));
+  report.SaveBt->click();
+
+  QCOMPARE(ReadBytes(saved), shown.toUtf8());
+  const QList<PromptCall> calls = TestPrompts().calls;
+  QCOMPARE(calls.size(), 4);
+  QCOMPARE(calls[0].kind, PromptCall::Kind::kSave);
+  QCOMPARE(calls[0].title, QStringLiteral("Save Last Run Report"));
+  QCOMPARE(calls[3].kind, PromptCall::Kind::kError);
+  QCOMPARE(calls[3].title, QStringLiteral("Error Writing File"));
+  QVERIFY(calls[3].text.endsWith(QStringLiteral("missing/folder/report.txt")));
+}
+
+int RunWindowReportTests(int argc, char** argv) {
+  WindowReportTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_report_test.moc"
