@@ -1,0 +1,20 @@
+# The menu entry claims a file type only if its program takes the file names it is handed:
+# "Open with" would otherwise start the program and silently drop the file.
+# Run as: cmake -DENTRY=path/to/quillmere.desktop -P desktop_entry_test.cmake
+file(STRINGS "${ENTRY}" lines)
+set(exec "")
+set(mime "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^Exec=(.*)$")
+    set(exec "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^MimeType=(.*)$")
+    set(mime "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT exec MATCHES "^quillmere( |$)")
+  message(FATAL_ERROR "the entry does not start quillmere: Exec=${exec}")
+endif()
+if(mime AND NOT exec MATCHES "%[fFuU]")
+  message(FATAL_ERROR "MimeType=${mime} is claimed, but Exec=${exec} takes no file names")
+endif()
+message(STATUS "Exec=${exec}; MimeType=${mime}")
