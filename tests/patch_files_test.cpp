@@ -79,7 +79,7 @@ TEST(PatchFilesTest, FindsThePatchFilesBelowAFolder) {
     EXPECT_TRUE(FindFilesBelow(root.u8string(), kPatchSuffix, &found));
     std::vector<std::string> expected = {"kept"};
     for (const std::string& name : test_case.found) {
-      expected.push_back((root / fs::u8path(name)).u8string());
+      expected.push_back((root / fs::u8path(name)).make_preferred().u8string());
     }
     EXPECT_EQ(found, expected);
   }
