@@ -546,7 +546,7 @@ TEST(CliTest, AssignsToTheLibraryBelowAFolder) {
     if (line.rfind(folder.path(), 0) == 0) reported.push_back(line);
   }
   EXPECT_EQ(tree.Targets(), reported);
-  EXPECT_EQ("Targets rewritten: 2, not valid patches: 0, could not be written: 0",
+  EXPECT_EQ("Targets rewritten: 2, unchanged: 0, not valid patches: 0, could not be written: 0",
             LastLine(result.out));
   for (const std::string& target : tree.Targets()) {
     EXPECT_EQ(ReadBytes(expected.Path("target.pch")), ReadBytes(target)) << target;
@@ -570,7 +570,7 @@ TEST(CliTest, NamesAFolderWithoutPatchesAndDoesTheRest) {
   EXPECT_EQ(
       (std::vector<std::string>{"No patch files (*.pch) below folder: " + folder.File("empty")}),
       Lines(result.err));
-  EXPECT_EQ("Targets rewritten: 1, not valid patches: 0, could not be written: 0",
+  EXPECT_EQ("Targets rewritten: 1, unchanged: 0, not valid patches: 0, could not be written: 0",
             LastLine(result.out));
   EXPECT_FALSE(library.Unchanged("target.pch"));
 }
@@ -611,7 +611,7 @@ TEST(CliTest, ReportNamesTheBackupOfEachRewrittenTarget) {
       if (line.find("backup") != std::string::npos) backup_lines.push_back(line);
     }
     std::vector<std::string> expected;
-    if (c.backup_line) expected.push_back(c.backup_line + library.Path("target.pch") + "~");
+    if (c.backup_line) expected.push_back(c.backup_line + Shown(library.Path("target.pch")) + "~");
     EXPECT_EQ(expected, backup_lines) << result.out;
     const std::vector<std::string> lines = Lines(result.out);
     if (c.backup_line) {  // right under the target's own report
@@ -825,10 +825,9 @@ TEST(CliTest, AFileSizeLimitFailsTheWriteAndNotTheRun) {
   EXPECT_EQ(1, WEXITSTATUS(status));
   EXPECT_EQ("Targets rewritten: 0, unchanged: 0, not valid patches: 0, could not be written: 2",
             LastLine(printed));
-  EXPECT_EQ((std::vector<std::string>{kWriteError + words[5],
-                                      "  writing the new file failed: File too large",
-                                      kWriteError + words[6],
-                                      "  writing the new file failed: File too large"}),
+  EXPECT_EQ((std::vector<std::string>{
+                kWriteError + words[5], "  writing the new file failed: File too large",
+                kWriteError + words[6], "  writing the new file failed: File too large"}),
             Lines(errors));
   EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words[5]));
   EXPECT_EQ(std::size_t{2}, folder.Entries().size()) << "a temporary file is left";
