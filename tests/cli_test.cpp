@@ -614,6 +614,10 @@ TEST(CliTest, ReportNamesTheBackupOfEachRewrittenTarget) {
     if (c.backup_line) expected.push_back(c.backup_line + Shown(library.Path("target.pch")) + "~");
     EXPECT_EQ(expected, backup_lines) << result.out;
     const std::vector<std::string> lines = Lines(result.out);
+    if (c.options.front() == "--dry-run") {  // nothing written or linked
+      for (const std::string& fixture : kFixtures) EXPECT_TRUE(library.Unchanged(fixture));
+      EXPECT_FALSE(std::filesystem::exists(library.Path("target.pch") + "~"));
+    }
     if (c.backup_line) {  // right under the target's own report
       const auto at = std::find(lines.begin(), lines.end(), expected.front());
       ASSERT_NE(at, lines.end());
