@@ -79,7 +79,8 @@ TEST(PatchFilesTest, FindsThePatchFilesBelowAFolder) {
     EXPECT_TRUE(FindFilesBelow(root.u8string(), kPatchSuffix, &found));
     std::vector<std::string> expected = {"kept"};
     for (const std::string& name : test_case.found) {
-      expected.push_back((root / fs::u8path(name)).make_preferred().u8string());
+      // The folder as given, then the names below it in the system's own separators.
+      expected.push_back((root / fs::u8path(name).make_preferred()).u8string());
     }
     EXPECT_EQ(found, expected);
   }
