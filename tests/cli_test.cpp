@@ -829,9 +829,10 @@ TEST(CliTest, AFileSizeLimitFailsTheWriteAndNotTheRun) {
   EXPECT_EQ(1, WEXITSTATUS(status));
   EXPECT_EQ("Targets rewritten: 0, unchanged: 0, not valid patches: 0, could not be written: 2",
             LastLine(printed));
-  EXPECT_EQ((std::vector<std::string>{
-                kWriteError + words[5], "  writing the new file failed: File too large",
-                kWriteError + words[6], "  writing the new file failed: File too large"}),
+  EXPECT_EQ((std::vector<std::string>{kWriteError + words[5],
+                                      "  writing the new file failed: File too large",
+                                      kWriteError + words[6],
+                                      "  writing the new file failed: File too large"}),
             Lines(errors));
   EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words[5]));
   EXPECT_EQ(std::size_t{2}, folder.Entries().size()) << "a temporary file is left";
