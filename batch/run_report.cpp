@@ -1,5 +1,6 @@
 #include "run_report.h"
 
+#include "backup.h"
 #include "change_report.h"
 #include "change_report_text.h"
 #include "messages.h"
@@ -19,8 +20,6 @@ std::string FailureLines(const char* text, const std::string& path, const std::s
 std::string ReadErrorLines(const std::string& path, const std::string& reason) {
   return FailureLines(kReadErrorText, path, reason);
 }
-
-std::string BackupPathOf(const std::string& path) { return path + '~'; }
 
 ReportPieces::ReportPieces(bool report_changes, const RunOptions& options)
     : report_changes_(report_changes),
@@ -52,7 +51,7 @@ ReportPiece ReportPieces::Rewritten(const std::string& path) {
   pending_.clear();
   if (report_changes_ && keep_backups_) {
     piece.changes += std::string(dry_run_ ? "  backup would be kept as " : "  backup kept as ") +
-                     Printable(BackupPathOf(path)) + '\n';
+                     Printable(BackupPath(path)) + '\n';
   }
   return piece;
 }

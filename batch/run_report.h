@@ -19,9 +19,6 @@ namespace quillmere {
 // when there is one.
 std::string ReadErrorLines(const std::string& path, const std::string& reason);
 
-// The name that keeps a target's previous content: the target's own with "~" after it.
-std::string BackupPathOf(const std::string& path);
-
 // What one event adds to the report: first `changes` (standard output), then `failure`
 // (standard error); either may be empty.
 struct ReportPiece {
