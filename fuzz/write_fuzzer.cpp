@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "patch.h"
+#include "patch_stream.h"
 #include "scratch_file.h"
 
 namespace quillmere {
@@ -152,11 +153,15 @@ void CheckOneInput(const std::uint8_t* data, std::size_t size) {
     return;
   }
   const std::string before = Joined(kept.lines, 0, kept.before_anchor);
-  const std::string after = Joined(kept.lines, kept.before_anchor, kept.lines.size());
+  // The bytes from a Ctrl-Z on are not read, and follow the rewritten text as they were.
+  const std::size_t end_of_text = old_bytes.find(kCtrlZ);
+  const std::string after =
+      Joined(kept.lines, kept.before_anchor, kept.lines.size()) +
+      (end_of_text == std::string::npos ? std::string() : old_bytes.substr(end_of_text));
   Require(new_bytes.size() >= before.size() + after.size(), "every kept line is written");
   Require(new_bytes.compare(0, before.size(), before) == 0, "the lines before the anchor");
   Require(new_bytes.compare(new_bytes.size() - after.size(), after.size(), after) == 0,
-          "the lines from the anchor on");
+          "the lines from the anchor on, then the bytes from a Ctrl-Z on");
 
   const std::string blocks =
       new_bytes.substr(before.size(), new_bytes.size() - before.size() - after.size());
