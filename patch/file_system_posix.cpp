@@ -45,14 +45,11 @@ FileIdentity IdentityOf(const struct stat& info) {
   return identity;
 }
 
-// ".NAME.quillmere-XXXXXX" beside `file`, or a short form where that passes the folder's
-// longest name; the X's are for the caller to fill.
+// ".NAME.quillmere-XXXXXX" beside `file`, or a short form where that passes the longest
+// name that Linux's file systems take; the X's are for the caller to fill.
 std::string TemporaryPattern(const std::string& file) {
-  const std::string folder = FolderOf(file);
-  const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
-  const std::size_t limit = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
   const std::string name = "." + NameOf(file) + ".quillmere-XXXXXX";
-  return folder + (name.size() <= limit ? name : ".quillmere-XXXXXX");
+  return FolderOf(file) + (name.size() <= NAME_MAX ? name : ".quillmere-XXXXXX");
 }
 
 void FillRandom(std::string* pattern) {
@@ -164,10 +161,11 @@ class PosixFileSystem : public FileSystem {
     if (geteuid() != 0 && !InOwnGroups(info.st_gid)) {
       return "the file's group is not one of the user's groups";
     }
-    const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
-    if (fd < 0) return "the file cannot be opened for writing: " + LastErrorText();
-    close(fd);
-    if (access(FolderOf(file).c_str(), W_OK | X_OK) != 0) {
+    // Asked with the effective user, as an open for writing would be.
+    if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+      return "the file cannot be opened for writing: " + LastErrorText();
+    }
+    if (faccessat(AT_FDCWD, FolderOf(file).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
       return "the folder does not take new files: " + LastErrorText();
     }
     return {};
