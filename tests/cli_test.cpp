@@ -21,6 +21,7 @@
 #include "error_log.h"
 #include "run.h"
 #include "scratch_folder.h"
+#include "version.h"
 
 namespace quillmere {
 namespace {
@@ -495,7 +496,7 @@ TEST(CliTest, PrintsHelpAndVersion) {
   }
   const CliResult version = RunCli({"--version"});
   EXPECT_EQ(0, version.status);
-  EXPECT_EQ("1.03\n", version.out);
+  EXPECT_EQ(std::string(kVersion) + "\n", version.out);
 }
 
 TEST(CliTest, TakesNamesAfterTheMarkAsTargets) {
