@@ -3,14 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "generated_patch.h"
 #include "hostile_patches.h"
 #include "patch.h"
+#include "scratch_folder.h"
+#include "whole_patch.h"
 
 namespace quillmere {
 namespace {
@@ -27,15 +27,12 @@ std::string LargestRealPatch() {
     }
   }
   if (largest.empty()) return {};
-  std::ifstream file(largest, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return ReadBytes(largest.string());
 }
 
 std::unique_ptr<Patch> ReadAll(const std::string& bytes) {
   auto record = std::make_unique<Patch>();
-  record->ReadModulesText(bytes);
-  record->ReadCtrlMapText(bytes);
-  record->ReadKnobMapText(bytes);
+  ReadWholePatch(bytes, record.get());
   return record;
 }
 
