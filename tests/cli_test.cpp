@@ -234,6 +234,34 @@ TEST(CliTest, WritesTheFilesTheWindowsRunWrites) {
   }
 }
 
+// The golden files of each mode that the run is held to (golden_rewrite_test.cpp), written
+// by the program from its options.
+TEST(CliTest, WritesTheGoldenFileOfEachMode) {
+  const std::string run_data = QUILLMERE_TEST_DATA "/run/";
+  const struct {
+    const char* golden;
+    std::vector<std::string> options;
+  } kCases[] = {
+      {"controllers_kept", {"--mode", "controllers", "--keep-old"}},
+      {"controllers_removed", {"--mode", "controllers"}},
+      {"knobs_kept", {"--mode", "knobs", "--keep-old"}},
+      {"knobs_removed", {"--mode", "knobs"}},
+      {"both_kept", {"--mode", "both", "--keep-old"}},
+      {"both_removed", {"--mode", "both"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.golden);
+    ScratchFolder folder;
+    const std::string target = folder.File("target.pch");
+    WriteBytes(target, ReadBytes(run_data + "target.pch"));
+    const CliResult result = RunCli(
+        Joined(Joined<std::string>({"assign"}, c.options),
+               {"-t", kData + "template_a.pch", "-t", kData + "template_b.pch", "--", target}));
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(ReadBytes(run_data + c.golden + ".expected"), ReadBytes(target));
+  }
+}
+
 TEST(CliTest, WritesTheRunsFilesForRealPatches) {
   const std::filesystem::path corpus = QUILLMERE_REAL_CORPUS;
   if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no folder " << corpus;
