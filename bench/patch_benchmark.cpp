@@ -41,7 +41,7 @@ void ReadPatch(benchmark::State& state, const std::string& bytes) {
     benchmark::DoNotOptimize(IsValidPatchText(bytes));
     benchmark::DoNotOptimize(ReadAll(bytes));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -78,7 +78,7 @@ void BM_WriteBlocks(benchmark::State& state) {
     record->WriteCtrlMap(&blocks);
     benchmark::DoNotOptimize(blocks.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blocks.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(blocks.size()));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WriteBlocks);
@@ -88,7 +88,7 @@ void BM_RewriteText(benchmark::State& state) {
   const auto record = ReadAll(bytes);
   std::string rewritten;
   for (auto _ : state) benchmark::DoNotOptimize(record->RewriteText(bytes, &rewritten));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RewriteText);
@@ -100,7 +100,7 @@ void ReadAndRewrite(benchmark::State& state, const std::string& bytes) {
     benchmark::DoNotOptimize(IsValidPatchText(bytes));
     benchmark::DoNotOptimize(ReadAll(bytes)->RewriteText(bytes, &rewritten));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
 // One case per hostile file; each should take well under a second.

@@ -151,8 +151,9 @@ void CheckOneInput(const std::uint8_t* data, std::size_t size) {
     Require(new_bytes == old_bytes, "a refused file is untouched");
     return;
   }
-  const std::string before = Joined(kept.lines, 0, kept.before_anchor);
-  const std::string after = Joined(kept.lines, kept.before_anchor, kept.lines.size());
+  const auto anchor = static_cast<std::size_t>(kept.before_anchor);  // not -1 once written
+  const std::string before = Joined(kept.lines, 0, anchor);
+  const std::string after = Joined(kept.lines, anchor, kept.lines.size());
   Require(new_bytes.size() >= before.size() + after.size(), "every kept line is written");
   Require(new_bytes.compare(0, before.size(), before) == 0, "the lines before the anchor");
   Require(new_bytes.compare(new_bytes.size() - after.size(), after.size(), after) == 0,

@@ -117,7 +117,9 @@ std::optional<std::string> RunCliOnTerminal(const std::vector<std::string>& args
   }
   std::string bytes;
   char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
   close(terminal);
   waitpid(child, nullptr, 0);
   return bytes;
@@ -364,7 +366,9 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
 
 // As root the fixtures become user 65534's own, so that only the case at hand refuses.
 void GiveToUnprivileged(const std::string& path) {
-  if (geteuid() == 0) ASSERT_EQ(0, chown(path.c_str(), 65534, 65534)) << path;
+  if (geteuid() == 0) {
+    ASSERT_EQ(0, chown(path.c_str(), 65534, 65534)) << path;
+  }
 }
 
 TEST(CliTest, NamesTargetsItMayNotWrite) {
