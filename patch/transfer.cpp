@@ -26,7 +26,7 @@ void Patch::AssignFrom(const Patch& source, std::uint8_t copy_ctrl, std::uint8_t
   const bool knobs = copy_knobs == 1;
   // An empty template slot never equals an occupied target slot, so only the occupied ones,
   // in loop order, need visiting; the order decides which match wins.
-  std::array<Slot, std::size_t{kSections} * std::size_t{kModules}> occupied;
+  std::array<Slot, kSections * kModules> occupied;
   std::size_t occupied_count = 0;
   for (int k = 0; k < kSections; ++k) {
     for (int l = 0; l < kModules; ++l) {
