@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "version.h"
+
 namespace quillmere {
 
 TAboutBox::TAboutBox(QWidget* parent)
@@ -37,7 +39,7 @@ void TAboutBox::CreatePanel() {
   ProgramIcon->setGeometry(16, 16, 33, 33);
   ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
   ProgramIcon->setScaledContents(true);
-  ProductName = new QLabel(tr("Quillmere, version 1.03"), Panel1);
+  ProductName = new QLabel(tr("Quillmere, version %1").arg(QLatin1String(kVersion)), Panel1);
   ProductName->setGeometry(64, 24, 169, 25);
   ProductName->setAlignment(Qt::AlignCenter);
   ProductName->setWordWrap(true);

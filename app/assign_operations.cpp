@@ -47,7 +47,7 @@ class WindowRunObserver : public RunObserver {
 
 std::vector<std::string> LocalPaths(const QStringList& files) {
   std::vector<std::string> paths;
-  paths.reserve(files.size());
+  paths.reserve(static_cast<std::size_t>(files.size()));
   for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());
   return paths;
 }

@@ -1,5 +1,7 @@
 #include "target_batch.h"
 
+#include <algorithm>
+
 #include "run.h"
 
 namespace quillmere {
@@ -17,13 +19,10 @@ bool TargetBatch::SyncRenames() {
 }
 
 bool TargetBatch::Holds(const ReadTarget& read) const {
-  for (const PendingTarget& target : pending_) {
-    if (target.record != nullptr && target.read.identity.device == read.identity.device &&
-        target.read.identity.inode == read.identity.inode) {
-      return true;
-    }
-  }
-  return false;
+  return std::any_of(pending_.begin(), pending_.end(), [&](const PendingTarget& target) {
+    return target.record != nullptr && target.read.identity.device == read.identity.device &&
+           target.read.identity.inode == read.identity.inode;
+  });
 }
 
 bool TargetBatch::Add(PendingTarget target) {

@@ -3,8 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +11,8 @@
 #include "hostile_patches.h"
 #include "patch.h"
 #include "prepared_template.h"
+#include "scratch_folder.h"
+#include "whole_patch.h"
 
 namespace quillmere {
 namespace {
@@ -29,15 +29,12 @@ std::string LargestRealPatch() {
     }
   }
   if (largest.empty()) return {};
-  std::ifstream file(largest, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return ReadBytes(largest.string());
 }
 
 std::unique_ptr<Patch> ReadAll(const std::string& bytes) {
   auto record = std::make_unique<Patch>();
-  record->ReadModulesText(bytes);
-  record->ReadCtrlMapText(bytes);
-  record->ReadKnobMapText(bytes);
+  ReadWholePatch(bytes, record.get());
   return record;
 }
 
@@ -46,7 +43,7 @@ void ReadPatch(benchmark::State& state, const std::string& bytes) {
     benchmark::DoNotOptimize(IsValidPatchText(bytes));
     benchmark::DoNotOptimize(ReadAll(bytes));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -95,7 +92,7 @@ void BM_WriteBlocks(benchmark::State& state) {
     record->WriteCtrlMap(&blocks);
     benchmark::DoNotOptimize(blocks.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blocks.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(blocks.size()));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WriteBlocks);
@@ -105,7 +102,7 @@ void BM_RewriteText(benchmark::State& state) {
   const auto record = ReadAll(bytes);
   std::string rewritten;
   for (auto _ : state) benchmark::DoNotOptimize(record->RewriteText(bytes, &rewritten));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RewriteText);
@@ -194,7 +191,7 @@ void ReadAndRewrite(benchmark::State& state, const std::string& bytes) {
     benchmark::DoNotOptimize(IsValidPatchText(bytes));
     benchmark::DoNotOptimize(ReadAll(bytes)->RewriteText(bytes, &rewritten));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
 // One case per hostile file; each should take well under a second.

@@ -20,6 +20,7 @@
 #include "generated_patch.h"
 #include "patch.h"
 #include "run.h"
+#include "whole_patch.h"
 
 namespace quillmere {
 namespace {
@@ -48,9 +49,7 @@ std::string RealPatchOfFiveKilobytes() {
 // `bytes` new numbers for each of its own.
 std::string Shifted(const std::string& bytes, int shift) {
   auto patch = std::make_unique<Patch>();
-  patch->ReadModulesText(bytes);
-  patch->ReadCtrlMapText(bytes);
-  patch->ReadKnobMapText(bytes);
+  ReadWholePatch(bytes, patch.get());
   for (auto* map : {&patch->CtrlMap, &patch->KnobMap}) {
     for (auto& section : *map) {
       for (auto& module : section) {
@@ -252,9 +251,9 @@ void WholePass(benchmark::State& state) {
     if (!result.ok) state.SkipWithError("a file was not rewritten");
     longest_gap_ms = std::max(longest_gap_ms, result.longest_gap_ms);
   }
-  state.counters["files/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * library->targets().size()),
-                         benchmark::Counter::kIsRate);
+  state.counters["files/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(library->targets().size()),
+      benchmark::Counter::kIsRate);
   if (longest_gap_ms > 0) state.counters["progress_gap_ms"] = longest_gap_ms;
 }
 

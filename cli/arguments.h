@@ -8,7 +8,7 @@ namespace quillmere {
 
 // The words after the program name, as UTF-8. Windows hands `argv` over in the ANSI code
 // page, which cannot hold most file names, so there the words are read as wide characters
-// instead, and the console is set to show the program's UTF-8 output.
+// instead, and the console is set to show the program's UTF-8 output until it exits.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 }  // namespace quillmere

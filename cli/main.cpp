@@ -14,6 +14,7 @@
 #include "restore_command.h"
 #include "show_command.h"
 #include "stop_signals.h"
+#include "version.h"
 
 namespace quillmere {
 namespace {
@@ -58,7 +59,7 @@ std::string UsageFailure(const CLI::App* app, const CLI::Error& error) {
 ExitStatus Main(std::vector<std::string> args) {
   CLI::App app("Copies MIDI controller and knob assignments between Nord Modular patches.",
                "quillmere-cli");
-  app.set_version_flag("--version", QUILLMERE_VERSION);
+  app.set_version_flag("--version", kVersion);
   app.require_subcommand(1);
   app.failure_message(UsageFailure);
   std::vector<std::pair<CLI::App*, std::unique_ptr<Command>>> commands;

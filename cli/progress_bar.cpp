@@ -19,7 +19,8 @@ std::string BarText(int done, int total) {
   const int filled = total > 0 ? done * kBarWidth / total : kBarWidth;
   const std::string count = std::to_string(done) + "/" + std::to_string(total);
   const std::string widest = std::to_string(total) + "/" + std::to_string(total);
-  return "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + "] " + count +
+  return "[" + std::string(static_cast<std::size_t>(filled), '#') +
+         std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " + count +
          std::string(widest.size() - count.size(), ' ');
 }
 

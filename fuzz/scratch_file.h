@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "scratch_folder.h"
+
 namespace quillmere {
 
 class ScratchFile {
  public:
   ScratchFile();
-  ~ScratchFile();
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
 
   // Replaces the file's content; aborts when it cannot, since nothing can be checked then.
   void Write(std::string_view bytes) const;
@@ -23,7 +22,7 @@ class ScratchFile {
   const std::string& path() const { return path_; }
 
  private:
-  std::string folder_;
+  ScratchFolder folder_;
   std::string path_;
 };
 

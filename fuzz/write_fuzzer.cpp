@@ -152,11 +152,12 @@ void CheckOneInput(const std::uint8_t* data, std::size_t size) {
     Require(new_bytes == old_bytes, "a refused file is untouched");
     return;
   }
-  const std::string before = Joined(kept.lines, 0, kept.before_anchor);
+  const auto anchor = static_cast<std::size_t>(kept.before_anchor);  // not -1 once written
+  const std::string before = Joined(kept.lines, 0, anchor);
   // The bytes from a Ctrl-Z on are not read, and follow the rewritten text as they were.
   const std::size_t end_of_text = old_bytes.find(kCtrlZ);
   const std::string after =
-      Joined(kept.lines, kept.before_anchor, kept.lines.size()) +
+      Joined(kept.lines, anchor, kept.lines.size()) +
       (end_of_text == std::string::npos ? std::string() : old_bytes.substr(end_of_text));
   Require(new_bytes.size() >= before.size() + after.size(), "every kept line is written");
   Require(new_bytes.compare(0, before.size(), before) == 0, "the lines before the anchor");

@@ -1,5 +1,5 @@
 # Describes the Debian package that `cpack -G DEB` builds from the install rules:
-# quillmere_1.03_<arch>.deb, its dependencies computed from the installed binaries.
+# quillmere_<version>_<arch>.deb, its dependencies computed from the installed binaries.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmere)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -27,7 +27,8 @@ class Set {
   Set& Add(T value) {
     if (Contains(value)) return *this;
     if (Size == Capacity) Grow();
-    Values[Size++] = value;
+    Values[static_cast<std::size_t>(Size)] = value;
+    ++Size;
     if (Present) {
       Mark(value);
     } else if (Size == kIndexedFrom) {

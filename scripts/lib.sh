@@ -33,8 +33,12 @@ need_packages() {
 # The packages the normal build and its tests need.
 base_packages=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev libcli11-dev acl attr)
 
+# Whether a warning stops a build. scripts/test turns it on for every build it makes, so a new
+# warning fails the tests; a build with another compiler, which may warn more, still goes on.
+warnings_as_errors=-DCMAKE_COMPILE_WARNING_AS_ERROR=${QUILLMERE_WARNINGS_AS_ERRORS:-OFF}
+
 # Configures and builds the project in $build_dir; extra arguments go to cmake.
 build_project() {
-  cmake -S "$top" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$top" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$warnings_as_errors" "$@"
   cmake --build "$build_dir" -j "$jobs"
 }

@@ -11,6 +11,7 @@
 #include "record_dump.h"
 #include "run.h"
 #include "scratch_folder.h"
+#include "whole_patch.h"
 
 namespace quillmere {
 namespace {
@@ -58,9 +59,7 @@ TEST(BadInputTest, ReadersGetThroughHostileFiles) {
     WriteBytes(path, hostile.bytes);
     EXPECT_EQ(expected->second.valid, IsValidPatch(path));
     Patch record;
-    record.ReadModules(path);
-    record.ReadCtrlMap(path);
-    record.ReadKnobMap(path);
+    ReadWholePatchFile(path, &record);
     std::set<std::string> stored = DumpRecord(record);
     stored.erase("CtrlChanged=1");  // a map section found, even an empty one, stores no number
     stored.erase("KnobChanged=1");

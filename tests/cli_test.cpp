@@ -21,6 +21,7 @@
 #include "error_log.h"
 #include "run.h"
 #include "scratch_folder.h"
+#include "version.h"
 
 namespace quillmere {
 namespace {
@@ -116,7 +117,9 @@ std::optional<std::string> RunCliOnTerminal(const std::vector<std::string>& args
   }
   std::string bytes;
   char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
   close(terminal);
   waitpid(child, nullptr, 0);
   return bytes;
@@ -230,6 +233,34 @@ TEST(CliTest, WritesTheFilesTheWindowsRunWrites) {
     for (const std::string& fixture : kFixtures) {
       EXPECT_EQ(ReadBytes(by_run.Path(fixture)), ReadBytes(by_cli.Path(fixture))) << fixture;
     }
+  }
+}
+
+// The golden files of each mode that the run is held to (golden_rewrite_test.cpp), written
+// by the program from its options.
+TEST(CliTest, WritesTheGoldenFileOfEachMode) {
+  const std::string run_data = QUILLMERE_TEST_DATA "/run/";
+  const struct {
+    const char* golden;
+    std::vector<std::string> options;
+  } kCases[] = {
+      {"controllers_kept", {"--mode", "controllers", "--keep-old"}},
+      {"controllers_removed", {"--mode", "controllers"}},
+      {"knobs_kept", {"--mode", "knobs", "--keep-old"}},
+      {"knobs_removed", {"--mode", "knobs"}},
+      {"both_kept", {"--mode", "both", "--keep-old"}},
+      {"both_removed", {"--mode", "both"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.golden);
+    ScratchFolder folder;
+    const std::string target = folder.File("target.pch");
+    WriteBytes(target, ReadBytes(run_data + "target.pch"));
+    const CliResult result = RunCli(
+        Joined(Joined<std::string>({"assign"}, c.options),
+               {"-t", kData + "template_a.pch", "-t", kData + "template_b.pch", "--", target}));
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(ReadBytes(run_data + c.golden + ".expected"), ReadBytes(target));
   }
 }
 
@@ -500,7 +531,7 @@ TEST(CliTest, PrintsHelpAndVersion) {
   }
   const CliResult version = RunCli({"--version"});
   EXPECT_EQ(0, version.status);
-  EXPECT_EQ("1.03\n", version.out);
+  EXPECT_EQ(std::string(kVersion) + "\n", version.out);
 }
 
 // A library tree: two targets below it, a template among them, and what -r leaves out.

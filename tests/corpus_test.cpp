@@ -8,6 +8,7 @@
 #include <string>
 
 #include "patch.h"
+#include "whole_patch.h"
 
 namespace quillmere {
 namespace {
@@ -35,9 +36,7 @@ class CorpusTest : public testing::Test {
 
   std::unique_ptr<Patch> Load(const std::string& path) {
     auto patch = std::make_unique<Patch>();
-    patch->ReadModules(path);
-    patch->ReadCtrlMap(path);
-    patch->ReadKnobMap(path);
+    ReadWholePatchFile(path, patch.get());
     return patch;
   }
 };

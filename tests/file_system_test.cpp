@@ -112,7 +112,8 @@ TEST(ReplaceFileTest, ALinkStaysALinkAndItsFileIsRewritten) {
 }
 
 TEST(ReplaceFileTest, KeepsThePermissionBits) {
-  for (const mode_t mode : {0600, 0640, 0604, 0660, 0750, 0711}) {
+  const mode_t kModes[] = {0600, 0640, 0604, 0660, 0750, 0711};
+  for (const mode_t mode : kModes) {
     SCOPED_TRACE(mode);
     ScratchFolder folder;
     const std::string path = folder.File("target.pch");

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <type_traits>
+
+#include "record_dump.h"
 
 namespace quillmere {
 namespace {
@@ -12,32 +16,11 @@ static_assert(!std::is_copy_constructible_v<Patch> && !std::is_copy_assignable_v
               "a record is never copied");
 static_assert(NotSet == 255, "NotSet is 255, not 65535");
 
+// The dump lists each field that is not NotSet, each name that is not empty and each flag
+// that is not 0, so a fresh record dumps as nothing.
 TEST(PatchTest, FreshRecordIsEmpty) {
   const auto patch = std::make_unique<Patch>();
-  int not_set_types = 0;
-  int empty_names = 0;
-  int not_set_ctrl = 0;
-  int not_set_knobs = 0;
-  for (int s = 0; s < kSections; ++s) {
-    for (int m = 0; m < kModules; ++m) {
-      not_set_types += patch->ModuleType[s][m] == NotSet;
-      empty_names += patch->ModuleName[s][m].empty();
-      for (int p = 0; p < kParameters; ++p) {
-        not_set_ctrl += patch->CtrlMap[s][m][p] == NotSet;
-        not_set_knobs += patch->KnobMap[s][m][p] == NotSet;
-      }
-    }
-  }
-  EXPECT_EQ(256, not_set_types);
-  EXPECT_EQ(256, empty_names);
-  EXPECT_EQ(5632, not_set_ctrl);
-  EXPECT_EQ(5632, not_set_knobs);
-  for (int i = 0; i < kSection2Slots; ++i) {
-    EXPECT_EQ(NotSet, patch->CtrlSection2[i]) << i;
-    EXPECT_EQ(NotSet, patch->KnobSection2[i]) << i;
-  }
-  EXPECT_EQ(0, patch->CtrlChanged);
-  EXPECT_EQ(0, patch->KnobChanged);
+  EXPECT_EQ(std::set<std::string>{}, DumpRecord(*patch));
 }
 
 }  // namespace

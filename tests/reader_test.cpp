@@ -14,6 +14,7 @@
 #include "patch.h"
 #include "patch_stream.h"
 #include "record_dump.h"
+#include "whole_patch.h"
 
 namespace quillmere {
 namespace {
@@ -475,17 +476,11 @@ const Fields kAssignmentsFields = {
     "CtrlChanged=1",
 };
 
-void ReadAll(const std::string& path, Patch* patch) {
-  patch->ReadModules(path);
-  patch->ReadCtrlMap(path);
-  patch->ReadKnobMap(path);
-}
-
 TEST(ReadFileTest, CrLfAndLfGiveIdenticalRecords) {
   const auto lf = std::make_unique<Patch>();
   const auto crlf = std::make_unique<Patch>();
-  ReadAll(DataFile("assignments_lf.pch"), lf.get());
-  ReadAll(DataFile("assignments_crlf.pch"), crlf.get());
+  ReadWholePatchFile(DataFile("assignments_lf.pch"), lf.get());
+  ReadWholePatchFile(DataFile("assignments_crlf.pch"), crlf.get());
   EXPECT_EQ(kAssignmentsFields, DumpRecord(*lf));
   EXPECT_EQ(DumpRecord(*lf), DumpRecord(*crlf));
 }
@@ -494,21 +489,21 @@ TEST(ReadFileTest, NothingAfterCtrlZIsRead) {
   const std::string path = DataFile("ctrl_z.pch");
   EXPECT_TRUE(IsValidPatch(path));
   const auto patch = std::make_unique<Patch>();
-  ReadAll(path, patch.get());
+  ReadWholePatchFile(path, patch.get());
   EXPECT_EQ((Fields{"ModuleType[1][3]=7", "ModuleType[1][4]=9", "ModuleName[1][3]=\"Osc\""}),
             DumpRecord(*patch));
 }
 
 TEST(ReadFileTest, AFileThatCannotBeOpenedLeavesTheRecordUnchanged) {
   const auto patch = std::make_unique<Patch>();
-  ReadAll(DataFile("assignments_lf.pch"), patch.get());
+  ReadWholePatchFile(DataFile("assignments_lf.pch"), patch.get());
   for (const std::string& path :
        {DataFile("no_such_file.pch"), std::string(QUILLMERE_TEST_DATA) + "/reader"}) {
     SCOPED_TRACE(path);
-    ReadAll(path, patch.get());
+    ReadWholePatchFile(path, patch.get());
     EXPECT_EQ(kAssignmentsFields, DumpRecord(*patch));
     const auto fresh = std::make_unique<Patch>();
-    ReadAll(path, fresh.get());
+    ReadWholePatchFile(path, fresh.get());
     EXPECT_EQ(Fields{}, DumpRecord(*fresh));  // the flags stay 0 as well
   }
 }
@@ -559,7 +554,7 @@ TEST(ReadPatchTextTest, StoresOverWhatTheRecordHeld) {
   const auto separate = std::make_unique<Patch>();
   const auto together = std::make_unique<Patch>();
   for (Patch* patch : {separate.get(), together.get()}) {
-    ReadAll(DataFile("assignments_lf.pch"), patch);
+    ReadWholePatchFile(DataFile("assignments_lf.pch"), patch);
   }
   const std::string bytes = WithHeader(
       "[ModuleDump]\n1\n3 9 0 0\n[/ModuleDump]\n[NameDump]\n1\n3 Amp\n[/NameDump]\n"

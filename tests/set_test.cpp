@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace quillmere {
@@ -17,12 +18,6 @@ TEST(SetTest, KeepsFirstInsertionOrderAndDropsRepeats) {
   EXPECT_EQ(4, set.size());
 }
 
-TEST(SetTest, AddReturnsTheSetItself) {
-  Set<short> set;
-  EXPECT_EQ(&set, &set.Add(1));
-  EXPECT_EQ(&set, &set.Add(1));  // also when nothing was added
-}
-
 TEST(SetTest, ContainsOnlyWhatWasAdded) {
   Set<short> set;
   EXPECT_FALSE(set.Contains(0));
@@ -34,29 +29,21 @@ TEST(SetTest, ContainsOnlyWhatWasAdded) {
   EXPECT_FALSE(set.Contains(-1));
 }
 
-TEST(SetTest, StartsWithRoomForThreeAndDoublesWhenFull) {
+// Room for 3 values at first, doubled only when a new value finds the set full (a repeat
+// never grows it), and every value kept in its place through each growth.
+TEST(SetTest, DoublesOnlyWhenANewValueFindsItFull) {
   Set<short> set;
-  EXPECT_EQ(0, set.size());
-  std::vector<int> capacities = {set.capacity()};
+  std::vector<std::pair<int, int>> growths = {{set.size(), set.capacity()}};  // size, capacity
   for (short value = 100; value < 140; ++value) {
-    set.Add(value);
-    if (set.capacity() != capacities.back()) capacities.push_back(set.capacity());
+    set.Add(value).Add(100);
+    if (set.capacity() != growths.back().second) growths.emplace_back(set.size(), set.capacity());
   }
-  EXPECT_EQ((std::vector<int>{3, 6, 12, 24, 48}), capacities);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 3}, {4, 6}, {7, 12}, {13, 24}, {25, 48}}),
+            growths);
   ASSERT_EQ(40, set.size());
   for (short value = 100; value < 140; ++value) {
-    EXPECT_EQ(value, set.begin()[value - 100]);  // every value survived each growth
+    EXPECT_EQ(value, set.begin()[value - 100]);
   }
-}
-
-TEST(SetTest, GrowsOnlyWhenANewValueFindsItFull) {
-  Set<short> set;
-  set.Add(1).Add(2).Add(3);
-  EXPECT_EQ(3, set.capacity());
-  set.Add(3).Add(2);
-  EXPECT_EQ(3, set.capacity());
-  set.Add(4);
-  EXPECT_EQ(6, set.capacity());
 }
 
 TEST(SetTest, AnswersTheSameOnceItHoldsEnoughValuesToBeIndexed) {

@@ -22,6 +22,7 @@
 #include "about_box.h"
 #include "dialog_prompts.h"
 #include "radio_group.h"
+#include "version.h"
 #include "window_harness.h"
 
 using quillmere::TAboutBox;
@@ -233,7 +234,8 @@ void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
   QCOMPARE(seen.size(), 2);
   for (const Seen& box : seen) {
     QCOMPARE(box.caption, QStringLiteral("About"));
-    QCOMPARE(box.product, QStringLiteral("Quillmere, version 1.03"));
+    QCOMPARE(box.product,
+             QStringLiteral("Quillmere, version ") + QLatin1String(quillmere::kVersion));
     QCOMPARE(box.label, QStringLiteral("Suggestions and bug reports:"));
     QCOMPARE(box.address, QStringLiteral("quillmere@example.org"));  // typing changed nothing
     QVERIFY(box.read_only);

@@ -12,6 +12,7 @@
 #include "patch_stream.h"
 #include "scratch_folder.h"
 #include "set.h"
+#include "whole_patch.h"
 
 namespace quillmere {
 namespace {
@@ -340,12 +341,6 @@ TEST(RewriteTest, RewritesAFileOfFiveThousandLines) {
   EXPECT_EQ(CrLfLines(expected), ReadBytes(path));
 }
 
-void ReadEverything(std::string_view bytes, Patch& patch) {
-  patch.ReadModulesText(bytes);
-  patch.ReadCtrlMapText(bytes);
-  patch.ReadKnobMapText(bytes);
-}
-
 using Map = std::uint16_t[kSections][kModules][kParameters];
 using Section2 = std::uint16_t[kSection2Slots];
 
@@ -427,12 +422,12 @@ TEST(RewriteRoundTripTest, RealPatchesKeepAllButRepeatedNumbers) {
     if (!IsValidPatchText(bytes)) continue;  // a run never rewrites these
     SCOPED_TRACE(file.filename().string());
     auto before = std::make_unique<Patch>();
-    ReadEverything(bytes, *before);
+    ReadWholePatch(bytes, before.get());
     std::string out;
     ASSERT_TRUE(before->RewriteText(bytes, &out));
     EXPECT_TRUE(EveryLineEndsWithCrLf(out));
     auto after = std::make_unique<Patch>();
-    ReadEverything(out, *after);
+    ReadWholePatch(out, after.get());
 
     for (int s = 0; s < kSections; ++s) {
       for (int m = 0; m < kModules; ++m) {

@@ -1,15 +1,8 @@
-// Test helper: lists every field of a record that differs from a fresh record, one line per
-// field, so tests compare whole records in any order and a failure names what differs.
-#pragma once
-
-#include <set>
-#include <string>
-
-#include "patch.h"
+#include "record_dump.h"
 
 namespace quillmere {
 
-inline std::set<std::string> DumpRecord(const Patch& patch) {
+std::set<std::string> DumpRecord(const Patch& patch) {
   std::set<std::string> lines;
   auto at = [](int a) { return "[" + std::to_string(a) + "]"; };
   for (int s = 0; s < kSections; ++s) {
