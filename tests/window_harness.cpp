@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "library_text.h"
 #include "patch.h"
 
 void ScriptedPrompts::Reset() {
@@ -102,12 +103,12 @@ QByteArray ReadBytes(const QString& path) {
 
 std::uint16_t CtrlAt(const QString& path, int section, int module, int parameter) {
   auto record = std::make_unique<quillmere::Patch>();
-  record->ReadCtrlMap(QFile::encodeName(path).toStdString());
+  record->ReadCtrlMap(quillmere::ToLibraryText(path));
   return record->CtrlMap[section][module][parameter];
 }
 
 std::uint16_t KnobAt(const QString& path, int section, int module, int parameter) {
   auto record = std::make_unique<quillmere::Patch>();
-  record->ReadKnobMap(QFile::encodeName(path).toStdString());
+  record->ReadKnobMap(quillmere::ToLibraryText(path));
   return record->KnobMap[section][module][parameter];
 }
