@@ -61,9 +61,9 @@ QString Workspace::Fixture(const QString& name, const QString& folder) const {
   return dir_.filePath(folder + '/' + name);
 }
 
-QString Workspace::CopyFixture(const QString& name, const QString& folder) {
+QString Workspace::CopyFixture(const QString& name, const QString& folder, const QString& as) {
   QDir().mkpath(dir_.filePath(folder));
-  const QString copy = Fixture(name, folder);
+  const QString copy = Fixture(as.isEmpty() ? name : as, folder);
   QFile::copy(QStringLiteral(QUILLMERE_WINDOW_DATA) + '/' + name, copy);
   QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
   return copy;

@@ -79,7 +79,7 @@ void WindowSettingsTest::FirstExitWritesTheDefaults() {
 void WindowSettingsTest::EverySettingSurvivesARestart() {
   Workspace space;
   TForm1& first = space.Start();
-  const QString target = space.CopyFixture("target.pch", "targets");
+  const QString target = space.CopyFixture("target.pch", "Ziele – Синтез");
   const QString template_dir =
       QDir::toNativeSeparators(QFileInfo(space.Fixture("template_a.pch")).absolutePath());
   const QString patch_dir = QDir::toNativeSeparators(QFileInfo(target).absolutePath());
