@@ -1,8 +1,10 @@
 // The window's controls as the user first meets them, the keyboard, the hint, the about box,
 // the real error box and the error box for an exception that escapes an event handler.
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -30,13 +32,30 @@ using quillmere::TForm1;
 namespace {
 
 // Runs `inspect` on the modal window that `open` brings up, which `inspect` must close.
+// False, with every open dialog closed, when no modal window comes up within five seconds.
 template <typename Inspect>
-void WithModal(const std::function<void()>& open, Inspect inspect) {
-  QTimer::singleShot(0, [inspect] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr) inspect(modal);
+[[nodiscard]] bool WithModal(const std::function<void()>& open, Inspect inspect) {
+  bool seen = false;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      watch.stop();
+      seen = true;
+      inspect(modal);
+    } else if (waited.hasExpired(5000)) {
+      watch.stop();
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
+      }
+    }
   });
+  watch.start();
   open();
+  watch.stop();
+  return seen;
 }
 
 // Centred to within the rounding of a frame of unknown width.
@@ -186,6 +205,8 @@ void WindowControlTest::TabVisitsButtonsGroupAndCheckBox() {
       (QList<QWidget*>{form.AssignToPchBt, selected, form.RemoveOld, form.SelectTemplateFilesBt}));
 }
 
+// The hint's label hides itself when a timer of the shown time runs out; that timer is read
+// from the event dispatcher rather than waited for.
 void WindowControlTest::HintStaysFiveSeconds() {
   Workspace space;
   TForm1& form = space.Start();
@@ -198,9 +219,17 @@ void WindowControlTest::HintStaysFiveSeconds() {
   QCOMPARE(
       QToolTip::text(),
       QStringLiteral("Remove old controller and/or knob assignments from target patch files."));
-  QTest::qWait(3000);  // longer than the toolkit's default of 2.5 seconds
-  QVERIFY(QToolTip::isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
+  QWidget* label = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QLatin1String("qtooltip_label")) label = widget;
+  }
+  QVERIFY(label != nullptr);
+  QList<int> intervals;
+  for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(label)) {
+    intervals << timer.interval;
+  }
+  QCOMPARE(intervals, QList<int>{5000});  // not the toolkit's own choice for this text
+  QToolTip::hideText();
 }
 
 void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
@@ -222,8 +251,8 @@ void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
     box->move(0, 0);      // the next box must not start here
     return box->close();  // its close box
   };
-  WithModal([&] { form.About1->trigger(); }, look);
-  WithModal([&] { form.About1->trigger(); }, look);
+  QVERIFY(WithModal([&] { form.About1->trigger(); }, look));
+  QVERIFY(WithModal([&] { form.About1->trigger(); }, look));
   QCOMPARE(seen.size(), 2);
   for (const Seen& box : seen) {
     QCOMPARE(box.caption, QStringLiteral("About"));
@@ -236,12 +265,12 @@ void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
   }
   // Enter closes the box through its default button.
   bool closed_by_enter = false;
-  WithModal([&] { form.About1->trigger(); },
-            [&](QWidget* modal) {
-              QTest::keyClick(modal, Qt::Key_Return);
-              closed_by_enter = !modal->isVisible();
-              if (!closed_by_enter) modal->close();
-            });
+  QVERIFY(WithModal([&] { form.About1->trigger(); },
+                    [&](QWidget* modal) {
+                      QTest::keyClick(modal, Qt::Key_Return);
+                      closed_by_enter = !modal->isVisible();
+                      if (!closed_by_enter) modal->close();
+                    }));
   QVERIFY(closed_by_enter);
 }
 
@@ -252,17 +281,18 @@ void WindowControlTest::ErrorBoxShowsFileNamesAsPlainText() {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   Qt::WindowModality modality = Qt::NonModal;
-  WithModal([&] { prompts.ShowError("Error Reading File", "Bad:\n/p/<b>bold</b>.pch"); },
-            [&](QWidget* modal) {
-              auto* box = qobject_cast<QMessageBox*>(modal);
-              QVERIFY(box != nullptr);
-              text = box->text();
-              format = box->textFormat();
-              icon = box->icon();
-              buttons = box->standardButtons();
-              modality = box->windowModality();
-              box->accept();
-            });
+  QVERIFY(WithModal(
+      [&] { prompts.ShowError("Error Reading File", "Bad:\n/p/<b>bold</b>.pch"); },
+      [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        text = box->text();
+        format = box->textFormat();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        modality = box->windowModality();
+        box->accept();
+      }));
   QCOMPARE(text, QStringLiteral("Bad:\n/p/<b>bold</b>.pch"));
   QCOMPARE(format, Qt::PlainText);
   QCOMPARE(icon, QMessageBox::Critical);
