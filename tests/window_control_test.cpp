@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -20,6 +21,10 @@
 #include <QTimer>
 #include <QToolTip>
 #include <stdexcept>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "about_box.h"
 #include "dialog_prompts.h"
@@ -83,6 +88,7 @@ class WindowControlTest : public QObject {
   void AboutBoxIsFreshAndCentredEachTime();
   void ErrorBoxShowsFileNamesAsPlainText();
   void EscapingExceptionIsShownAndTheLoopGoesOn();
+  void ProgramFileCarriesIconAndVersion();
 };
 
 void WindowControlTest::FirstStartShowsTheDesign() {
@@ -312,6 +318,38 @@ void WindowControlTest::EscapingExceptionIsShownAndTheLoopGoesOn() {
   bool later = false;
   QTimer::singleShot(0, [&] { later = true; });
   QTRY_VERIFY(later);
+}
+
+// What Explorer shows of quillmere.exe: its icon and, in its properties, its version.
+void WindowControlTest::ProgramFileCarriesIconAndVersion() {
+#ifdef Q_OS_WIN
+  const std::wstring program = QDir::toNativeSeparators(QStringLiteral(QUILLMERE_EXE)).toStdWString();
+  QCOMPARE(ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0), UINT{1});
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+  QVERIFY(size > 0);
+  QByteArray info(static_cast<int>(size), '\0');
+  QVERIFY(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+  const auto text = [&](const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0) return QString();
+    return QString::fromWCharArray(static_cast<const wchar_t*>(value), int(length) - 1);
+  };
+  QCOMPARE(text(L"FileVersion"), QStringLiteral(QUILLMERE_VERSION));
+  QCOMPARE(text(L"ProductName"), QStringLiteral("Quillmere"));
+  QCOMPARE(text(L"OriginalFilename"), QStringLiteral("quillmere.exe"));
+  void* fixed = nullptr;
+  UINT length = 0;
+  QVERIFY(VerQueryValueW(info.data(), L"\\", &fixed, &length));
+  const auto* version = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+  const QStringList parts = QStringLiteral(QUILLMERE_VERSION).split('.');
+  QCOMPARE(int(HIWORD(version->dwFileVersionMS)), parts.value(0).toInt());
+  QCOMPARE(int(LOWORD(version->dwFileVersionMS)), parts.value(1).toInt());
+#else
+  QSKIP("Only a program file for Windows carries these resources");
+#endif
 }
 
 int RunWindowControlTests(int argc, char** argv) {
