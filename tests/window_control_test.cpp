@@ -69,6 +69,16 @@ bool IsCentredOn(const QRect& frame, const QPoint& centre) {
   return qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3;
 }
 
+// Wine on a display without a window manager places boxes by their client area, not their frame.
+bool RunsUnderWine() {
+#ifdef Q_OS_WIN
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
+}
+
 class Thrower : public QObject {
  public:
   bool event(QEvent* /*event*/) override { throw std::runtime_error("Out of patience"); }
@@ -267,6 +277,7 @@ void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
     QCOMPARE(box.address, QStringLiteral("quillmere@example.org"));  // typing changed nothing
     QVERIFY(box.read_only);
     QVERIFY(box.ok_default);
+    if (RunsUnderWine()) QEXPECT_FAIL("", "Wine draws no frame without a window manager", Continue);
     QVERIFY(box.centred);
   }
   // Enter closes the box through its default button.
