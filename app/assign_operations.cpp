@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "library_text.h"
 #include "main_window.h"
 #include "radio_group.h"
 #include "report_window.h"
@@ -32,13 +32,13 @@ class WindowRunObserver : public RunObserver {
     form_.repaint();
   }
   void StatusText(const std::string& text) override {
-    form_.StatusLabel->setText(QString::fromStdString(text));
+    form_.StatusLabel->setText(FromLibraryText(text));
   }
   void ReadError(const std::string& path, const std::string& /*reason*/) override {
-    form_.ShowReadError(QFile::decodeName(path.c_str()));
+    form_.ShowReadError(FromLibraryText(path));
   }
   void WriteError(const std::string& path, const std::string& /*reason*/) override {
-    form_.ShowWriteError(QFile::decodeName(path.c_str()));
+    form_.ShowWriteError(FromLibraryText(path));
   }
 
  private:
@@ -48,7 +48,7 @@ class WindowRunObserver : public RunObserver {
 std::vector<std::string> LocalPaths(const QStringList& files) {
   std::vector<std::string> paths;
   paths.reserve(static_cast<std::size_t>(files.size()));
-  for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());
+  for (const QString& file : files) paths.push_back(ToLibraryText(file));
   return paths;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 
+#include "library_text.h"
 #include "prompts.h"
 
 namespace quillmere {
@@ -13,7 +14,7 @@ inline constexpr const char* kProgramTitle = "Quillmere";
 // The error's message with a full stop, under the program's title, with the error icon.
 inline void ShowErrorBox(Prompts& prompts, const std::exception& error) {
   prompts.ShowError(QString::fromLatin1(kProgramTitle),
-                    QString::fromLocal8Bit(error.what()) + QLatin1Char('.'));
+                    FromLibraryText(error.what()) + QLatin1Char('.'));
 }
 
 }  // namespace quillmere

@@ -8,11 +8,13 @@
 #include <cassert>
 #include <limits>
 
+#include "library_text.h"
+
 namespace quillmere {
 namespace {
 
 [[noreturn]] void Raise(const char* message, const QString& name) {
-  throw SettingsError(QString::fromLatin1(message).arg(name).toStdString());
+  throw SettingsError(ToLibraryText(QString::fromLatin1(message).arg(name)));
 }
 
 bool IsFileBacked(const QSettings& settings) {

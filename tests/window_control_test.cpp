@@ -1,8 +1,11 @@
 // The window's controls as the user first meets them, the keyboard, the hint, the about box,
 // the real error box and the error box for an exception that escapes an event handler.
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -19,6 +22,10 @@
 #include <QToolTip>
 #include <stdexcept>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "about_box.h"
 #include "dialog_prompts.h"
 #include "radio_group.h"
@@ -31,19 +38,46 @@ using quillmere::TForm1;
 namespace {
 
 // Runs `inspect` on the modal window that `open` brings up, which `inspect` must close.
+// False, with every open dialog closed, when no modal window comes up within five seconds.
 template <typename Inspect>
-void WithModal(const std::function<void()>& open, Inspect inspect) {
-  QTimer::singleShot(0, [inspect] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr) inspect(modal);
+[[nodiscard]] bool WithModal(const std::function<void()>& open, Inspect inspect) {
+  bool seen = false;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      watch.stop();
+      seen = true;
+      inspect(modal);
+    } else if (waited.hasExpired(5000)) {
+      watch.stop();
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
+      }
+    }
   });
+  watch.start();
   open();
+  watch.stop();
+  return seen;
 }
 
 // Centred to within the rounding of a frame of unknown width.
 bool IsCentredOn(const QRect& frame, const QPoint& centre) {
   const QPoint offset = frame.center() - centre;
   return qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3;
+}
+
+// Wine on a display without a window manager places boxes by their client area, not their frame.
+bool RunsUnderWine() {
+#ifdef Q_OS_WIN
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
 }
 
 class Thrower : public QObject {
@@ -65,6 +99,7 @@ class WindowControlTest : public QObject {
   void AboutBoxIsFreshAndCentredEachTime();
   void ErrorBoxShowsFileNamesAsPlainText();
   void EscapingExceptionIsShownAndTheLoopGoesOn();
+  void ProgramFileCarriesIconAndVersion();
 };
 
 void WindowControlTest::FirstStartShowsTheDesign() {
@@ -193,6 +228,8 @@ void WindowControlTest::TabVisitsButtonsGroupAndCheckBox() {
       (QList<QWidget*>{form.AssignToPchBt, selected, form.RemoveOld, form.SelectTemplateFilesBt}));
 }
 
+// The hint's label hides itself when a timer of the shown time runs out; that timer is read
+// from the event dispatcher rather than waited for.
 void WindowControlTest::HintStaysFiveSeconds() {
   Workspace space;
   TForm1& form = space.Start();
@@ -205,9 +242,17 @@ void WindowControlTest::HintStaysFiveSeconds() {
   QCOMPARE(
       QToolTip::text(),
       QStringLiteral("Remove old controller and/or knob assignments from target patch files."));
-  QTest::qWait(3000);  // longer than the toolkit's default of 2.5 seconds
-  QVERIFY(QToolTip::isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
+  QWidget* label = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QLatin1String("qtooltip_label")) label = widget;
+  }
+  QVERIFY(label != nullptr);
+  QList<int> intervals;
+  for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(label)) {
+    intervals << timer.interval;
+  }
+  QCOMPARE(intervals, QList<int>{5000});  // not the toolkit's own choice for this text
+  QToolTip::hideText();
 }
 
 void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
@@ -229,8 +274,8 @@ void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
     box->move(0, 0);      // the next box must not start here
     return box->close();  // its close box
   };
-  WithModal([&] { form.About1->trigger(); }, look);
-  WithModal([&] { form.About1->trigger(); }, look);
+  QVERIFY(WithModal([&] { form.About1->trigger(); }, look));
+  QVERIFY(WithModal([&] { form.About1->trigger(); }, look));
   QCOMPARE(seen.size(), 2);
   for (const Seen& box : seen) {
     QCOMPARE(box.caption, QStringLiteral("About"));
@@ -240,16 +285,17 @@ void WindowControlTest::AboutBoxIsFreshAndCentredEachTime() {
     QCOMPARE(box.address, QStringLiteral("quillmere@example.org"));  // typing changed nothing
     QVERIFY(box.read_only);
     QVERIFY(box.ok_default);
+    if (RunsUnderWine()) QEXPECT_FAIL("", "Wine draws no frame without a window manager", Continue);
     QVERIFY(box.centred);
   }
   // Enter closes the box through its default button.
   bool closed_by_enter = false;
-  WithModal([&] { form.About1->trigger(); },
-            [&](QWidget* modal) {
-              QTest::keyClick(modal, Qt::Key_Return);
-              closed_by_enter = !modal->isVisible();
-              if (!closed_by_enter) modal->close();
-            });
+  QVERIFY(WithModal([&] { form.About1->trigger(); },
+                    [&](QWidget* modal) {
+                      QTest::keyClick(modal, Qt::Key_Return);
+                      closed_by_enter = !modal->isVisible();
+                      if (!closed_by_enter) modal->close();
+                    }));
   QVERIFY(closed_by_enter);
 }
 
@@ -260,17 +306,18 @@ void WindowControlTest::ErrorBoxShowsFileNamesAsPlainText() {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   Qt::WindowModality modality = Qt::NonModal;
-  WithModal([&] { prompts.ShowError("Error Reading File", "Bad:\n/p/<b>bold</b>.pch"); },
-            [&](QWidget* modal) {
-              auto* box = qobject_cast<QMessageBox*>(modal);
-              QVERIFY(box != nullptr);
-              text = box->text();
-              format = box->textFormat();
-              icon = box->icon();
-              buttons = box->standardButtons();
-              modality = box->windowModality();
-              box->accept();
-            });
+  QVERIFY(WithModal(
+      [&] { prompts.ShowError("Error Reading File", "Bad:\n/p/<b>bold</b>.pch"); },
+      [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        text = box->text();
+        format = box->textFormat();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        modality = box->windowModality();
+        box->accept();
+      }));
   QCOMPARE(text, QStringLiteral("Bad:\n/p/<b>bold</b>.pch"));
   QCOMPARE(format, Qt::PlainText);
   QCOMPARE(icon, QMessageBox::Critical);
@@ -290,6 +337,38 @@ void WindowControlTest::EscapingExceptionIsShownAndTheLoopGoesOn() {
   bool later = false;
   QTimer::singleShot(0, [&] { later = true; });
   QTRY_VERIFY(later);
+}
+
+// What Explorer shows of quillmere.exe: its icon and, in its properties, its version.
+void WindowControlTest::ProgramFileCarriesIconAndVersion() {
+#ifdef Q_OS_WIN
+  const std::wstring program = QDir::toNativeSeparators(QStringLiteral(QUILLMERE_EXE)).toStdWString();
+  QCOMPARE(ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0), UINT{1});
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+  QVERIFY(size > 0);
+  QByteArray info(static_cast<int>(size), '\0');
+  QVERIFY(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+  const auto text = [&](const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0) return QString();
+    return QString::fromWCharArray(static_cast<const wchar_t*>(value), int(length) - 1);
+  };
+  QCOMPARE(text(L"FileVersion"), QStringLiteral(QUILLMERE_VERSION));
+  QCOMPARE(text(L"ProductName"), QStringLiteral("Quillmere"));
+  QCOMPARE(text(L"OriginalFilename"), QStringLiteral("quillmere.exe"));
+  void* fixed = nullptr;
+  UINT length = 0;
+  QVERIFY(VerQueryValueW(info.data(), L"\\", &fixed, &length));
+  const auto* version = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+  const QStringList parts = QStringLiteral(QUILLMERE_VERSION).split('.');
+  QCOMPARE(int(HIWORD(version->dwFileVersionMS)), parts.value(0).toInt());
+  QCOMPARE(int(LOWORD(version->dwFileVersionMS)), parts.value(1).toInt());
+#else
+  QSKIP("Only a program file for Windows carries these resources");
+#endif
 }
 
 int RunWindowControlTests(int argc, char** argv) {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "library_text.h"
 #include "patch.h"
 
 void ScriptedPrompts::Reset() {
@@ -72,9 +73,9 @@ QString Workspace::Fixture(const QString& name, const QString& folder) const {
   return dir_.filePath(folder + '/' + name);
 }
 
-QString Workspace::CopyFixture(const QString& name, const QString& folder) {
+QString Workspace::CopyFixture(const QString& name, const QString& folder, const QString& as) {
   QDir().mkpath(dir_.filePath(folder));
-  const QString copy = Fixture(name, folder);
+  const QString copy = Fixture(as.isEmpty() ? name : as, folder);
   QFile::copy(QStringLiteral(QUILLMERE_WINDOW_DATA) + '/' + name, copy);
   QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
   return copy;
@@ -114,12 +115,12 @@ QByteArray ReadBytes(const QString& path) {
 
 std::uint16_t CtrlAt(const QString& path, int section, int module, int parameter) {
   auto record = std::make_unique<quillmere::Patch>();
-  record->ReadCtrlMap(QFile::encodeName(path).toStdString());
+  record->ReadCtrlMap(quillmere::ToLibraryText(path));
   return record->CtrlMap[section][module][parameter];
 }
 
 std::uint16_t KnobAt(const QString& path, int section, int module, int parameter) {
   auto record = std::make_unique<quillmere::Patch>();
-  record->ReadKnobMap(QFile::encodeName(path).toStdString());
+  record->ReadKnobMap(quillmere::ToLibraryText(path));
   return record->KnobMap[section][module][parameter];
 }

@@ -60,7 +60,8 @@ class Workspace {
 
   // The copy of a fixture in patches/, or in `folder` after CopyFixture.
   QString Fixture(const QString& name, const QString& folder = QStringLiteral("patches")) const;
-  QString CopyFixture(const QString& name, const QString& folder);
+  // Copies the fixture `name` into `folder`, under the name `as` when one is given.
+  QString CopyFixture(const QString& name, const QString& folder, const QString& as = {});
   QString SettingsFile() const;
   // Writes the settings file by hand, as a user or another program might.
   void WriteSettingsFile(const QByteArray& ini);

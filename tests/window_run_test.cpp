@@ -53,6 +53,7 @@ class WindowRunTest : public QObject {
   void FileChosenAsTemplateAndTarget();
   void AssignControlsFollowTemplateSelection();
   void MenuItemsDriveTheSameOperations();
+  void NamesOutsideAnyCodePageRunThrough();
 };
 
 void WindowRunTest::CancelledTargetDialogTouchesNothing() {
@@ -285,6 +286,34 @@ void WindowRunTest::MenuItemsDriveTheSameOperations() {
   QCOMPARE(TestPrompts().calls[1].title, QStringLiteral("Open Target Patch Files"));
   QCOMPARE(CtrlAt(target, 1, 4, 0), std::uint16_t{20});
   QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
+}
+
+// No ANSI code page of Windows holds both the umlaut and Cyrillic; the library takes UTF-8.
+void WindowRunTest::NamesOutsideAnyCodePageRunThrough() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString folder = QStringLiteral("Bänke – Синтез");
+  const QString model = QStringLiteral("Vorlage Bäss – 01.pch");
+  const QString synth = QStringLiteral("Синтезатор.pch");
+  const QString broken = QStringLiteral("Сломан.pch");
+  const QString template_copy = space.CopyFixture("template_a.pch", folder, model);
+  const QString target = space.CopyFixture("target.pch", folder, synth);
+  const QString invalid = space.CopyFixture("not_a_patch.pch", folder, broken);
+  const QString plain = space.Fixture("target.pch");  // the same run on a plain name
+  const QByteArray before = ReadBytes(target);
+  ChooseTemplates(form, {template_copy});
+
+  AssignTo(form, {target, invalid, plain});
+
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].title, kReadCaption);
+  QCOMPARE(errors[0].text, kReadText + invalid);
+  QVERIFY(ReadBytes(target) != before);
+  QCOMPARE(ReadBytes(target), ReadBytes(plain));
+  QCOMPARE(CtrlAt(target, 1, 4, 0), std::uint16_t{20});
+  QCOMPARE(form.TemplateDir, QDir::toNativeSeparators(QFileInfo(template_copy).absolutePath()));
+  QVERIFY(form.TemplateDir.endsWith(folder));
 }
 
 int RunWindowRunTests(int argc, char** argv) {

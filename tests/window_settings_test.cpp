@@ -13,6 +13,12 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <memory>
+
+#include "user_settings.h"
 #endif
 
 using quillmere::TForm1;
@@ -50,6 +56,62 @@ void ExpectDesignedDefaults(const TForm1& form) {
   QVERIFY(!form.KeepBackups->isChecked());
 }
 
+#ifdef Q_OS_WIN
+const QString kUserKey = QStringLiteral("HKCU\\Software\\Quillmere");
+const QString kUserRecent = kUserKey + QStringLiteral("\\Recent");
+
+// A registry key as reg.exe shows it: each value as "name TYPE data", sorted.
+struct RegQuery {
+  bool found = false;
+  QStringList values;
+};
+
+RegQuery QueryRegistry(const QString& key) {
+  QProcess reg;
+  reg.start(QStringLiteral("reg"), {QStringLiteral("query"), key});
+  if (!reg.waitForFinished(30000) || reg.exitStatus() != QProcess::NormalExit) {
+    qWarning() << "reg query did not run:" << reg.errorString();
+    return {};
+  }
+  RegQuery query{reg.exitCode() == 0, {}};
+  static const QRegularExpression value(QStringLiteral(R"(^\s+(\S+)\s+(REG_\w+)\s*(.*?)\s*$)"));
+  for (const QString& line : QString::fromLocal8Bit(reg.readAllStandardOutput()).split('\n')) {
+    const QRegularExpressionMatch match = value.match(line);
+    if (match.hasMatch()) {
+      query.values << QStringList{match.captured(1), match.captured(2), match.captured(3)}.join(' ');
+    }
+  }
+  query.values.sort();
+  return query;
+}
+
+// The tests of the program's real key run only where no one's settings are in it, as in a
+// fresh Wine prefix, and remove it when they end.
+class UserKeyLease {
+ public:
+  UserKeyLease() : free_(!QueryRegistry(kUserKey).found) {}
+  ~UserKeyLease() {
+    if (free_) RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quillmere");
+  }
+  bool free() const { return free_; }
+
+ private:
+  const bool free_;
+};
+
+// Starts the window on the program's real key, lets `use` work it, and closes it; returns
+// the error boxes it showed.
+QList<PromptCall> RunOnUserKey(const std::function<void(TForm1&)>& use = {}) {
+  const std::unique_ptr<QSettings> settings = quillmere::OpenUserSettings();
+  TestPrompts().Reset();
+  TForm1 form(*settings, TestPrompts());
+  form.show();
+  if (use) use(form);
+  form.close();
+  return TestPrompts().Errors();
+}
+#endif
+
 }  // namespace
 
 class WindowSettingsTest : public QObject {
@@ -69,6 +131,10 @@ class WindowSettingsTest : public QObject {
   void ExitMenuStoresLikeClosing();
   void FailedWriteStillEnds();
   void ExpandableRegistryStringIsTakenAsIs();
+  void RegistryHoldsTheFourValues();
+  void RegistryKeyIsRemovedOnExit();
+  void DamagedRegistryValueIsMended_data();
+  void DamagedRegistryValueIsMended();
 };
 
 void WindowSettingsTest::FirstExitWritesTheDefaults() {
@@ -81,7 +147,7 @@ void WindowSettingsTest::FirstExitWritesTheDefaults() {
 void WindowSettingsTest::EverySettingSurvivesARestart() {
   Workspace space;
   TForm1& first = space.Start();
-  const QString target = space.CopyFixture("target.pch", "targets");
+  const QString target = space.CopyFixture("target.pch", "Ziele – Синтез");
   const QString template_dir =
       QDir::toNativeSeparators(QFileInfo(space.Fixture("template_a.pch")).absolutePath());
   const QString patch_dir = QDir::toNativeSeparators(QFileInfo(target).absolutePath());
@@ -318,6 +384,105 @@ void WindowSettingsTest::ExpandableRegistryStringIsTakenAsIs() {
   RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
   QCOMPARE(found, LONG{ERROR_SUCCESS});
   QCOMPARE(type, DWORD{REG_SZ});
+#else
+  QSKIP("Only Windows keeps the settings in the registry");
+#endif
+}
+
+void WindowSettingsTest::RegistryHoldsTheFourValues() {
+#ifdef Q_OS_WIN
+  const UserKeyLease lease;
+  if (!lease.free()) QSKIP("The program's registry key holds someone's settings");
+  Workspace space;
+  const QString target = space.CopyFixture("target.pch", "targets");
+  const QString template_dir =
+      QDir::toNativeSeparators(QFileInfo(space.Fixture("template_a.pch")).absolutePath());
+  const QString patch_dir = QDir::toNativeSeparators(QFileInfo(target).absolutePath());
+
+  const QList<PromptCall> errors = RunOnUserKey([&](TForm1& form) {
+    TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
+    form.SelectTemplateFilesBt->click();
+    TestPrompts().QueueFiles({target});
+    form.AssignToPchBt->click();
+    form.AssignGroup->Item(2)->click();
+    form.RemoveOld->click();
+  });
+
+  QVERIFY(errors.isEmpty());
+  QCOMPARE(QueryRegistry(kUserRecent).values,
+           (QStringList{"AssignMode REG_DWORD 0x2", "PatchPath REG_SZ " + patch_dir,
+                        "RemoveOldAssignments REG_DWORD 0x0",
+                        "TemplatePath REG_SZ " + template_dir}));
+  const RegQuery program_key = QueryRegistry(kUserKey);
+  QVERIFY(program_key.found);
+  QVERIFY(program_key.values.isEmpty());  // Recent alone
+  QVERIFY(RunOnUserKey([&](TForm1& form) {
+            QCOMPARE(form.TemplateDir, template_dir);
+            QCOMPARE(form.AssignGroup->ItemIndex(), 2);
+            QVERIFY(!form.RemoveOld->isChecked());
+          }).isEmpty());
+#else
+  QSKIP("Only Windows keeps the settings in the registry");
+#endif
+}
+
+void WindowSettingsTest::RegistryKeyIsRemovedOnExit() {
+#ifdef Q_OS_WIN
+  const UserKeyLease lease;
+  if (!lease.free()) QSKIP("The program's registry key holds someone's settings");
+  QVERIFY(RunOnUserKey().isEmpty());
+  QCOMPARE(QueryRegistry(kUserRecent).values.size(), 4);
+
+  QVERIFY(RunOnUserKey([](TForm1& form) { form.RemoveRegInfo->trigger(); }).isEmpty());
+
+  QVERIFY(!QueryRegistry(kUserKey).found);
+  QVERIFY(QueryRegistry(QStringLiteral("HKCU\\Software")).found);
+#else
+  QSKIP("Only Windows keeps the settings in the registry");
+#endif
+}
+
+// A value of the wrong registry type, as another program or a hand in regedit leaves it.
+void WindowSettingsTest::DamagedRegistryValueIsMended_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("type");
+  QTest::addColumn<QByteArray>("data");
+  QTest::addColumn<QString>("message");
+#ifdef Q_OS_WIN
+  QTest::newRow("AssignMode as a string")
+      << "AssignMode" << int{REG_SZ} << QByteArray("2\0\0\0", 4)
+      << "Invalid data type for 'AssignMode'.";
+  QTest::newRow("AssignMode of eight bytes")
+      << "AssignMode" << int{REG_QWORD} << QByteArray(8, '\1')
+      << "Failed to get data for 'AssignMode'.";
+  QTest::newRow("TemplatePath as a number")
+      << "TemplatePath" << int{REG_DWORD} << QByteArray(4, '\0')
+      << "Invalid data type for 'TemplatePath'.";
+#endif
+}
+
+void WindowSettingsTest::DamagedRegistryValueIsMended() {
+#ifdef Q_OS_WIN
+  QFETCH(QString, name);
+  QFETCH(int, type);
+  QFETCH(QByteArray, data);
+  const UserKeyLease lease;
+  if (!lease.free()) QSKIP("The program's registry key holds someone's settings");
+  QVERIFY(RunOnUserKey().isEmpty());
+  const QStringList written = QueryRegistry(kUserRecent).values;
+  QCOMPARE(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Quillmere\\Recent",
+                           reinterpret_cast<const wchar_t*>(name.utf16()), type, data.constData(),
+                           data.size()),
+           LONG{ERROR_SUCCESS});
+  QVERIFY(QueryRegistry(kUserRecent).values != written);
+
+  const QList<PromptCall> errors = RunOnUserKey();
+
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].title, QStringLiteral("Quillmere"));
+  QTEST(errors[0].text, "message");
+  QCOMPARE(QueryRegistry(kUserRecent).values, written);
+  QVERIFY(RunOnUserKey().isEmpty());
 #else
   QSKIP("Only Windows keeps the settings in the registry");
 #endif

@@ -1,0 +1,15 @@
+// Text between the window and the libraries below it. The libraries keep file names and
+// messages in UTF-8 std::strings on every system; Windows' ANSI code page, which
+// QFile::encodeName and QString::fromLocal8Bit use there, would lose names outside it.
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace quillmere {
+
+std::string ToLibraryText(const QString& text);
+// Invalid UTF-8 becomes replacement characters rather than being dropped.
+QString FromLibraryText(const std::string& text);
+
+}  // namespace quillmere
