@@ -33,7 +33,7 @@ class ReportPieces {
   // are always given. `options` are the run's own.
   ReportPieces(bool report_changes, const RunOptions& options);
 
-  ReportPiece ReadError(const std::string& path, const std::string& reason);
+  static ReportPiece ReadError(const std::string& path, const std::string& reason);
   // A real run has made the target's changes before the write failed: they come first.
   ReportPiece WriteError(const std::string& path, const std::string& reason);
   // Nothing is given yet: the target's outcome decides.
