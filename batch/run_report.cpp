@@ -70,7 +70,7 @@ void RunReport::Progress(int done, int total) { shown_.Progress(done, total); }
 void RunReport::StatusText(const std::string& text) { shown_.StatusText(text); }
 
 void RunReport::ReadError(const std::string& path, const std::string& reason) {
-  Add(pieces_.ReadError(path, reason));
+  Add(ReportPieces::ReadError(path, reason));
   shown_.ReadError(path, reason);
 }
 

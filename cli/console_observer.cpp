@@ -15,7 +15,7 @@ void ConsoleObserver::Progress(int done, int total) { bar_.Update(done, total); 
 
 void ConsoleObserver::ReadError(const std::string& path, const std::string& reason) {
   ++not_valid_;
-  Print(pieces_.ReadError(path, reason));
+  Print(ReportPieces::ReadError(path, reason));
 }
 
 void ConsoleObserver::WriteError(const std::string& path, const std::string& reason) {
