@@ -471,8 +471,9 @@ void WindowSettingsTest::DamagedRegistryValueIsMended() {
   QVERIFY(RunOnUserKey().isEmpty());
   const QStringList written = QueryRegistry(kUserRecent).values;
   QCOMPARE(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Quillmere\\Recent",
-                           reinterpret_cast<const wchar_t*>(name.utf16()), type, data.constData(),
-                           data.size()),
+                           reinterpret_cast<const wchar_t*>(name.utf16()),
+                           static_cast<DWORD>(type), data.constData(),
+                           static_cast<DWORD>(data.size())),
            LONG{ERROR_SUCCESS});
   QVERIFY(QueryRegistry(kUserRecent).values != written);
 
