@@ -97,7 +97,8 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   cli.setProcessChannelMode(QProcess::MergedChannels);
   cli.start(QStringLiteral(QUILLMERE_CLI), args << "--" << targets);
   QVERIFY(cli.waitForFinished(60000));
-  QStringList printed = QString::fromUtf8(cli.readAll()).split('\n');
+  // Windows' C runtime writes the program's line ends as CR LF.
+  QStringList printed = QString::fromUtf8(cli.readAll()).remove('\r').split('\n');
   QCOMPARE(printed.takeLast(), QString());  // after the last line end
   QVERIFY(printed.takeLast().startsWith(QStringLiteral("Targets rewritten: ")));
 

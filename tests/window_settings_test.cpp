@@ -131,7 +131,7 @@ class WindowSettingsTest : public QObject {
   void ExitMenuStoresLikeClosing();
   void FailedWriteStillEnds();
   void ExpandableRegistryStringIsTakenAsIs();
-  void RegistryHoldsTheFourValues();
+  void RegistryHoldsItsValues();
   void RegistryKeyIsRemovedOnExit();
   void DamagedRegistryValueIsMended_data();
   void DamagedRegistryValueIsMended();
@@ -389,7 +389,7 @@ void WindowSettingsTest::ExpandableRegistryStringIsTakenAsIs() {
 #endif
 }
 
-void WindowSettingsTest::RegistryHoldsTheFourValues() {
+void WindowSettingsTest::RegistryHoldsItsValues() {
 #ifdef Q_OS_WIN
   const UserKeyLease lease;
   if (!lease.free()) QSKIP("The program's registry key holds someone's settings");
@@ -410,7 +410,8 @@ void WindowSettingsTest::RegistryHoldsTheFourValues() {
 
   QVERIFY(errors.isEmpty());
   QCOMPARE(QueryRegistry(kUserRecent).values,
-           (QStringList{"AssignMode REG_DWORD 0x2", "PatchPath REG_SZ " + patch_dir,
+           (QStringList{"AssignMode REG_DWORD 0x2", "KeepBackupCopies REG_DWORD 0x0",
+                        "PatchPath REG_SZ " + patch_dir,
                         "RemoveOldAssignments REG_DWORD 0x0",
                         "TemplatePath REG_SZ " + template_dir}));
   const RegQuery program_key = QueryRegistry(kUserKey);
@@ -431,7 +432,7 @@ void WindowSettingsTest::RegistryKeyIsRemovedOnExit() {
   const UserKeyLease lease;
   if (!lease.free()) QSKIP("The program's registry key holds someone's settings");
   QVERIFY(RunOnUserKey().isEmpty());
-  QCOMPARE(QueryRegistry(kUserRecent).values.size(), 4);
+  QCOMPARE(QueryRegistry(kUserRecent).values.size(), 5);
 
   QVERIFY(RunOnUserKey([](TForm1& form) { form.RemoveRegInfo->trigger(); }).isEmpty());
 
