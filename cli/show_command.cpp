@@ -50,9 +50,7 @@ class ShowCommand : public Command {
         continue;
       }
       auto patch = std::make_unique<Patch>();
-      patch->ReadModulesText(bytes);
-      patch->ReadKnobMapText(bytes);
-      patch->ReadCtrlMapText(bytes);
+      patch->ReadPatchText(bytes, true, true);
       if (tsv) {
         PrintPatchTsv(Printable(path), *patch, std::cout);
       } else {
