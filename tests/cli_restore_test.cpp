@@ -1,16 +1,15 @@
 // `quillmere-cli restore` as a user runs it: the built program in a child process, over
 // patches that a run with backups rewrote.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backup.h"
+#include "child_process.h"
 #include "error_log.h"
 #include "run.h"
 #include "scratch_folder.h"
@@ -21,42 +20,10 @@ namespace {
 const std::string kData = QUILLMERE_TEST_DATA "/cli/";
 const std::string kRestoreError = "Unable to restore the backup of file: ";
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadStream(std::FILE* file) {
-  std::string bytes;
-  std::rewind(file);
-  for (int c; (c = std::fgetc(file)) != EOF;) bytes += static_cast<char>(c);
-  std::fclose(file);
-  return bytes;
-}
-
-// Runs quillmere-cli with `args`, standard output and error each going to a file.
+// Runs quillmere-cli with `args`.
 CliResult RunCli(std::vector<std::string> args) {
   args.insert(args.begin(), QUILLMERE_CLI);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(fileno(out), STDOUT_FILENO);
-    dup2(fileno(err), STDERR_FILENO);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  CliResult result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadStream(out);
-  result.err = ReadStream(err);
-  return result;
+  return RunProgram(std::move(args));
 }
 
 // A copy of the target fixture at `path`, rewritten by a run that keeps backups; returns

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "error_log.h"
 #include "run.h"
 #include "scratch_folder.h"
@@ -33,52 +34,10 @@ const char* const kModeNames[] = {"controllers", "knobs", "both"};
 const std::string kReadError = "File is not a valid Nord Modular 3.0 patch: ";
 const std::string kWriteError = "Unable to write new controller and knob assignments to file: ";
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 template <typename T>
 std::vector<T> Joined(std::vector<T> first, const std::vector<T>& second) {
   first.insert(first.end(), second.begin(), second.end());
   return first;
-}
-
-std::string ReadStream(std::FILE* file) {
-  std::string bytes;
-  std::rewind(file);
-  for (int c; (c = std::fgetc(file)) != EOF;) bytes += static_cast<char>(c);
-  std::fclose(file);
-  return bytes;
-}
-
-std::vector<char*> Argv(std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return argv;
-}
-
-// Runs the program that `words` name, standard output and error each going to a file.
-CliResult RunProgram(std::vector<std::string> words) {
-  std::vector<char*> argv = Argv(words);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(fileno(out), STDOUT_FILENO);
-    dup2(fileno(err), STDERR_FILENO);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  CliResult result;
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadStream(out);
-  result.err = ReadStream(err);
-  return result;
 }
 
 std::vector<std::string> CliWords(const std::vector<std::string>& args) {
