@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -119,7 +120,8 @@ bool RunAssignment(const std::vector<std::string>& templates,
   }
   const std::vector<PreparedTemplate> prepared(records.begin(), records.end());
   observer.StatusText(kAssigningText);
-  TargetBatch batch(file_system, observer, total, options.batch_targets);
+  TargetBatch batch(file_system, observer, total,
+                    std::min(options.batch_targets, file_system.MaxOpenTemporaries()));
   for (const std::string& path : targets) {
     // A stop comes between two batches: the one in hand is finished, or was never begun.
     if (batch.empty() && observer.ShouldStop()) return false;

@@ -54,8 +54,9 @@ struct RunOptions {
   bool keep_backups = false;
   // The files read and written; the running system's when null.
   FileSystem* file_system = nullptr;
-  // At most this many targets' new files are made durable in one step; 1 rewrites them one
-  // at a time. Files and observer calls are the same either way.
+  // At most this many targets' new files are made durable in one step, and no more than
+  // the file system lets a run hold open; 1 rewrites them one at a time. Files and observer
+  // calls are the same either way.
   std::size_t batch_targets = 256;
 };
 

@@ -2,6 +2,7 @@
 // the system's own form for each platform, and fakes in tests that make any step fail.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ class FileSystem {
   // where the system can, else named ".NAME.quillmere-XXXXXX" (".quillmere-XXXXXX" when that
   // would be too long a name).
   virtual bool CreateTemporary(const std::string& file, TemporaryFile* temporary) = 0;
+  // How many temporary files a caller may hold open at once and still leave the process
+  // room for the other files it opens.
+  virtual std::size_t MaxOpenTemporaries() { return SIZE_MAX; }
   virtual bool Write(const TemporaryFile& temporary, std::string_view bytes) = 0;
   // Gives `temporary` everything of `file` that is not its content: owner, group, permission
   // bits, ACL and extended attributes, exactly. False when any of it cannot be carried over.

@@ -1,6 +1,7 @@
 // The POSIX form of the file-system steps, with Linux's anonymous files where they exist.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -220,6 +221,16 @@ class PosixFileSystem : public FileSystem {
       return false;
     }
     return true;
+  }
+
+  // Half of the open-file limit, past a margin for what the program holds besides (its
+  // streams, a file being read, a folder being synced, a window's own connections).
+  std::size_t MaxOpenTemporaries() override {
+    constexpr rlim_t kMargin = 64;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    return limit.rlim_cur > kMargin + 2 ? static_cast<std::size_t>((limit.rlim_cur - kMargin) / 2)
+                                        : 1;
   }
 
   bool Sync(const TemporaryFile& temporary) override {

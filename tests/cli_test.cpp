@@ -792,40 +792,63 @@ std::string Drain(int from) {
   return bytes;
 }
 
-TEST(CliTest, AFileSizeLimitFailsTheWriteAndNotTheRun) {
-  ScratchFolder folder;
-  std::vector<std::string> words = ManyTargets(folder, 2);
+// Runs the program `words` name under a limit of `resource` set to `limit`; its output goes
+// to pipes, which no file-size limit can cut short.
+CliResult RunUnderLimit(std::vector<std::string> words, decltype(RLIMIT_NOFILE) resource,
+                        rlim_t limit) {
   std::vector<char*> argv = Argv(words);
   int out[2];
   int err[2];
-  ASSERT_EQ(0, pipe(out));
-  ASSERT_EQ(0, pipe(err));
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
-    const rlimit limit = {100, 100};  // smaller than any rewritten target
-    setrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit both = {limit, limit};
+    setrlimit(resource, &both);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
+    close(out[0]);
+    close(err[0]);
     execv(argv[0], argv.data());
     _exit(127);
   }
   close(out[1]);
   close(err[1]);
-  const std::string printed = Drain(out[0]);
-  const std::string errors = Drain(err[0]);
+  CliResult result;
+  result.out = Drain(out[0]);
+  result.err = Drain(err[0]);
   int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
-  EXPECT_EQ(1, WEXITSTATUS(status));
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(CliTest, AFileSizeLimitFailsTheWriteAndNotTheRun) {
+  ScratchFolder folder;
+  const std::vector<std::string> words = ManyTargets(folder, 2);
+  const CliResult result = RunUnderLimit(words, RLIMIT_FSIZE, 100);  // below any target's size
+  EXPECT_EQ(1, result.status);
   EXPECT_EQ("Targets rewritten: 0, unchanged: 0, not valid patches: 0, could not be written: 2",
-            LastLine(printed));
+            LastLine(result.out));
   EXPECT_EQ((std::vector<std::string>{kWriteError + words[5],
                                       "  writing the new file failed: File too large",
                                       kWriteError + words[6],
                                       "  writing the new file failed: File too large"}),
-            Lines(errors));
+            Lines(result.err));
   EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words[5]));
   EXPECT_EQ(std::size_t{2}, folder.Entries().size()) << "a temporary file is left";
+}
+
+// A batch holds each target's new file open until it is renamed, so a low limit on open
+// files must make batches smaller, not fail the targets past it.
+TEST(CliTest, ALowOpenFileLimitStillRewritesEveryTarget) {
+  ScratchFolder folder;
+  const std::vector<std::string> words = ManyTargets(folder, 300);
+  const CliResult result = RunUnderLimit(words, RLIMIT_NOFILE, 100);
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("Targets rewritten: 300, unchanged: 0, not valid patches: 0, could not be written: 0",
+            LastLine(result.out));
+  EXPECT_EQ(ReadBytes(words[5]), ReadBytes(words.back()));
+  EXPECT_NE(ReadBytes(kData + "target.pch"), ReadBytes(words.back()));
 }
 
 TEST(CliTest, ShowRefusesSpecialFilesWithoutWaiting) {

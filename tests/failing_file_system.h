@@ -68,6 +68,7 @@ class FailingFileSystem : public FileSystem {
   bool CreateTemporary(const std::string& file, TemporaryFile* temporary) override {
     return !Fails(Step::kCreateTemporary) && real_.CreateTemporary(file, temporary);
   }
+  std::size_t MaxOpenTemporaries() override { return real_.MaxOpenTemporaries(); }
   // A failing write stops half-way, as on a full disk.
   bool Write(const TemporaryFile& temporary, std::string_view bytes) override {
     if (!Fails(Step::kWrite)) return real_.Write(temporary, bytes);
