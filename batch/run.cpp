@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "backup.h"
 #include "file_system.h"
@@ -38,10 +40,24 @@ void ReadTarget(FileSystem& file_system, PendingTarget* target) {
   }
 }
 
+// What a run that writes nothing foresees for each file it would rewrite, so that a file
+// reached again is foreseen as a run that writes would find it: rewritten already.
+using Forecasts = std::map<std::pair<std::uint64_t, std::uint64_t>, std::string>;
+
+// In a run that keeps backups, what it does about the target's backup; a target whose
+// backup cannot be kept is not rewritten.
+bool PlanTargetBackup(const RunOptions& options, FileSystem& file_system,
+                      PendingTarget* target) {
+  if (!options.keep_backups) return true;
+  if (PlanBackup(file_system, target->read, &target->backup, &target->reason)) return true;
+  target->state = PendingTarget::State::kNotWritable;
+  return false;
+}
+
 // Merges the templates into a read target and, in a run that writes, writes its new
 // content to a new file, unsynced.
 void MergeTarget(const std::vector<PreparedTemplate>& templates, const RunOptions& options,
-                 FileSystem& file_system, PendingTarget* target) {
+                 FileSystem& file_system, Forecasts& forecasts, PendingTarget* target) {
   const std::string& bytes = target->read.bytes;
   const AssignMode mode = options.assign_mode;
   target->record = std::make_unique<Patch>();
@@ -60,21 +76,33 @@ void MergeTarget(const std::vector<PreparedTemplate>& templates, const RunOption
     target->state = PendingTarget::State::kUnchanged;
   } else if (!options.write_targets) {
     target->reason = RewriteRefusal(file_system, target->read);
-    if (!target->reason.empty()) target->state = PendingTarget::State::kNotWritable;
+    if (!target->reason.empty()) {
+      target->state = PendingTarget::State::kNotWritable;
+    } else if (PlanTargetBackup(options, file_system, target)) {
+      const FileIdentity& identity = target->read.identity;
+      forecasts[{identity.device, identity.inode}] = std::move(new_bytes);
+    }
   } else if (PrepareReplacement(file_system, target->read, new_bytes, &target->temporary,
                                 &target->reason)) {
     target->state = PendingTarget::State::kWritten;
-    if (options.keep_backups) target->backup = BackupPath(target->read.file);
+    if (!PlanTargetBackup(options, file_system, target)) file_system.Discard(&target->temporary);
   } else {
     target->state = PendingTarget::State::kNotWritable;
   }
+}
+
+// A file that a run that writes nothing reached before is taken as that run would leave it.
+void TakeForecast(const Forecasts& forecasts, PendingTarget* target) {
+  const FileIdentity& identity = target->read.identity;
+  const auto forecast = forecasts.find({identity.device, identity.inode});
+  if (forecast != forecasts.end()) target->read.bytes = forecast->second;
 }
 
 // A target's troubles never end the run: whatever it throws is reported for it alone.
 PendingTarget HandleTarget(const std::string& path, int done,
                            const std::vector<PreparedTemplate>& templates,
                            const RunOptions& options, FileSystem& file_system,
-                           TargetBatch& batch) {
+                           TargetBatch& batch, Forecasts& forecasts) {
   PendingTarget target;
   target.path = path;
   target.done = done;
@@ -87,7 +115,8 @@ PendingTarget HandleTarget(const std::string& path, int done,
       ReadTarget(file_system, &target);
       if (target.state == PendingTarget::State::kNotValid) return target;
     }
-    MergeTarget(templates, options, file_system, &target);
+    TakeForecast(forecasts, &target);
+    MergeTarget(templates, options, file_system, forecasts, &target);
   } catch (const std::exception& error) {
     if (target.state == PendingTarget::State::kWritten) file_system.Discard(&target.temporary);
     target.record.reset();
@@ -122,11 +151,15 @@ bool RunAssignment(const std::vector<std::string>& templates,
   observer.StatusText(kAssigningText);
   TargetBatch batch(file_system, observer, total,
                     std::min(options.batch_targets, file_system.MaxOpenTemporaries()));
+  Forecasts forecasts;
   for (const std::string& path : targets) {
     // A stop comes between two batches: the one in hand is finished, or was never begun.
-    if (batch.empty() && observer.ShouldStop()) return false;
-    const bool full =
-        batch.Add(HandleTarget(path, ++done, prepared, options, file_system, batch));
+    if (batch.empty() && observer.ShouldStop()) {
+      batch.SyncRenames();
+      return false;
+    }
+    const bool full = batch.Add(
+        HandleTarget(path, ++done, prepared, options, file_system, batch, forecasts));
     // A run that writes nothing has nothing to make durable, so it shows each at once.
     if (full || !options.write_targets) batch.Finish();
   }

@@ -11,6 +11,7 @@ namespace quillmere {
 
 class FileSystem;
 class Patch;
+struct BackupPlan;
 
 // Which assignments a run transfers. The values are the window's radio-group indices and
 // the stored setting; kNone is a group with nothing selected, which transfers both.
@@ -36,8 +37,9 @@ class RunObserver {
   // just before it is (or, in a run that writes nothing, would be) written.
   virtual void Merged(const std::string& /*path*/, const Patch& /*target*/,
                       std::string_view /*file_bytes*/) {}
-  // A target that was (or would be) rewritten with new content.
-  virtual void Rewritten(const std::string& /*path*/) {}
+  // A target that was (or would be) rewritten with new content; `backup` is what became (or
+  // would become) of its previous content, kNone in a run that keeps no backups.
+  virtual void Rewritten(const std::string& /*path*/, const BackupPlan& /*backup*/) {}
   // A target whose new content equals its old: it is left as it is and counts as done.
   virtual void Unchanged(const std::string& /*path*/) {}
   // Asked between two targets; true ends the run there, with nothing left half done.
@@ -50,7 +52,8 @@ struct RunOptions {
   bool remove_old = true;
   // False: every step but the rewrite, so a caller can show what a run would change.
   bool write_targets = true;
-  // Keeps each rewritten target's previous content beside it as NAME~.
+  // Keeps each rewritten target's previous content beside it as NAME~, unless an earlier
+  // run's backup is there.
   bool keep_backups = false;
   // The files read and written; the running system's when null.
   FileSystem* file_system = nullptr;

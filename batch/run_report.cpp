@@ -46,12 +46,19 @@ void ReportPieces::Merged(const std::string& path, const Patch& target,
   }
 }
 
-ReportPiece ReportPieces::Rewritten(const std::string& path) {
+ReportPiece ReportPieces::Rewritten(const std::string& path, const BackupPlan& backup) {
   ReportPiece piece{std::move(pending_), {}};
   pending_.clear();
-  if (report_changes_ && keep_backups_) {
+  if (report_changes_ && backup.kind == BackupPlan::Kind::kMake) {
     piece.changes += std::string(dry_run_ ? "  backup would be kept as " : "  backup kept as ") +
-                     Printable(BackupPath(path)) + '\n';
+                     Printable(backup.path) + '\n';
+  } else if (report_changes_ && backup.kind == BackupPlan::Kind::kEarlierKept) {
+    piece.changes += std::string(dry_run_ ? "  the backup of an earlier run would be kept: "
+                                          : "  the backup of an earlier run was kept: ") +
+                     Printable(backup.path) + '\n';
+  }
+  if (!backup.problem.empty()) {
+    piece.failure = FailureLines(kBackupErrorText, path, backup.path + " " + backup.problem);
   }
   return piece;
 }
@@ -84,9 +91,9 @@ void RunReport::Merged(const std::string& path, const Patch& target, std::string
   shown_.Merged(path, target, file_bytes);
 }
 
-void RunReport::Rewritten(const std::string& path) {
-  Add(pieces_.Rewritten(path));
-  shown_.Rewritten(path);
+void RunReport::Rewritten(const std::string& path, const BackupPlan& backup) {
+  Add(pieces_.Rewritten(path, backup));
+  shown_.Rewritten(path, backup);
 }
 
 void RunReport::Unchanged(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "backup.h"
 #include "run.h"
 
 namespace quillmere {
@@ -39,8 +40,9 @@ class ReportPieces {
   // Nothing is given yet: the target's outcome decides.
   void Merged(const std::string& path, const Patch& target, std::string_view file_bytes);
   // The target's changes, and with backups "  backup kept as PATH~" (or "  backup would be
-  // kept as PATH~" when the run writes nothing).
-  ReportPiece Rewritten(const std::string& path);
+  // kept as PATH~" when the run writes nothing) or "  the backup of an earlier run was kept:
+  // PATH~"; an earlier "backup" that is not one is a failure of its own.
+  ReportPiece Rewritten(const std::string& path, const BackupPlan& backup);
   ReportPiece Unchanged(const std::string& path);
 
  private:
@@ -62,7 +64,7 @@ class RunReport : public RunObserver {
   void ReadError(const std::string& path, const std::string& reason) override;
   void WriteError(const std::string& path, const std::string& reason) override;
   void Merged(const std::string& path, const Patch& target, std::string_view file_bytes) override;
-  void Rewritten(const std::string& path) override;
+  void Rewritten(const std::string& path, const BackupPlan& backup) override;
   void Unchanged(const std::string& path) override;
   bool ShouldStop() override;
 

@@ -64,7 +64,7 @@ void TargetBatch::Report(PendingTarget& target, bool synced) {
       observer_.Unchanged(target.path);
       return;
     case PendingTarget::State::kWritable:
-      observer_.Rewritten(target.path);
+      observer_.Rewritten(target.path, target.backup);
       return;
     case PendingTarget::State::kWritten:
       break;
@@ -73,10 +73,10 @@ void TargetBatch::Report(PendingTarget& target, bool synced) {
   if (!synced) {
     file_system_.Discard(&target.temporary);
     observer_.WriteError(target.path, "writing the new file to the disk failed");
-  } else if (CommitReplacement(file_system_, target.read, &target.temporary, target.backup,
+  } else if (CommitReplacement(file_system_, target.read, &target.temporary, target.backup.path,
                                 &reason)) {
     rewritten_on_.emplace(target.read.identity.device, target.read.file);
-    observer_.Rewritten(target.path);
+    observer_.Rewritten(target.path, target.backup);
   } else {
     observer_.WriteError(target.path, reason);
   }

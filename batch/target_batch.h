@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "backup.h"
 #include "file_system.h"
 #include "patch.h"
 
@@ -29,7 +30,7 @@ struct PendingTarget {
   State state = State::kNotValid;
   std::string reason;
   TemporaryFile temporary;  // the new content, for kWritten
-  std::string backup;       // what the original becomes once replaced; empty for nothing
+  BackupPlan backup;        // for kWritable and kWritten
 };
 
 class TargetBatch {

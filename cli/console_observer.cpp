@@ -28,9 +28,10 @@ void ConsoleObserver::Merged(const std::string& path, const Patch& target,
   pieces_.Merged(path, target, file_bytes);
 }
 
-void ConsoleObserver::Rewritten(const std::string& path) {
+void ConsoleObserver::Rewritten(const std::string& path, const BackupPlan& backup) {
   ++rewritten_;
-  Print(pieces_.Rewritten(path));
+  if (!backup.problem.empty()) ++backup_problems_;
+  Print(pieces_.Rewritten(path, backup));
 }
 
 void ConsoleObserver::Unchanged(const std::string& path) {

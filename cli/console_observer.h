@@ -28,7 +28,7 @@ class ConsoleObserver : public RunObserver {
   void ReadError(const std::string& path, const std::string& reason) override;
   void WriteError(const std::string& path, const std::string& reason) override;
   void Merged(const std::string& path, const Patch& target, std::string_view file_bytes) override;
-  void Rewritten(const std::string& path) override;
+  void Rewritten(const std::string& path, const BackupPlan& backup) override;
   void Unchanged(const std::string& path) override;
   // A stop signal, or output that can no longer be written.
   bool ShouldStop() override;
@@ -36,7 +36,7 @@ class ConsoleObserver : public RunObserver {
   // How many targets were (or in a dry run would be) rewritten or left unchanged, how many
   // files were not valid patches, how many targets could not be written.
   std::string SummaryLine() const;
-  bool any_failed() const { return not_valid_ > 0 || not_written_ > 0; }
+  bool any_failed() const { return not_valid_ > 0 || not_written_ > 0 || backup_problems_ > 0; }
   // True once writing to `out` or `err` has failed.
   bool output_failed() const;
 
@@ -53,6 +53,7 @@ class ConsoleObserver : public RunObserver {
   int unchanged_ = 0;
   int not_valid_ = 0;
   int not_written_ = 0;
+  int backup_problems_ = 0;
 };
 
 }  // namespace quillmere

@@ -14,17 +14,20 @@ std::string ReadFailureText(ReadResult result, FileSystem& file_system) {
       return "not a regular file";
     case ReadResult::kTooLarge:
       return "larger than 16 MiB";
+    case ReadResult::kUntrustedLink:
+      return "a link owned by another user";
   }
   return {};
 }
 
 bool ReadForRewrite(FileSystem& file_system, const std::string& path, ReadTarget* target,
                     std::string* reason) {
-  if (!file_system.ResolveLinks(path, &target->file)) {
-    *reason = ReadFailureText(ReadResult::kCannotOpen, file_system);
+  ReadResult result = file_system.ResolveLinks(path, &target->file);
+  if (result != ReadResult::kRead) {
+    *reason = ReadFailureText(result, file_system);
     return false;
   }
-  const ReadResult result = file_system.ReadFile(target->file, &target->bytes, &target->identity);
+  result = file_system.ReadFile(target->file, &target->bytes, &target->identity);
   *reason = ReadFailureText(result, file_system);
   return result == ReadResult::kRead;
 }
@@ -61,12 +64,18 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
     file_system.Discard(temporary);
     return false;
   }
-  switch (file_system.ReplaceIfSame(temporary->path, target.file, target.identity, backup)) {
+  switch (file_system.ReplaceIfSame(temporary->path, target.file, target.identity,
+                                    temporary->identity, backup)) {
     case ReplaceResult::kReplaced:
       return true;
     case ReplaceResult::kChanged:
       // Another program saved it meanwhile: its change stays, and ours is not made.
       *reason = "the file changed after it was read";
+      break;
+    case ReplaceResult::kChangedOlderKept:
+      *reason = "the file changed after it was read; an older version another program saved "
+                "meanwhile was kept as " + temporary->path;
+      temporary->path.clear();  // not ours to remove
       break;
     case ReplaceResult::kFailed:
       *reason = "the new file cannot take the old one's place: " + file_system.LastErrorText();

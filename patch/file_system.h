@@ -13,8 +13,13 @@ namespace quillmere {
 // Patches are a few kilobytes; anything beyond this is not read at all.
 inline constexpr std::uint64_t kMaxPatchBytes = 16 * 1024 * 1024;
 
-enum class ReadResult { kRead, kCannotOpen, kReadError, kNotRegular, kTooLarge };
-enum class ReplaceResult { kReplaced, kChanged, kFailed };
+enum class ReadResult { kRead, kCannotOpen, kReadError, kNotRegular, kTooLarge, kUntrustedLink };
+// kChangedOlderKept: as kChanged, and a still older version that another program saved
+// meanwhile stays under the temporary name, as nothing another program wrote is removed.
+enum class ReplaceResult { kReplaced, kChanged, kChangedOlderKept, kFailed };
+// What stands at a backup's name: nothing, a backup (a regular file with one link, of the
+// patch's owner and group), or anything else.
+enum class BackupKind { kNone, kBackup, kOther };
 
 // What tells one file from another, and one version of it from the next.
 struct FileIdentity {
@@ -23,43 +28,56 @@ struct FileIdentity {
   std::uint64_t size = 0;
   std::int64_t modified_seconds = 0;
   std::int64_t modified_nanoseconds = 0;
+  // Set by the system at every change of content, attributes or names; no program can set
+  // it back, so an edit that kept the modification time still shows here.
+  std::int64_t changed_seconds = 0;
+  std::int64_t changed_nanoseconds = 0;
   std::uint64_t links = 0;
 
   // The same file, unchanged: links are not compared, as a backup adds one.
   bool SameVersion(const FileIdentity& other) const {
+    return SameVersionRenamed(other) && changed_seconds == other.changed_seconds &&
+           changed_nanoseconds == other.changed_nanoseconds;
+  }
+  // The same for a file that was renamed since, which sets its change time.
+  bool SameVersionRenamed(const FileIdentity& other) const {
     return device == other.device && inode == other.inode && size == other.size &&
            modified_seconds == other.modified_seconds &&
            modified_nanoseconds == other.modified_nanoseconds;
   }
-};
-
-// A moment as the file system keeps it, counted from the system's own epoch.
-struct FileTime {
-  std::int64_t seconds = 0;
-  std::int64_t nanoseconds = 0;
+  bool SameFile(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode;
+  }
+  bool ChangedAfter(const FileIdentity& other) const {
+    return changed_seconds != other.changed_seconds ? changed_seconds > other.changed_seconds
+                                                    : changed_nanoseconds > other.changed_nanoseconds;
+  }
 };
 
 // A new file that is open for writing. `path` is its name beside the file it will replace;
-// an anonymous file gets that name only when it is closed.
+// an anonymous file gets that name only when it is closed, and `identity` is what it was then.
 struct TemporaryFile {
   std::string path;
   std::intptr_t handle = -1;
   bool anonymous = false;
+  FileIdentity identity;
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Reads the whole file into `bytes`, following links, and says what it was before the
-  // read. Only a regular file of at most kMaxPatchBytes is read; nothing here ever waits
-  // for another program (a FIFO is refused, not opened for reading).
+  // Reads the whole file into `bytes`, following trusted links (see ResolveLinks), and says
+  // what it was before the read. Only a regular file of at most kMaxPatchBytes is opened
+  // for reading, so nothing here ever waits for another program or opens a device.
   virtual ReadResult ReadFile(const std::string& path, std::string* bytes,
                               FileIdentity* identity) = 0;
 
-  // The path of the file that `path` names once every link is followed; false when there is
-  // no such file.
-  virtual bool ResolveLinks(const std::string& path, std::string* file) = 0;
+  // The path of the file that `path` names once every link is followed: kRead, kCannotOpen
+  // when there is no such file, or kUntrustedLink for a link on the way that belongs
+  // neither to the running user, nor to root, nor to the owner of the file it names
+  // (another user could have planted it), for root too.
+  virtual ReadResult ResolveLinks(const std::string& path, std::string* file) = 0;
 
   // Empty when `file`, read as `identity`, can be replaced by a new file that keeps its owner,
   // group and permissions; otherwise the reason, in a few words. Nothing changes.
@@ -88,21 +106,27 @@ class FileSystem {
   }
   // Makes the renames done so far in the folders of `files` survive a power cut.
   virtual bool SyncNames(const std::vector<std::string>& /*files*/) { return true; }
-  // Closes the file; an anonymous one is given its name first.
+  // Closes the file, and sets its identity; an anonymous one is given its name first.
   virtual bool Close(TemporaryFile* temporary) = 0;
   // Closes and removes the temporary file, whatever state it is in.
   virtual void Discard(TemporaryFile* temporary) = 0;
-  // Puts `from` in the place of `to` only while `to` is still the version `expected`: where
-  // the system can, in one atomic exchange that is undone when the file it displaced is
-  // another. The displaced file is removed, or becomes `backup` when that is not empty.
+  // Puts `from`, while it is still `replacement`, in the place of `to` (a name in the same
+  // folder), only while `to` is still the version `expected`: where the system can, in one
+  // atomic exchange that is undone when the file it displaced is another. Nothing another
+  // program put at either name is ever removed: after an undo the newest such version holds
+  // the name. The displaced file is removed, or becomes `backup` when that is not empty and
+  // no file of that name exists; an existing backup stays, its change time renewed when it
+  // is a backup of the file's owner, so that it counts as made now.
   virtual ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                                       const FileIdentity& expected,
+                                      const FileIdentity& replacement,
                                       const std::string& backup) = 0;
 
-  // When `file` itself (its last link not followed) last changed its names, links or
-  // attributes: a rename or a new link sets it, so for a backup it is when it was made.
-  // False when there is no regular file of that name.
-  virtual bool StatusChangeTime(const std::string& file, FileTime* changed) = 0;
+  // What stands at `backup`, the name beside `file` where its backup is kept, the last link
+  // of neither followed: its kind and, when there is one, its identity. False when that
+  // cannot be told (a name too long, a folder that cannot be searched).
+  virtual bool InspectBackup(const std::string& file, const std::string& backup,
+                             BackupKind* kind, FileIdentity* found) = 0;
 
   // The last error of this thread's system call, in words.
   virtual std::string LastErrorText() = 0;
@@ -118,7 +142,7 @@ struct ReadTarget {
   std::string bytes;
 };
 
-// Resolves `path` and reads the file behind it. On failure `reason` says why (empty for none).
+// Resolves `path` and reads the file behind it. On failure `reason` says why.
 [[nodiscard]] bool ReadForRewrite(FileSystem& file_system, const std::string& path,
                                   ReadTarget* target, std::string* reason);
 
@@ -128,7 +152,7 @@ std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target);
 // Replaces `target.file` by a file holding `bytes`: checked as RewriteRefusal does, written
 // to a temporary file beside it, given every attribute of the original, synced, and renamed
 // over it only while the file is still the version that was read. The original itself
-// becomes `backup` (replacing any file of that name) unless that is empty. On any failure
+// becomes `backup` unless that is empty or exists (see ReplaceIfSame). On any failure
 // nothing remains of the new file, the target is as it was, and `reason` says why.
 [[nodiscard]] bool ReplaceFileContent(FileSystem& file_system, const ReadTarget& target,
                                       std::string_view bytes, const std::string& backup,

@@ -1,6 +1,8 @@
 // The POSIX form of the file-system steps, with Linux's anonymous files where they exist.
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <stdio.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -14,14 +16,20 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "backup.h"
 #include "file_system.h"
 
 namespace quillmere {
 namespace {
 
 constexpr int kNameAttempts = 100;
+// As many links as the kernel follows in one path.
+constexpr int kMaxLinks = 40;
+// An undo that other programs' saves keep overtaking ends after this many exchanges.
+constexpr int kUndoRounds = 16;
 
 int Descriptor(const TemporaryFile& temporary) { return static_cast<int>(temporary.handle); }
 
@@ -42,6 +50,8 @@ FileIdentity IdentityOf(const struct stat& info) {
   identity.size = static_cast<std::uint64_t>(info.st_size);
   identity.modified_seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
   identity.modified_nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  identity.changed_seconds = static_cast<std::int64_t>(info.st_ctim.tv_sec);
+  identity.changed_nanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
   identity.links = static_cast<std::uint64_t>(info.st_nlink);
   return identity;
 }
@@ -122,6 +132,195 @@ bool CopyExtendedAttributes(const std::string& file, int fd) {
   return true;
 }
 
+// Opens `path` with none of its components a link (ELOOP when one is); ENOSYS or EPERM
+// where the kernel cannot promise that.
+int OpenWithoutLinks(const std::string& path, int flags) {
+  open_how how{};
+  how.flags = static_cast<unsigned>(flags | O_CLOEXEC);
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  return static_cast<int>(syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+}
+
+bool CannotOpenWithoutLinks() { return errno == ENOSYS || errno == EPERM; }
+
+// The same for a path already resolved; where the kernel cannot keep every component from
+// being a link, the last one at least.
+int OpenResolved(const std::string& file, int flags) {
+  const int fd = OpenWithoutLinks(file, flags);
+  if (fd >= 0 || !CannotOpenWithoutLinks()) return fd;
+  return open(file.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+}
+
+class ScopedDescriptor {
+ public:
+  explicit ScopedDescriptor(int fd) : fd_(fd) {}
+  ScopedDescriptor(const ScopedDescriptor&) = delete;
+  ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
+  ~ScopedDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// The kernel's rule for links in sticky folders, applied everywhere: a link is followed
+// only when its owner could have made the change it makes.
+bool TrustedLink(const std::string& link, const struct stat& link_info) {
+  if (link_info.st_uid == geteuid() || link_info.st_uid == 0) return true;
+  struct stat named {};
+  return stat(link.c_str(), &named) == 0 && named.st_uid == link_info.st_uid;
+}
+
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> components;
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) components.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return components;
+}
+
+bool ReadLink(const std::string& link, std::string* target) {
+  std::string buffer(PATH_MAX, '\0');
+  const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
+  if (length < 0) return false;
+  target->assign(buffer.data(), static_cast<std::size_t>(length));
+  return true;
+}
+
+// Follows `path` one component at a time, as realpath does, checking each link on the way.
+ReadResult ResolveTrusted(const std::string& path, std::string* file) {
+  std::string pending = path;
+  if (path.empty() || path.front() != '/') {
+    std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+    if (!cwd) return ReadResult::kCannotOpen;
+    pending = std::string(cwd.get()) + "/" + path;
+  }
+  std::vector<std::string> rest = Components(pending);
+  std::reverse(rest.begin(), rest.end());  // the next component last
+  std::string resolved;                    // "" stands for the root
+  int links = 0;
+  while (!rest.empty()) {
+    const std::string component = std::move(rest.back());
+    rest.pop_back();
+    if (component == ".") continue;
+    if (component == "..") {
+      resolved.erase(resolved.rfind('/') == std::string::npos ? 0 : resolved.rfind('/'));
+      continue;
+    }
+    const std::string candidate = resolved + "/" + component;
+    struct stat info {};
+    if (lstat(candidate.c_str(), &info) != 0) return ReadResult::kCannotOpen;
+    if (!S_ISLNK(info.st_mode)) {
+      if (!rest.empty() && !S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return ReadResult::kCannotOpen;
+      }
+      resolved = candidate;
+      continue;
+    }
+    if (++links > kMaxLinks) {
+      errno = ELOOP;
+      return ReadResult::kCannotOpen;
+    }
+    if (!TrustedLink(candidate, info)) return ReadResult::kUntrustedLink;
+    std::string target;
+    if (!ReadLink(candidate, &target)) return ReadResult::kCannotOpen;
+    if (!target.empty() && target.front() == '/') resolved.clear();
+    std::vector<std::string> more = Components(target);
+    rest.insert(rest.end(), more.rbegin(), more.rend());
+  }
+  *file = resolved.empty() ? "/" : resolved;
+  return ReadResult::kRead;
+}
+
+bool StatAt(int folder, const std::string& name, struct stat* info) {
+  return fstatat(folder, name.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool IsVersion(int folder, const std::string& name, const FileIdentity& identity,
+               bool renamed) {
+  struct stat info {};
+  if (!StatAt(folder, name, &info)) return false;
+  return renamed ? IdentityOf(info).SameVersionRenamed(identity)
+                 : IdentityOf(info).SameVersion(identity);
+}
+
+BackupKind KindOfBackup(const struct stat& backup, const struct stat& file) {
+  return S_ISREG(backup.st_mode) && backup.st_nlink == 1 && backup.st_uid == file.st_uid &&
+                 backup.st_gid == file.st_gid
+             ? BackupKind::kBackup
+             : BackupKind::kOther;
+}
+
+// An existing backup that the displaced file did not become stays; when it is a backup of
+// the file's owner, a change of mode to its own mode gives it the latest change time, so
+// that restore sees the file as unchanged since this run.
+void RenewBackup(int folder, const std::string& backup_name, const std::string& file_name) {
+  struct stat backup {};
+  struct stat file {};
+  if (StatAt(folder, backup_name, &backup) && StatAt(folder, file_name, &file) &&
+      KindOfBackup(backup, file) == BackupKind::kBackup) {
+    fchmodat(folder, backup_name.c_str(), backup.st_mode & 07777, AT_SYMLINK_NOFOLLOW);
+  }
+}
+
+// The displaced file, the version read, is removed or becomes the backup. False, with
+// nothing changed, when the backup cannot be made.
+bool PutAside(int folder, const std::string& displaced_name, const std::string& file_name,
+              const std::string& backup_name) {
+  if (backup_name.empty()) {
+    unlinkat(folder, displaced_name.c_str(), 0);
+    return true;
+  }
+  if (renameat2(folder, displaced_name.c_str(), folder, backup_name.c_str(), RENAME_NOREPLACE) ==
+      0) {
+    return true;
+  }
+  if (errno == EINVAL) {  // no RENAME_NOREPLACE here: a new link fails on an existing name too
+    if (linkat(folder, displaced_name.c_str(), folder, backup_name.c_str(), 0) == 0) {
+      unlinkat(folder, displaced_name.c_str(), 0);
+      return true;
+    }
+  }
+  if (errno != EEXIST) return false;
+  unlinkat(folder, displaced_name.c_str(), 0);
+  RenewBackup(folder, backup_name, file_name);
+  return true;
+}
+
+// Undoes an exchange of `from` and `to` whose displaced file, now at `from`, is `displaced`.
+// Each exchange puts back at `to` the newest version known; when what comes back to `from`
+// is not `replacement`, another program saved at `to` meanwhile, so its version is put back
+// in turn, until what comes back is the older one just put there.
+ReplaceResult Undo(int folder, const std::string& from, const std::string& to,
+                   FileIdentity displaced, const FileIdentity& replacement) {
+  FileIdentity put_back_before;
+  bool older_known = false;
+  for (int round = 0; round < kUndoRounds; ++round) {
+    if (renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_EXCHANGE) != 0) {
+      return ReplaceResult::kFailed;
+    }
+    struct stat came_back {};
+    if (!StatAt(folder, from, &came_back)) return ReplaceResult::kChanged;
+    const FileIdentity came = IdentityOf(came_back);
+    if (came.SameVersionRenamed(replacement)) return ReplaceResult::kChanged;
+    if (older_known && came.SameVersionRenamed(put_back_before)) {
+      return ReplaceResult::kChangedOlderKept;
+    }
+    put_back_before = displaced;
+    older_known = true;
+    displaced = came;
+  }
+  return ReplaceResult::kChangedOlderKept;
+}
+
 bool InOwnGroups(gid_t group) {
   if (group == getegid()) return true;
   const int count = getgroups(0, nullptr);
@@ -135,20 +334,27 @@ class PosixFileSystem : public FileSystem {
  public:
   ReadResult ReadFile(const std::string& path, std::string* bytes,
                       FileIdentity* identity) override {
-    // Non-blocking, so that opening a FIFO never waits for a writer.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return ReadResult::kCannotOpen;
-    const ReadResult result = ReadOpened(fd, bytes, identity);
-    close(fd);
-    return result;
+    // A path without links is opened as it is; any other is resolved by the rule for links.
+    std::string file = path;
+    int fd = OpenWithoutLinks(file, O_PATH);
+    if (fd < 0 && (errno == ELOOP || CannotOpenWithoutLinks())) {
+      const ReadResult resolved = ResolveTrusted(path, &file);
+      if (resolved != ReadResult::kRead) return resolved;
+      fd = OpenResolved(file, O_PATH);
+    }
+    const ScopedDescriptor place(fd);
+    if (!place.valid()) return ReadResult::kCannotOpen;
+    struct stat info {};
+    if (fstat(place.get(), &info) != 0) return ReadResult::kReadError;
+    if (!S_ISREG(info.st_mode)) return ReadResult::kNotRegular;
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxPatchBytes) return ReadResult::kTooLarge;
+    const ScopedDescriptor opened(OpenForReading(place.get(), file, info));
+    if (!opened.valid()) return ReadResult::kCannotOpen;
+    return ReadOpened(opened.get(), bytes, identity);
   }
 
-  bool ResolveLinks(const std::string& path, std::string* file) override {
-    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    if (!resolved) return false;
-    file->assign(resolved.get());
-    return true;
+  ReadResult ResolveLinks(const std::string& path, std::string* file) override {
+    return ResolveTrusted(path, file);
   }
 
   std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) override {
@@ -156,8 +362,11 @@ class PosixFileSystem : public FileSystem {
     if (lstat(file.c_str(), &info) != 0) return "the file is gone: " + LastErrorText();
     if (!S_ISREG(info.st_mode)) return "not a regular file";
     if (!IdentityOf(info).SameVersion(identity)) return "the file changed after it was read";
-    // A rename would split the file from its other names, which would keep the old content.
-    if (info.st_nlink > 1) return "the file has other hard links";
+    // A rename would split the file from its other names, which would keep the old content;
+    // a backup that a stopped run left as the second name is what the rename would make.
+    if (info.st_nlink > 1 && !(info.st_nlink == 2 && IsOwnBackup(file, info))) {
+      return "the file has other hard links";
+    }
     if (geteuid() != 0 && info.st_uid != geteuid()) return "the file belongs to another user";
     if (geteuid() != 0 && !InOwnGroups(info.st_gid)) {
       return "the file's group is not one of the user's groups";
@@ -274,6 +483,9 @@ class PosixFileSystem : public FileSystem {
 
   bool Close(TemporaryFile* temporary) override {
     if (temporary->anonymous && !GiveName(temporary)) return false;
+    struct stat info {};
+    if (fstat(Descriptor(*temporary), &info) != 0) return false;
+    temporary->identity = IdentityOf(info);
     const int result = close(Descriptor(*temporary));
     temporary->handle = -1;
     return result == 0;
@@ -287,59 +499,109 @@ class PosixFileSystem : public FileSystem {
   }
 
   // The new content is on the disk before it takes the name, so whenever the rename itself
-  // reaches the disk, the name holds either the old file or the new one, whole.
+  // reaches the disk, the name holds either the old file or the new one, whole. Every name
+  // is taken in the folder opened once, never through a link.
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
-                              const FileIdentity& expected, const std::string& backup) override {
+                              const FileIdentity& expected, const FileIdentity& replacement,
+                              const std::string& backup) override {
+    const ScopedDescriptor folder(OpenResolved(FolderOf(to), O_PATH | O_DIRECTORY));
+    if (!folder.valid()) return ReplaceResult::kFailed;
+    const std::string from_name = NameOf(from);
+    const std::string to_name = NameOf(to);
+    const std::string backup_name = backup.empty() ? std::string() : NameOf(backup);
+    if (!IsVersion(folder.get(), from_name, replacement, false) ||
+        !IsVersion(folder.get(), to_name, expected, false)) {
+      return ReplaceResult::kChanged;
+    }
     // The exchange tells exactly which file it displaced, so a save by another program at
     // any moment before it is seen, and undone.
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-      const bool same = Unchanged(from, expected);
-      if (same && backup.empty()) {
-        unlink(from.c_str());
-        return ReplaceResult::kReplaced;
-      }
-      if (same && rename(from.c_str(), backup.c_str()) == 0) return ReplaceResult::kReplaced;
-      const int error = errno;
-      // Undone: the displaced file takes its name back, and the new one is the temporary.
-      if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) != 0) {
-        return ReplaceResult::kFailed;
-      }
-      errno = error;
-      return same ? ReplaceResult::kFailed : ReplaceResult::kChanged;
+    if (renameat2(folder.get(), from_name.c_str(), folder.get(), to_name.c_str(),
+                  RENAME_EXCHANGE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS) return ReplaceResult::kFailed;
+      return ReplaceWithoutExchange(folder.get(), from_name, to_name, backup_name);
     }
-    if (errno != EINVAL && errno != ENOSYS) return ReplaceResult::kFailed;
-    // A file system without the exchange: checked just before, then renamed.
-    if (!Unchanged(to, expected)) return ReplaceResult::kChanged;
-    if (!backup.empty() && (unlink(backup.c_str()) != 0 && errno != ENOENT)) {
-      return ReplaceResult::kFailed;
+    struct stat displaced {};
+    if (!StatAt(folder.get(), from_name, &displaced)) return ReplaceResult::kChanged;
+    if (!IdentityOf(displaced).SameVersionRenamed(expected)) {
+      return Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
     }
-    if (!backup.empty() && link(to.c_str(), backup.c_str()) != 0) return ReplaceResult::kFailed;
-    if (rename(from.c_str(), to.c_str()) == 0) return ReplaceResult::kReplaced;
-    // A backup left as a second link would make the next run refuse the file.
+    if (PutAside(folder.get(), from_name, to_name, backup_name)) return ReplaceResult::kReplaced;
     const int error = errno;
-    if (!backup.empty()) unlink(backup.c_str());
+    const ReplaceResult undone =
+        Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
     errno = error;
-    return ReplaceResult::kFailed;
+    return undone == ReplaceResult::kChanged ? ReplaceResult::kFailed : undone;
   }
 
-  bool StatusChangeTime(const std::string& file, FileTime* changed) override {
+  bool InspectBackup(const std::string& file, const std::string& backup, BackupKind* kind,
+                     FileIdentity* found) override {
     struct stat info {};
-    if (lstat(file.c_str(), &info) != 0) return false;
-    if (!S_ISREG(info.st_mode)) {
-      errno = EINVAL;
-      return false;
+    if (lstat(backup.c_str(), &info) != 0) {
+      *kind = BackupKind::kNone;
+      return errno == ENOENT;
     }
-    changed->seconds = static_cast<std::int64_t>(info.st_ctim.tv_sec);
-    changed->nanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+    struct stat patch {};
+    if (lstat(file.c_str(), &patch) != 0) return false;
+    *kind = KindOfBackup(info, patch);
+    *found = IdentityOf(info);
     return true;
   }
 
   std::string LastErrorText() override { return std::strerror(errno); }
 
  private:
-  static bool Unchanged(const std::string& file, const FileIdentity& expected) {
+  // A file system without the exchange: `to` was checked just before, then it is renamed
+  // over. The backup is linked first; a stop between the two leaves it as the file's second
+  // name, which a later run and restore take for what it is.
+  static ReplaceResult ReplaceWithoutExchange(int folder, const std::string& from,
+                                              const std::string& to, const std::string& backup) {
+    struct stat source {};
+    struct stat target {};
+    if (!StatAt(folder, from, &source) || !StatAt(folder, to, &target)) {
+      return ReplaceResult::kFailed;
+    }
+    // Two names of one file: putting one in the other's place is removing it.
+    if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
+      return unlinkat(folder, from.c_str(), 0) == 0 ? ReplaceResult::kReplaced
+                                                     : ReplaceResult::kFailed;
+    }
+    bool linked = false;
+    if (!backup.empty()) {
+      linked = linkat(folder, to.c_str(), folder, backup.c_str(), 0) == 0;
+      if (!linked && errno != EEXIST) return ReplaceResult::kFailed;
+    }
+    if (renameat(folder, from.c_str(), folder, to.c_str()) != 0) {
+      const int error = errno;
+      if (linked) unlinkat(folder, backup.c_str(), 0);
+      errno = error;
+      return ReplaceResult::kFailed;
+    }
+    if (!backup.empty() && !linked) RenewBackup(folder, backup, to);
+    return ReplaceResult::kReplaced;
+  }
+
+  // Opened for reading only once it is known to be a regular file, through the place found,
+  // so that no other file (a device put there meanwhile) is ever opened.
+  static int OpenForReading(int place, const std::string& file, const struct stat& found) {
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const std::string own = "/proc/self/fd/" + std::to_string(place);
+    const int fd = open(own.c_str(), kFlags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    // No /proc: opened by name again, and kept only when it is the same file.
+    ScopedDescriptor again(OpenResolved(file, kFlags));
     struct stat info {};
-    return lstat(file.c_str(), &info) == 0 && IdentityOf(info).SameVersion(expected);
+    if (!again.valid() || fstat(again.get(), &info) != 0 || info.st_dev != found.st_dev ||
+        info.st_ino != found.st_ino) {
+      errno = ESTALE;
+      return -1;
+    }
+    return again.release();
+  }
+
+  static bool IsOwnBackup(const std::string& file, const struct stat& info) {
+    struct stat backup {};
+    return lstat(BackupPath(file).c_str(), &backup) == 0 && backup.st_dev == info.st_dev &&
+           backup.st_ino == info.st_ino;
   }
 
   static ReadResult ReadOpened(int fd, std::string* bytes, FileIdentity* identity) {

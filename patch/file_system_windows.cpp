@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "backup.h"
 #include "file_system.h"
 
 namespace quillmere {
@@ -110,10 +111,34 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 bool IdentifyHandle(HANDLE handle, FileIdentity* identity, DWORD* attributes) {
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) return false;
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandle(handle, &info) ||
+      !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
+    return false;
+  }
   *identity = IdentityOf(info);
+  const FileTime changed = TimeOf(static_cast<std::uint64_t>(basic.ChangeTime.QuadPart));
+  identity->changed_seconds = changed.seconds;
+  identity->changed_nanoseconds = changed.nanoseconds;
   if (attributes != nullptr) *attributes = info.dwFileAttributes;
   return true;
+}
+
+// Gives an earlier backup that stays the change time of now, so that restore sees the file
+// as unchanged since this run; its other times stay as they are.
+void RenewBackup(const std::string& backup) {
+  const ScopedHandle handle(OpenExisting(backup, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                         FILE_FLAG_OPEN_REPARSE_POINT));
+  FILE_BASIC_INFO info{};
+  if (!handle.valid() ||
+      !GetFileInformationByHandleEx(handle.get(), FileBasicInfo, &info, sizeof info)) {
+    return;
+  }
+  FILETIME now{};
+  GetSystemTimePreciseAsFileTime(&now);
+  info.ChangeTime.QuadPart =
+      static_cast<LONGLONG>((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime);
+  SetFileInformationByHandle(handle.get(), FileBasicInfo, &info, sizeof info);
 }
 
 // The longest name a folder entry may have, in UTF-16 units.
@@ -148,9 +173,10 @@ class WindowsFileSystem : public FileSystem {
 
   // No access is asked for, so a file that another program holds without sharing still
   // resolves; RewriteRefusal is where that file is refused.
-  bool ResolveLinks(const std::string& path, std::string* file) override {
+  // Only an administrator makes links here by default, so every link is taken as trusted.
+  ReadResult ResolveLinks(const std::string& path, std::string* file) override {
     const ScopedHandle handle(OpenExisting(path, 0, FILE_FLAG_BACKUP_SEMANTICS));
-    if (!handle.valid()) return false;
+    if (!handle.valid()) return ReadResult::kCannotOpen;
     std::wstring final_path(MAX_PATH, L'\0');
     DWORD length = 0;
     while ((length = GetFinalPathNameByHandleW(handle.get(), final_path.data(),
@@ -158,10 +184,16 @@ class WindowsFileSystem : public FileSystem {
                                                FILE_NAME_NORMALIZED)) >= final_path.size()) {
       final_path.resize(length);
     }
-    if (length == 0) return false;
+    if (length == 0) return ReadResult::kCannotOpen;
     final_path.resize(length);
     file->assign(Narrow(final_path));
-    return !file->empty();
+    return file->empty() ? ReadResult::kCannotOpen : ReadResult::kRead;
+  }
+
+  // Whether the backup's name is a second name of `file`, as a stopped run leaves it.
+  bool IsOwnBackup(const std::string& file, const FileIdentity& identity) {
+    FileIdentity backup;
+    return Identify(BackupPath(file), &backup) && backup.SameFile(identity);
   }
 
   // What `file` is now, its own last link not followed.
@@ -175,7 +207,9 @@ class WindowsFileSystem : public FileSystem {
     FileIdentity now;
     if (!Identify(file, &now)) return "the file is gone: " + LastErrorText();
     if (!now.SameVersion(identity)) return "the file changed after it was read";
-    if (now.links > 1) return "the file has other hard links";
+    if (now.links > 1 && !(now.links == 2 && IsOwnBackup(file, now))) {
+      return "the file has other hard links";
+    }
     const DWORD attributes = GetFileAttributesW(Widen(file).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return "the file is gone: " + LastErrorText();
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "not a regular file";
@@ -238,6 +272,7 @@ class WindowsFileSystem : public FileSystem {
   }
 
   bool Close(TemporaryFile* temporary) override {
+    if (!IdentifyHandle(Handle(*temporary), &temporary->identity, nullptr)) return false;
     const bool closed = CloseHandle(Handle(*temporary)) != 0;
     temporary->handle = -1;
     return closed;
@@ -252,46 +287,57 @@ class WindowsFileSystem : public FileSystem {
 
   // Windows has no exchange of two names: the file is checked just before the move.
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
-                              const FileIdentity& expected, const std::string& backup) override {
+                              const FileIdentity& expected, const FileIdentity& replacement,
+                              const std::string& backup) override {
     FileIdentity now;
-    if (!Identify(to, &now) || !now.SameVersion(expected)) return ReplaceResult::kChanged;
+    FileIdentity source;
+    if (!Identify(to, &now) || !now.SameVersion(expected) || !Identify(from, &source) ||
+        !source.SameVersion(replacement)) {
+      return ReplaceResult::kChanged;
+    }
     const std::wstring wide_from = Widen(from);
     const std::wstring wide_to = Widen(to);
     if (wide_from.empty() || wide_to.empty()) return ReplaceResult::kFailed;
+    // Two names of one file: putting one in the other's place is removing it.
+    if (source.SameFile(now)) {
+      return DeleteFileW(wide_from.c_str()) ? ReplaceResult::kReplaced : ReplaceResult::kFailed;
+    }
+    // A backup that exists stays; a stop after the new link leaves it as the file's second
+    // name, which a later run and restore take for what it is.
+    bool linked = false;
     if (!backup.empty()) {
-      const std::wstring wide_backup = Widen(backup);
-      if (!DeleteFileW(wide_backup.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        return ReplaceResult::kFailed;
-      }
-      if (!CreateHardLinkW(wide_backup.c_str(), wide_to.c_str(), nullptr)) {
+      linked = CreateHardLinkW(Widen(backup).c_str(), wide_to.c_str(), nullptr) != 0;
+      if (!linked && GetLastError() != ERROR_ALREADY_EXISTS &&
+          GetLastError() != ERROR_FILE_EXISTS) {
         return ReplaceResult::kFailed;
       }
     }
     if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      if (!backup.empty()) RenewBackup(backup);
       return ReplaceResult::kReplaced;
     }
-    // A backup left as a second link would make the next run refuse the file.
     const DWORD error = GetLastError();
-    if (!backup.empty()) DeleteFileW(Widen(backup).c_str());
+    if (linked) DeleteFileW(Widen(backup).c_str());
     SetLastError(error);
     return ReplaceResult::kFailed;
   }
 
-  // NTFS keeps a change time of its own, which a new link or a rename sets.
-  bool StatusChangeTime(const std::string& file, FileTime* changed) override {
-    const ScopedHandle handle(OpenExisting(file, FILE_READ_ATTRIBUTES,
-                                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
-    FILE_BASIC_INFO info{};
-    if (!handle.valid() ||
-        !GetFileInformationByHandleEx(handle.get(), FileBasicInfo, &info, sizeof info)) {
-      return false;
+  bool InspectBackup(const std::string& file, const std::string& backup, BackupKind* kind,
+                     FileIdentity* found) override {
+    const ScopedHandle handle(OpenExisting(
+        backup, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
+    DWORD attributes = 0;
+    if (!handle.valid()) {
+      *kind = BackupKind::kNone;
+      return GetLastError() == ERROR_FILE_NOT_FOUND;
     }
-    if (info.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
-      SetLastError(ERROR_BAD_FILE_TYPE);
-      return false;
-    }
-    *changed = TimeOf(static_cast<std::uint64_t>(info.ChangeTime.QuadPart));
+    if (!IdentifyHandle(handle.get(), found, &attributes)) return false;
+    FileIdentity patch;
+    if (!Identify(file, &patch)) return false;
+    const bool regular =
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    *kind = regular && found->links == 1 ? BackupKind::kBackup : BackupKind::kOther;
     return true;
   }
 

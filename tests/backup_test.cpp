@@ -78,41 +78,51 @@ bool Restore(const std::string& path, bool force, std::string* reason,
 }
 
 TEST(BackupTest, BackupIsTheOriginalAndRestoreMakesItThePatchAgain) {
+  ScratchFolder folder;
+  const std::string path = LayOut(folder, "target.pch", "target.pch");
+  const Kept original = KeptOf(path);
+
+  ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
+  EXPECT_EQ(original, KeptOf(BackupPath(path)));
+  const Kept rewritten = KeptOf(path);
+  EXPECT_NE(original.bytes, rewritten.bytes);
+  EXPECT_NE(original.inode, rewritten.inode);
+  EXPECT_EQ(original.permissions, rewritten.permissions);
+
+  std::string reason;
+  ASSERT_TRUE(Restore(path, false, &reason)) << reason;
+  EXPECT_EQ(original, KeptOf(path));
+  EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
+}
+
+// A backup is never replaced: whatever stood at NAME~ before the run stays, and restore
+// gives back what was there before the first run that kept a backup.
+TEST(BackupTest, AnEarlierBackupIsKeptAndRestored) {
   const struct {
     const char* name;
-    bool earlier_backup;  // a NAME~ left from before, which the new backup replaces
-  } kCases[] = {{"no backup before", false}, {"an earlier backup", true}};
+    bool earlier_by_run;  // NAME~ kept by an earlier run, or left there by hand
+  } kCases[] = {{"by an earlier run", true}, {"left by hand", false}};
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     ScratchFolder folder;
     const std::string path = LayOut(folder, "target.pch", "target.pch");
-    if (test.earlier_backup) WriteBytes(BackupPath(path), "an earlier backup");
-    const Kept original = KeptOf(path);
+    if (test.earlier_by_run) {
+      ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
+    } else {
+      WriteBytes(BackupPath(path), "an earlier backup");
+    }
+    const Kept earlier = KeptOf(BackupPath(path));
+    AwaitLaterChangeTime(BackupPath(path));
 
-    ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
-    EXPECT_EQ(original, KeptOf(BackupPath(path)));
-    const Kept rewritten = KeptOf(path);
-    EXPECT_NE(original.bytes, rewritten.bytes);
-    EXPECT_NE(original.inode, rewritten.inode);
-    EXPECT_EQ(original.permissions, rewritten.permissions);
+    ASSERT_EQ(std::vector<std::string>{"rewritten " + path + ", earlier backup kept"},
+              RunOver({path}, true, true, "template_b.pch"));
+    EXPECT_EQ(earlier, KeptOf(BackupPath(path)));
 
     std::string reason;
     ASSERT_TRUE(Restore(path, false, &reason)) << reason;
-    EXPECT_EQ(original, KeptOf(path));
+    EXPECT_EQ(earlier, KeptOf(path));
     EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
   }
-}
-
-// The backup is the old inode, not a second name of the new one, so a later run is not
-// refused for "other hard links"; its backup is what the first run wrote.
-TEST(BackupTest, ALaterRunReplacesTheBackupWithWhatTheFirstWrote) {
-  ScratchFolder folder;
-  const std::string path = LayOut(folder, "target.pch", "target.pch");
-  ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
-  const Kept first = KeptOf(path);
-  ASSERT_EQ(std::vector<std::string>{"rewritten " + path},
-            RunOver({path}, true, true, "template_b.pch"));
-  EXPECT_EQ(first, KeptOf(BackupPath(path)));
 }
 
 TEST(BackupTest, NoBackupWithoutARewrite) {
@@ -143,25 +153,31 @@ TEST(BackupTest, NoBackupWithoutARewrite) {
   }
 }
 
+// Any change after the backup counts, even one that puts an older modification time back
+// (a copy with its times, a save with an old date).
 TEST(BackupTest, APatchChangedAfterItsBackupIsRestoredOnlyWhenForced) {
-  ScratchFolder folder;
-  const std::string path = LayOut(folder, "target.pch", "target.pch");
-  const Kept original = KeptOf(path);
-  ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
-  WriteBytes(path, ReadBytes(path) + "; edited");
-  // A clock step apart, whatever the file system's timestamp granularity.
-  fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::hours(1));
-  const Kept edited = KeptOf(path);
+  for (const bool old_time_put_back : {false, true}) {
+    SCOPED_TRACE(old_time_put_back ? "old modification time put back" : "edited");
+    ScratchFolder folder;
+    const std::string path = LayOut(folder, "target.pch", "target.pch");
+    const Kept original = KeptOf(path);
+    ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
+    const fs::file_time_type rewritten_at = fs::last_write_time(path);
+    AwaitLaterChangeTime(BackupPath(path));
+    WriteBytes(path, ReadBytes(path) + "; edited");
+    if (old_time_put_back) fs::last_write_time(path, rewritten_at - std::chrono::hours(24));
+    const Kept edited = KeptOf(path);
 
-  std::string reason;
-  EXPECT_FALSE(Restore(path, false, &reason));
-  EXPECT_EQ("the file was changed after its backup was made", reason);
-  EXPECT_EQ(edited, KeptOf(path));
-  EXPECT_EQ(original, KeptOf(BackupPath(path)));
+    std::string reason;
+    EXPECT_FALSE(Restore(path, false, &reason));
+    EXPECT_EQ("the file was changed after its backup was made", reason);
+    EXPECT_EQ(edited, KeptOf(path));
+    EXPECT_EQ(original, KeptOf(BackupPath(path)));
 
-  ASSERT_TRUE(Restore(path, true, &reason)) << reason;
-  EXPECT_EQ(original, KeptOf(path));
-  EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
+    ASSERT_TRUE(Restore(path, true, &reason)) << reason;
+    EXPECT_EQ(original, KeptOf(path));
+    EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
+  }
 }
 
 TEST(BackupTest, ARefusedOrFailedRestoreChangesNothing) {
@@ -173,8 +189,8 @@ TEST(BackupTest, ARefusedOrFailedRestoreChangesNothing) {
     const char* reason;
   } kCases[] = {
       {"no backup", false, Step::kNone, false, "the file has no backup beside it"},
-      {"backup not examinable", true, Step::kStatusChangeTime, false,
-       "the file has no backup beside it"},
+      {"backup not examinable", true, Step::kInspectBackup, false,
+       "the backup cannot be examined: "},
       {"other hard links", true, Step::kNone, true, "the file has other hard links"},
       {"rename fails", true, Step::kReplace, false, "the backup cannot take the file's place: "},
   };

@@ -70,9 +70,8 @@ TEST(CliRestoreTest, RefusesAPatchChangedAfterItsBackupUnlessForced) {
   ScratchFolder folder;
   const std::string path = folder.File("target.pch");
   const std::string original = BackedUp(path);
+  AwaitLaterChangeTime(BackupPath(path));
   WriteBytes(path, "edited by hand");
-  std::filesystem::last_write_time(
-      path, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
 
   const CliResult refused = RunCli({"restore", path});
   EXPECT_EQ(1, refused.status);

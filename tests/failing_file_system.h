@@ -25,7 +25,7 @@ enum class Step {
   kSyncAll,
   kClose,
   kReplace,
-  kStatusChangeTime,  // restoring a backup only
+  kInspectBackup,  // keeping or restoring a backup only
 };
 
 // A single rewrite syncs its file; a run syncs a batch of files in one step.
@@ -58,8 +58,9 @@ class FailingFileSystem : public FileSystem {
     if (Fails(Step::kReadFile)) return ReadResult::kReadError;
     return real_.ReadFile(path, bytes, identity);
   }
-  bool ResolveLinks(const std::string& path, std::string* file) override {
-    return !Fails(Step::kResolveLinks) && real_.ResolveLinks(path, file);
+  ReadResult ResolveLinks(const std::string& path, std::string* file) override {
+    if (Fails(Step::kResolveLinks)) return ReadResult::kCannotOpen;
+    return real_.ResolveLinks(path, file);
   }
   std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) override {
     if (Fails(Step::kRewriteRefusal)) return "refused by the test";
@@ -98,12 +99,14 @@ class FailingFileSystem : public FileSystem {
   }
   void Discard(TemporaryFile* temporary) override { real_.Discard(temporary); }
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
-                              const FileIdentity& expected, const std::string& backup) override {
+                              const FileIdentity& expected, const FileIdentity& replacement,
+                              const std::string& backup) override {
     if (Fails(Step::kReplace)) return ReplaceResult::kFailed;
-    return real_.ReplaceIfSame(from, to, expected, backup);
+    return real_.ReplaceIfSame(from, to, expected, replacement, backup);
   }
-  bool StatusChangeTime(const std::string& file, FileTime* changed) override {
-    return !Fails(Step::kStatusChangeTime) && real_.StatusChangeTime(file, changed);
+  bool InspectBackup(const std::string& file, const std::string& backup, BackupKind* kind,
+                     FileIdentity* found) override {
+    return !Fails(Step::kInspectBackup) && real_.InspectBackup(file, backup, kind, found);
   }
   std::string LastErrorText() override { return real_.LastErrorText(); }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backup.h"
 #include "run.h"
 
 namespace quillmere {
@@ -38,7 +39,12 @@ class RunLog : public RunObserver {
   void Merged(const std::string& path, const Patch&, std::string_view file_bytes) override {
     calls.push_back("merged " + path + " from " + std::to_string(file_bytes.size()) + " bytes");
   }
-  void Rewritten(const std::string& path) override { calls.push_back("rewritten " + path); }
+  void Rewritten(const std::string& path, const BackupPlan& backup) override {
+    std::string call = "rewritten " + path;
+    if (backup.kind == BackupPlan::Kind::kEarlierKept) call += ", earlier backup kept";
+    if (!backup.problem.empty()) call += ": " + backup.path + " " + backup.problem;
+    calls.push_back(call);
+  }
   void Unchanged(const std::string& path) override { calls.push_back("unchanged " + path); }
 
   // The calls that tell a target's outcome, without progress, status and merges.

@@ -6,6 +6,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "file_system.h"
+
 namespace quillmere {
 
 std::string ReadBytes(const std::string& path) {
@@ -17,6 +19,23 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+void AwaitLaterChangeTime(const std::string& path) {
+  FileSystem& file_system = SystemFileSystem();
+  std::string bytes;
+  FileIdentity reference;
+  if (file_system.ReadFile(path, &bytes, &reference) != ReadResult::kRead) {
+    throw std::runtime_error("cannot read " + path);
+  }
+  const std::string probe = path + ".clock";
+  for (FileIdentity now; !now.ChangedAfter(reference);) {
+    WriteBytes(probe, "tick");
+    if (file_system.ReadFile(probe, &bytes, &now) != ReadResult::kRead) {
+      throw std::runtime_error("cannot read " + probe);
+    }
+  }
+  std::filesystem::remove(probe);
 }
 
 ScratchFolder::ScratchFolder() : ScratchFolder(std::filesystem::temp_directory_path().string()) {}

@@ -11,6 +11,9 @@ namespace quillmere {
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);
+// Returns once a file changed now gets a later change time than `path` has: file systems
+// keep change times in steps of a few milliseconds.
+void AwaitLaterChangeTime(const std::string& path);
 
 class ScratchFolder {
  public:
