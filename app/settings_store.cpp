@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "library_text.h"
+#include "user_settings.h"
 
 namespace quillmere {
 namespace {
@@ -33,9 +34,20 @@ bool StartsWith(const QStringList& path, const QStringList& prefix) {
 }  // namespace
 
 SettingsStore::SettingsStore(QSettings& settings, QStringList program_key)
-    : settings_(settings),
+    : settings_(&settings),
+      unread_(dynamic_cast<const UnreadSettingsFile*>(&settings)),
       program_key_(std::move(program_key)),
       integers_as_text_(IsFileBacked(settings)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::CheckFileWasRead() const {
+  if (unread_ == nullptr) return;
+  throw SettingsError(ToLibraryText(
+      QStringLiteral(
+          "The settings file '%1' is %2, so the defaults are used; it is replaced at exit")
+          .arg(QDir::toNativeSeparators(unread_->path()), unread_->reason())));
+}
 
 void SettingsStore::OpenRoot() { open_key_.clear(); }
 
@@ -53,22 +65,24 @@ void SettingsStore::DeleteKey(const QString& name) {
   QStringList path = open_key_;
   path.append(name);
   if (StartsWith(program_key_, path)) {
-    settings_.clear();
-    settings_.sync();
-    if (IsFileBacked(settings_)) {
-      const QString file = settings_.fileName();
+    QSettings& settings = Changeable();
+    settings.clear();
+    settings.sync();
+    if (IsFileBacked(settings)) {
+      const QString file = settings.fileName();
       QFile::remove(file);
       QDir().rmdir(QFileInfo(file).absolutePath());  // only when nothing else is in it
     }
   } else if (StartsWith(path, program_key_)) {
-    settings_.remove(path.mid(program_key_.size()).join('/'));
-    settings_.sync();
+    QSettings& settings = Changeable();
+    settings.remove(path.mid(program_key_.size()).join('/'));
+    settings.sync();
   }
 }
 
 QString SettingsStore::ReadString(const QString& name) {
   assert(AtOrBelowProgramKey());
-  const QVariant value = settings_.value(ValueKey(name));
+  const QVariant value = settings_->value(ValueKey(name));
   if (!value.isValid()) return {};
   if (value.typeId() != QMetaType::QString) Raise("Invalid data type for '%1'", name);
   return value.toString();
@@ -76,12 +90,12 @@ QString SettingsStore::ReadString(const QString& name) {
 
 bool SettingsStore::HasValue(const QString& name) {
   assert(AtOrBelowProgramKey());
-  return settings_.contains(ValueKey(name));
+  return settings_->contains(ValueKey(name));
 }
 
 qint32 SettingsStore::ReadInteger(const QString& name) {
   assert(AtOrBelowProgramKey());
-  const QVariant value = settings_.value(ValueKey(name));
+  const QVariant value = settings_->value(ValueKey(name));
   switch (value.typeId()) {
     case QMetaType::UnknownType:
       Raise("Failed to get data for '%1'", name);
@@ -124,12 +138,12 @@ bool SettingsStore::KeyExists(const QString& name) const {
   QStringList path = open_key_;
   path.append(name);
   if (path.size() < program_key_.size()) return StartsWith(program_key_, path);
-  if (path == program_key_) return !settings_.allKeys().isEmpty();
+  if (path == program_key_) return !settings_->allKeys().isEmpty();
   if (!AtOrBelowProgramKey()) return false;
   const QString group = Group();
-  if (!group.isEmpty()) settings_.beginGroup(group);
-  const bool exists = settings_.childGroups().contains(name);
-  if (!group.isEmpty()) settings_.endGroup();
+  if (!group.isEmpty()) settings_->beginGroup(group);
+  const bool exists = settings_->childGroups().contains(name);
+  if (!group.isEmpty()) settings_->endGroup();
   return exists;
 }
 
@@ -142,9 +156,29 @@ QString SettingsStore::ValueKey(const QString& name) const {
 
 void SettingsStore::Write(const QString& name, const QVariant& value) {
   assert(AtOrBelowProgramKey());
-  settings_.setValue(ValueKey(name), value);
-  settings_.sync();  // a write that cannot reach the store must be known now
-  if (settings_.status() != QSettings::NoError) Raise("Failed to set data for '%1'", name);
+  QSettings& settings = Changeable();
+  settings.setValue(ValueKey(name), value);
+  settings.sync();  // a write that cannot reach the store must be known now
+  if (settings.status() != QSettings::NoError) Raise("Failed to set data for '%1'", name);
+}
+
+// A folder goes only when empty: what a user keeps in one is not the program's to remove.
+QSettings& SettingsStore::Changeable() {
+  if (unread_ == nullptr || replacement_ != nullptr) return *settings_;
+  const QString& path = unread_->path();
+  const QFileInfo entry(path);
+  if (entry.isDir() && !entry.isSymLink()) {
+    QDir().rmdir(path);
+  } else {
+    QFile::remove(path);  // unlinks, without opening
+  }
+  replacement_ = OpenSettingsFile(path);
+  if (dynamic_cast<UnreadSettingsFile*>(replacement_.get()) != nullptr) {
+    replacement_.reset();
+    Raise("Unable to replace the settings file '%1'", QDir::toNativeSeparators(path));
+  }
+  settings_ = replacement_.get();
+  return *settings_;
 }
 
 }  // namespace quillmere

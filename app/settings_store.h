@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
 
 QT_BEGIN_NAMESPACE
@@ -16,6 +17,8 @@ class QSettings;
 QT_END_NAMESPACE
 
 namespace quillmere {
+
+class UnreadSettingsFile;
 
 // A value of the wrong type, one that cannot be read, or a write that failed; the message
 // names the value.
@@ -27,9 +30,16 @@ class SettingsError : public std::runtime_error {
 class SettingsStore {
  public:
   // `program_key`: the path of the key that `settings` stands for, e.g. {"Software", "X"}.
+  // When `settings` are an UnreadSettingsFile, the first change removes what stands at its
+  // path, unopened, and goes to a fresh INI file there; one that cannot be removed throws
+  // "Unable to replace the settings file '<path>'".
   SettingsStore(QSettings& settings, QStringList program_key);
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
+  ~SettingsStore();
+
+  // Throws why the settings file was not read, when it was not.
+  void CheckFileWasRead() const;
 
   // Works on the root; no key is open.
   void OpenRoot();
@@ -66,8 +76,12 @@ class SettingsStore {
   QString Group() const;
   QString ValueKey(const QString& name) const;
   void Write(const QString& name, const QVariant& value);
+  // The settings to change: the ones given, or those replacing an unread file.
+  QSettings& Changeable();
 
-  QSettings& settings_;
+  QSettings* settings_;
+  const UnreadSettingsFile* const unread_;
+  std::unique_ptr<QSettings> replacement_;
   const QStringList program_key_;
   // INI files hold text only; the registry keeps integers as integers.
   const bool integers_as_text_;

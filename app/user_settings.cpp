@@ -1,11 +1,54 @@
 #include "user_settings.h"
 
-#include <QCoreApplication>
-#include <QSettings>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <utility>
 
 #include "settings_keys.h"
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace quillmere {
+namespace {
+
+// Far more than the window ever writes; a larger file is not its settings.
+constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
+
+// What stands at `path` when it is not a regular file, e.g. "a named pipe"; empty when it is
+// one, with `size` set, or when nothing is there. Only the entry is looked at: opening a named
+// pipe blocks, and a device may have no end.
+QString NotARegularFile(const QString& path, qint64& size) {
+#ifdef Q_OS_WIN
+  const QFileInfo entry(path);
+  if (!entry.exists()) return {};
+  if (entry.isDir()) return QStringLiteral("a folder");
+  if (!entry.isFile()) return QStringLiteral("not a regular file");
+  size = entry.size();
+#else
+  struct stat entry {};
+  // Missing, or out of reach: QSettings cannot open it either, and does without.
+  if (stat(QFile::encodeName(path).constData(), &entry) != 0) return {};
+  if (S_ISFIFO(entry.st_mode)) return QStringLiteral("a named pipe");
+  if (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode)) return QStringLiteral("a device");
+  if (S_ISDIR(entry.st_mode)) return QStringLiteral("a folder");
+  if (!S_ISREG(entry.st_mode)) return QStringLiteral("not a regular file");
+  size = entry.st_size;
+#endif
+  return {};
+}
+
+// Why the settings must not be read from `path`; empty when they may.
+QString ReasonNotToRead(const QString& path) {
+  qint64 size = 0;
+  const QString kind = NotARegularFile(path, size);
+  if (!kind.isEmpty()) return kind;
+  return size > kMaxSettingsFileSize ? QStringLiteral("larger than 1 MiB") : QString();
+}
+
+}  // namespace
 
 std::unique_ptr<QSettings> OpenUserSettings() {
 #ifdef Q_OS_WIN
@@ -14,10 +57,24 @@ std::unique_ptr<QSettings> OpenUserSettings() {
           .arg(QLatin1String(kSoftwareKey), QLatin1String(kProgramKey)),
       QSettings::NativeFormat);
 #else
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                     QCoreApplication::organizationName(),
-                                     QCoreApplication::applicationName());
+  // Where QSettings keeps a user's INI file; named here, so it is looked at before it is read.
+  return OpenSettingsFile(
+      QStringLiteral("%1/%2/%2.ini")
+          .arg(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+               QLatin1String(kProgramKey)));
 #endif
 }
+
+std::unique_ptr<QSettings> OpenSettingsFile(const QString& path) {
+  const QString reason = ReasonNotToRead(path);
+  if (!reason.isEmpty()) return std::make_unique<UnreadSettingsFile>(path, reason);
+  return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+// An INI store on no file: nothing to read, and it is never written.
+UnreadSettingsFile::UnreadSettingsFile(QString path, QString reason)
+    : QSettings(QString(), QSettings::IniFormat),
+      path_(std::move(path)),
+      reason_(std::move(reason)) {}
 
 }  // namespace quillmere

@@ -1,19 +1,34 @@
 // The current user's store of this program's settings.
 #pragma once
 
-#include <QtGlobal>
+#include <QSettings>
+#include <QString>
 #include <memory>
-
-QT_BEGIN_NAMESPACE
-class QSettings;
-QT_END_NAMESPACE
 
 namespace quillmere {
 
 // On Windows the registry key HKEY_CURRENT_USER\Software\Quillmere; elsewhere the INI file
-// Quillmere/Quillmere.ini in the user's configuration folder. Either stands for the
-// program's key of a SettingsStore. REQUIRES: the organization and application names are
-// set, both "Quillmere".
+// Quillmere/Quillmere.ini in the user's configuration folder, opened by OpenSettingsFile.
+// Either stands for the program's key of a SettingsStore.
 std::unique_ptr<QSettings> OpenUserSettings();
+
+// The settings of the INI file at `path`. Only a regular file of at most 1 MiB, or none, is
+// read; anything else at `path` is never opened, and the settings are an UnreadSettingsFile.
+std::unique_ptr<QSettings> OpenSettingsFile(const QString& path);
+
+// Settings that hold nothing, in place of an INI file that was not read. SettingsStore
+// replaces that file when it first changes them.
+class UnreadSettingsFile : public QSettings {
+ public:
+  // `reason`: what the file is, e.g. "a named pipe".
+  UnreadSettingsFile(QString path, QString reason);
+
+  const QString& path() const { return path_; }
+  const QString& reason() const { return reason_; }
+
+ private:
+  const QString path_;
+  const QString reason_;
+};
 
 }  // namespace quillmere

@@ -20,9 +20,11 @@ QStringList ProgramKeyPath() { return {Name(kSoftwareKey), Name(kProgramKey)}; }
 
 // A damaged value must not lock the user out: its message is shown, the values before it
 // stay applied, the rest keep their defaults, and the next exit writes all of them afresh.
+// A settings file left unread is shown the same way, with every value at its default.
 void TForm1::ReadSettings() {
   SettingsStore store(settings_, ProgramKeyPath());
   try {
+    store.CheckFileWasRead();
     store.OpenRoot();
     if (store.OpenKey(Name(kSoftwareKey), false) && store.OpenKey(Name(kProgramKey), false) &&
         store.OpenKey(Name(kRecentKey), false)) {

@@ -7,6 +7,7 @@
 
 #include "library_text.h"
 #include "patch.h"
+#include "user_settings.h"
 
 void ScriptedPrompts::Reset() {
   calls.clear();
@@ -94,7 +95,7 @@ void Workspace::WriteSettingsFile(const QByteArray& ini) {
 
 quillmere::TForm1& Workspace::Start() {
   window_.reset();
-  settings_ = std::make_unique<QSettings>(SettingsFile(), QSettings::IniFormat);
+  settings_ = quillmere::OpenSettingsFile(SettingsFile());
   TestPrompts().Reset();
   window_ = std::make_unique<quillmere::TForm1>(*settings_, TestPrompts());
   window_->show();

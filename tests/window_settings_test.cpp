@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include "radio_group.h"
+#include "user_settings.h"
 #include "window_harness.h"
 
 #ifdef Q_OS_WIN
@@ -17,8 +19,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <memory>
-
-#include "user_settings.h"
+#else
+#include <sys/stat.h>
 #endif
 
 using quillmere::TForm1;
@@ -54,6 +56,38 @@ void ExpectDesignedDefaults(const TForm1& form) {
   QVERIFY(form.RemoveOld->isChecked());
   QVERIFY(!form.RemoveRegInfo->isChecked());
   QVERIFY(!form.KeepBackups->isChecked());
+}
+
+// Settings that give every value but KeepBackupCopies, padded with a comment to `size` bytes.
+QByteArray SettingsOfSize(qsizetype size) {
+  QByteArray ini(
+      "[Recent]\nTemplatePath=/t\nPatchPath=/p\nAssignMode=2\nRemoveOldAssignments=0\n;");
+  ini.append(size - ini.size() - 1, 'x').append('\n');
+  return ini;
+}
+
+// What may stand where the settings file should be.
+enum class Entry { kNamedPipe, kDevice, kFolder, kLargeFile };
+
+void MakeEntry(Entry entry, Workspace& space) {
+  const QString path = space.SettingsFile();
+  QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+  switch (entry) {
+    case Entry::kNamedPipe:
+#ifndef Q_OS_WIN
+      QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+      break;
+    case Entry::kDevice:
+      QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+      break;
+    case Entry::kFolder:
+      QVERIFY(QDir().mkdir(path));
+      break;
+    case Entry::kLargeFile:
+      space.WriteSettingsFile(SettingsOfSize(1024 * 1024 + 1));
+      break;
+  }
 }
 
 #ifdef Q_OS_WIN
@@ -130,6 +164,10 @@ class WindowSettingsTest : public QObject {
   void DamagedValueIsShownOnceAndRepaired();
   void ExitMenuStoresLikeClosing();
   void FailedWriteStillEnds();
+  void UnreadableFileIsReplacedAtExit_data();
+  void UnreadableFileIsReplacedAtExit();
+  void FileOfOneMiBIsRead();
+  void UserSettingsAreTheIniInTheConfigFolder();
   void ExpandableRegistryStringIsTakenAsIs();
   void RegistryHoldsItsValues();
   void RegistryKeyIsRemovedOnExit();
@@ -351,6 +389,66 @@ void WindowSettingsTest::FailedWriteStillEnds() {
   QCOMPARE(errors.size(), 1);
   QCOMPARE(errors[0].title, QStringLiteral("Quillmere"));
   QCOMPARE(errors[0].text, QStringLiteral("Failed to set data for 'TemplatePath'."));
+}
+
+void WindowSettingsTest::UnreadableFileIsReplacedAtExit_data() {
+  QTest::addColumn<Entry>("entry");
+  QTest::addColumn<QString>("reason");
+#ifndef Q_OS_WIN
+  QTest::newRow("named pipe") << Entry::kNamedPipe << "a named pipe";
+  QTest::newRow("link to a device") << Entry::kDevice << "a device";
+#endif
+  QTest::newRow("folder") << Entry::kFolder << "a folder";
+  QTest::newRow("just over 1 MiB") << Entry::kLargeFile << "larger than 1 MiB";
+}
+
+// Neither the start nor the exit opens what stands there: a named pipe would block both.
+void WindowSettingsTest::UnreadableFileIsReplacedAtExit() {
+  QFETCH(Entry, entry);
+  QFETCH(QString, reason);
+  Workspace space;
+  MakeEntry(entry, space);
+
+  TForm1& form = space.Start();
+
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].title, QStringLiteral("Quillmere"));
+  QCOMPARE(errors[0].text,
+           QStringLiteral("The settings file '%1' is %2, so the defaults are used; it is "
+                          "replaced at exit.")
+               .arg(QDir::toNativeSeparators(space.SettingsFile()), reason));
+  ExpectDesignedDefaults(form);
+  QVERIFY(space.Close());
+  QCOMPARE(TestPrompts().Errors().size(), 1);
+  const QFileInfo written(space.SettingsFile());
+  QVERIFY(written.isFile());
+  QVERIFY(!written.isSymLink());
+  QCOMPARE(StoredRecent(space.SettingsFile()), Recent("", "", 0, 1));
+  space.Start();
+  QVERIFY(TestPrompts().calls.isEmpty());
+}
+
+void WindowSettingsTest::FileOfOneMiBIsRead() {
+  Workspace space;
+  space.WriteSettingsFile(SettingsOfSize(1024 * 1024));
+
+  TForm1& form = space.Start();
+
+  QVERIFY(TestPrompts().calls.isEmpty());
+  QCOMPARE(form.TemplateDir, QStringLiteral("/t"));
+  QCOMPARE(form.AssignGroup->ItemIndex(), 2);
+  QVERIFY(!form.RemoveOld->isChecked());
+}
+
+void WindowSettingsTest::UserSettingsAreTheIniInTheConfigFolder() {
+#ifdef Q_OS_WIN
+  QSKIP("On Windows the user's settings are in the registry");
+#else
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");  // the test's own
+  QVERIFY(!config.isEmpty());
+  QCOMPARE(quillmere::OpenUserSettings()->fileName(), config + "/Quillmere/Quillmere.ini");
+#endif
 }
 
 // The registry keeps strings of a second kind, with %VARIABLES% to expand; the window takes
