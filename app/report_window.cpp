@@ -1,16 +1,31 @@
 #include "report_window.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "prompts.h"
 
 namespace quillmere {
+namespace {
+
+// A short write leaves no reason behind, so the rest is written again: when that fails too,
+// the file's error names why.
+bool WriteAll(QIODevice& file, const QByteArray& bytes) {
+  qint64 written = 0;
+  while (written < bytes.size()) {
+    const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+    if (count <= 0) return false;
+    written += count;
+  }
+  return true;
+}
+
+}  // namespace
 
 TReportWindow::TReportWindow(Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Window), prompts_(prompts) {
@@ -41,16 +56,19 @@ void TReportWindow::SetReport(const QString& text) {
   SaveBt->setEnabled(!text.isEmpty());
 }
 
-// The file holds the report's UTF-8 bytes, as quillmere-cli would have printed them.
+// The file holds the report's UTF-8 bytes, as quillmere-cli would have printed them. They are
+// written beside it first, so a failed save leaves the file that was there whole.
 void TReportWindow::SaveBtClick() {
   const QString path = prompts_.ChooseSaveFile(tr("Save Last Run Report"),
                                                QDir::home().filePath(QStringLiteral("report.txt")));
   if (path.isEmpty()) return;
-  QFile file(path);
-  const QByteArray bytes = report_.toUtf8();
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-      !file.flush()) {
-    prompts_.ShowError(tr("Error Writing File"), tr("Unable to save the report to file:\n") + path);
+  QSaveFile file(path);
+  // Unbuffered, a write fails where it happens; a buffered one falling short at commit goes
+  // unnoticed.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+      !WriteAll(file, report_.toUtf8()) || !file.commit()) {
+    prompts_.ShowError(tr("Error Writing File"), tr("Unable to save the report to file:\n") + path +
+                                                     '\n' + file.errorString());
   }
 }
 

@@ -16,6 +16,13 @@
 #include "report_window.h"
 #include "window_harness.h"
 
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 using quillmere::TForm1;
 
 namespace {
@@ -33,6 +40,58 @@ QString ShownReport(TForm1& form) {
   return form.ReportWindow->ReportText->toPlainText();
 }
 
+// What makes a save fail.
+enum class SaveFailure { kFolderIsAFile, kFileSizeLimit, kReadOnlyFolder };
+
+#ifndef Q_OS_WIN
+// While it lives, no file grows past `bytes`: a write beyond fails instead of ending the
+// process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*const handler_)(int);
+};
+#endif
+
+// Clicks Save, answering `path`, while `failure` holds.
+void SaveFailingBy(SaveFailure failure, quillmere::TReportWindow& report, const QString& path) {
+  TestPrompts().QueueSaveFile(path);
+  switch (failure) {
+    case SaveFailure::kFolderIsAFile:
+      report.SaveBt->click();
+      break;
+    case SaveFailure::kFileSizeLimit: {
+#ifndef Q_OS_WIN
+      const FileSizeLimit limit(8);
+#endif
+      report.SaveBt->click();
+      break;
+    }
+    case SaveFailure::kReadOnlyFolder: {
+      const QString folder = QFileInfo(path).absolutePath();
+      const QFile::Permissions permissions = QFile::permissions(folder);
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+      report.SaveBt->click();
+      QFile::setPermissions(folder, permissions);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 class WindowReportTest : public QObject {
@@ -44,6 +103,8 @@ class WindowReportTest : public QObject {
   void NewRunReplacesTheReport();
   void BackupLinesFollowTheCheckBox();
   void SaveWritesTheReport();
+  void FailedSaveKeepsTheFileAndSaysWhy_data();
+  void FailedSaveKeepsTheFileAndSaysWhy();
 };
 
 void WindowReportTest::BeforeAnyRunTheReportIsEmptyAndSaysSo() {
@@ -169,7 +230,74 @@ void WindowReportTest::SaveWritesTheReport() {
   QCOMPARE(calls[0].title, QStringLiteral("Save Last Run Report"));
   QCOMPARE(calls[3].kind, PromptCall::Kind::kError);
   QCOMPARE(calls[3].title, QStringLiteral("Error Writing File"));
-  QVERIFY(calls[3].text.endsWith(QStringLiteral("missing/folder/report.txt")));
+  QCOMPARE(calls[3].text.split('\n').value(1), space.Fixture("report.txt", "missing/folder"));
+}
+
+// `chosen`: the file named in the save dialog, below saved/; `kept`: the one in saved/ that
+// was there before. The reasons are the C library's; Windows words its own.
+void WindowReportTest::FailedSaveKeepsTheFileAndSaysWhy_data() {
+  QTest::addColumn<SaveFailure>("failure");
+  QTest::addColumn<QString>("chosen");
+  QTest::addColumn<QString>("kept");
+  QTest::addColumn<QString>("reason");
+#ifdef Q_OS_WIN
+  QTest::newRow("folder is a file") << SaveFailure::kFolderIsAFile << "reports/report.txt"
+                                    << "reports" << QString();
+#else
+  QTest::newRow("folder is a file") << SaveFailure::kFolderIsAFile << "reports/report.txt"
+                                    << "reports"
+                                    << "Not a directory";
+  QTest::newRow("write past the file size limit") << SaveFailure::kFileSizeLimit << "report.txt"
+                                                  << "report.txt"
+                                                  << "File too large";
+  QTest::newRow("read-only folder") << SaveFailure::kReadOnlyFolder << "report.txt"
+                                    << "report.txt"
+                                    << "Permission denied";
+#endif
+}
+
+void WindowReportTest::FailedSaveKeepsTheFileAndSaysWhy() {
+  QFETCH(SaveFailure, failure);
+  QFETCH(QString, chosen);
+  QFETCH(QString, kept);
+  QFETCH(QString, reason);
+#ifndef Q_OS_WIN
+  if (failure == SaveFailure::kReadOnlyFolder && geteuid() == 0) {
+    QSKIP("Root writes in a read-only folder");
+  }
+#endif
+  Workspace space;
+  TForm1& form = space.Start();
+  RunOn(form, {space.Fixture("template_a.pch")}, {space.Fixture("target.pch")});
+  QVERIFY(!ShownReport(form).isEmpty());
+  const QString path = space.Fixture(chosen, "saved");
+  const QString kept_path = space.Fixture(kept, "saved");
+  const QString saved = QFileInfo(kept_path).absolutePath();
+  QVERIFY(QDir().mkpath(saved));
+  const QByteArray earlier("An earlier report\n");
+  QFile file(kept_path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(earlier), earlier.size());
+  file.close();
+  TestPrompts().calls.clear();
+
+  SaveFailingBy(failure, *form.ReportWindow, path);
+
+  QCOMPARE(ReadBytes(kept_path), earlier);
+  QCOMPARE(QDir(saved).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList{kept});  // and no half-written copy beside it
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].title, QStringLiteral("Error Writing File"));
+  const QStringList lines = errors[0].text.split('\n');
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], QStringLiteral("Unable to save the report to file:"));
+  QCOMPARE(lines[1], path);
+  if (reason.isEmpty()) {
+    QVERIFY(!lines[2].isEmpty());
+  } else {
+    QCOMPARE(lines[2], reason);
+  }
 }
 
 int RunWindowReportTests(int argc, char** argv) {
