@@ -27,7 +27,8 @@ bool IsHidden(const fs::path& path) {
 }
 
 // Collects below `folder` in any order; the caller sorts.
-bool Collect(const fs::path& folder, std::string_view suffix, std::vector<std::string>* files) {
+bool Collect(const fs::path& folder, std::string_view suffix, std::vector<std::string>* files,
+             std::vector<UnreadableFolder>* unreadable) {
   std::error_code error;
   fs::directory_iterator entry(folder, error);
   bool listed = !error;
@@ -37,12 +38,13 @@ bool Collect(const fs::path& folder, std::string_view suffix, std::vector<std::s
     std::error_code status_error;
     // A link to a folder is passed over, not walked; a link to a file counts as the file.
     if (!entry->is_symlink(status_error) && entry->is_directory(status_error)) {
-      listed = Collect(path, suffix, files) && listed;
+      listed = Collect(path, suffix, files, unreadable) && listed;
     } else if (entry->is_regular_file(status_error) &&
                EndsWithAnyCase(path.filename().u8string(), suffix)) {
       files->push_back(path.u8string());
     }
   }
+  if (error && unreadable != nullptr) unreadable->push_back({folder.u8string(), error.message()});
   return listed && !error;
 }
 
@@ -59,9 +61,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool FindFilesBelow(const std::string& folder, std::string_view suffix,
-                    std::vector<std::string>* files) {
+                    std::vector<std::string>* files, std::vector<UnreadableFolder>* unreadable) {
   std::vector<std::string> found;
-  const bool listed = Collect(PathOf(folder), suffix, &found);
+  const bool listed = Collect(PathOf(folder), suffix, &found, unreadable);
   std::sort(found.begin(), found.end());  // std::string compares its bytes as unsigned
   files->insert(files->end(), found.begin(), found.end());
   return listed;

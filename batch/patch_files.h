@@ -16,12 +16,20 @@ bool IsFolder(const std::string& path);
 // Whether the two paths name one file (through links, or as two links of one file).
 bool SameFile(const std::string& a, const std::string& b);
 
+// A folder that a walk could not list, and why.
+struct UnreadableFolder {
+  std::string path;
+  std::string reason;
+};
+
 // Appends to `files` every regular file below `folder` whose name ends in `suffix` in any
 // case, in byte order of the path. Links to files count as the files they name; links to
 // folders are not followed, so a loop cannot arise; a name with a leading dot (our own
 // temporary files among them) is left out, a folder so named with everything below it.
-// False when `folder`, or a folder below it, could not be listed; the rest is still found.
+// False when `folder`, or a folder below it, could not be listed, each such folder then
+// named in `unreadable` when that is not null; the rest is still found.
 bool FindFilesBelow(const std::string& folder, std::string_view suffix,
-                    std::vector<std::string>* files);
+                    std::vector<std::string>* files,
+                    std::vector<UnreadableFolder>* unreadable = nullptr);
 
 }  // namespace quillmere

@@ -36,9 +36,11 @@ std::vector<std::string> ExpandFolders(const std::vector<std::string>& names, bo
                                  "is a folder; -r, --recursive takes the patch files below it");
     }
     std::vector<std::string> found;
-    if (!FindFilesBelow(name, kPatchSuffix, &found)) {
-      err << "Unable to read all of folder: " << Printable(name) << std::endl;
-      *any_failed = true;
+    std::vector<UnreadableFolder> unreadable;
+    if (!FindFilesBelow(name, kPatchSuffix, &found, &unreadable)) *any_failed = true;
+    for (const UnreadableFolder& folder : unreadable) {
+      err << "Unable to read folder: " << Printable(folder.path) << "\n  "
+          << Printable(folder.reason) << std::endl;
     }
     if (found.empty()) {
       err << "No patch files (*.pch) below folder: " << Printable(name) << std::endl;

@@ -565,6 +565,39 @@ TEST(CliTest, NamesAFolderWithoutPatchesAndDoesTheRest) {
   EXPECT_FALSE(library.Unchanged("target.pch"));
 }
 
+// Each folder that cannot be listed is named with its reason; the rest of the tree is done.
+TEST(CliTest, NamesEachFolderItCannotRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to close a folder to another user";
+  ScratchFolder folder;
+  const Library library(folder.File("library/bank 1"));
+  std::filesystem::create_directories(folder.File("library/bank 2/closed"));
+  WriteBytes(folder.File("library/bank 2/closed/hidden.pch"), "out of reach\n");
+  chmod(folder.File("library").c_str(), 0755);
+  chmod(folder.File("library/bank 1").c_str(), 0755);
+  chmod(folder.File("library/bank 2").c_str(), 0755);
+  chmod(folder.File("library/bank 2/closed").c_str(), 0700);
+  GiveToUnprivileged(folder.File("library/bank 1"));
+  for (const std::string& fixture : kFixtures) GiveToUnprivileged(library.Path(fixture));
+
+  const CliResult result = RunCliUnprivileged(
+      folder, {"assign", "-r", "--dry-run", "-t", library.Path("template_a.pch"),
+               folder.File("library")});
+
+  EXPECT_EQ(1, result.status);
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_LE(2u, lines.size());
+  EXPECT_EQ((std::vector<std::string>{
+                "Unable to read folder: " + folder.File("library/bank 2/closed"),
+                "  Permission denied",
+            }),
+            std::vector<std::string>(lines.begin(), lines.begin() + 2));
+  // Every fixture of the readable bank was handled: two patches, one without an anchor,
+  // one that is no patch.
+  EXPECT_EQ("Dry run, no file changed. Targets that would be rewritten: 2, unchanged: 0, "
+            "not valid patches: 1, could not be written: 1",
+            LastLine(result.out));
+}
+
 TEST(CliTest, ShowsTheLibraryBelowAFolder) {
   ScratchFolder folder;
   const LibraryTree tree(folder);
