@@ -147,6 +147,7 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   QVERIFY(!form.ReportWindow->isVisible());  // there when asked for
   const QString shown = ShownReport(form);
   for (int i = 0; i < targets.size(); ++i) {  // the same files for the second run
+    QFile::remove(targets[i] + QLatin1Char('~'));  // an earlier backup would be kept
     QFile file(targets[i]);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(before[i]);
