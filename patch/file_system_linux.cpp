@@ -1,4 +1,5 @@
-// The POSIX form of the file-system steps, with Linux's anonymous files where they exist.
+// Linux's form of the file-system steps: anonymous files, the exchange of two names,
+// syncfs and openat2 where the kernel has them.
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <stdio.h>
@@ -330,7 +331,7 @@ bool InOwnGroups(gid_t group) {
   return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.end();
 }
 
-class PosixFileSystem : public FileSystem {
+class LinuxFileSystem : public FileSystem {
  public:
   ReadResult ReadFile(const std::string& path, std::string* bytes,
                       FileIdentity* identity) override {
@@ -651,7 +652,7 @@ class PosixFileSystem : public FileSystem {
 }  // namespace
 
 FileSystem& SystemFileSystem() {
-  static PosixFileSystem file_system;
+  static LinuxFileSystem file_system;
   return file_system;
 }
 
