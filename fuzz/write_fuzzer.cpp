@@ -1,7 +1,8 @@
 // Any bytes as a patch file and assignments drawn from the same input, rewritten by
 // WriteToFile: false only for a file without an anchor line, which is then untouched;
-// otherwise every line outside the old map sections stays, and the new blocks read back
-// as the record's maps less the numbers already written earlier in the block.
+// otherwise every line outside the old map sections stays as it stands, with the white
+// space before it, and the new blocks read back as the record's maps less the numbers
+// already written earlier in the block.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -27,57 +28,88 @@ void Require(bool condition, const char* promise) {
   std::abort();
 }
 
+// A line as a patch file reads it, and the white space read before it: blank lines and
+// indentation, which a rewrite keeps.
+struct Line {
+  std::string white_space_before;
+  std::string text;
+};
+
 // The lines a patch file reads as, worked out here without the library: CR dropped,
-// Ctrl-Z ends the file, leading white space and blank lines skipped.
-std::vector<std::string> ReadLines(std::string_view bytes) {
+// Ctrl-Z ends the file, white space before a line kept apart; then the white space left.
+struct Lines {
+  std::vector<Line> lines;
+  std::string white_space_after;
+};
+
+Lines ReadLines(std::string_view bytes) {
   std::string text;
   for (const char c : bytes.substr(0, bytes.find('\x1A'))) {
     if (c != '\r') text += c;
   }
-  std::vector<std::string> lines;
+  Lines read;
   std::size_t at = 0;
-  while ((at = text.find_first_not_of(" \t\n\v\f\r", at)) != std::string::npos) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end;
+  for (std::size_t start;
+       (start = text.find_first_not_of(" \t\n\v\f\r", at)) != std::string::npos;) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    read.lines.push_back({text.substr(at, start - at), text.substr(start, end - start)});
+    at = std::min(end + 1, text.size());
   }
-  return lines;
+  read.white_space_after = text.substr(at);
+  return read;
 }
 
 bool IsAnchor(const std::string& line) { return line == "[CustomDump]" || line == "[NameDump]"; }
 
 // The lines that survive the rewrite, and how many of them stand before the first anchor
 // (-1 when there is none). Old map sections lie in the stretches after "[/ParameterDump]",
-// "[/MorphMapDump]" or "[/KeyboardAssignment]" up to the next section that ends them.
+// "[/MorphMapDump]" or "[/KeyboardAssignment]" up to the next section that ends them; the
+// white space after the last line goes when it lies in such a stretch.
 struct Kept {
-  std::vector<std::string> lines;
+  Lines lines;
   int before_anchor = -1;
 };
 
-Kept KeptLines(const std::vector<std::string>& lines) {
+Kept KeptLines(const Lines& read) {
   Kept kept;
   bool skipping = false;
-  for (const std::string& line : lines) {
-    if (IsAnchor(line) && kept.before_anchor < 0) {
-      kept.before_anchor = static_cast<int>(kept.lines.size());
+  for (const Line& line : read.lines) {
+    if (IsAnchor(line.text) && kept.before_anchor < 0) {
+      kept.before_anchor = static_cast<int>(kept.lines.lines.size());
     }
-    if (IsAnchor(line) || line == "[ParameterDump]" || line == "[MorphMapDump]" ||
-        line == "[KeyboardAssignment]") {
+    if (IsAnchor(line.text) || line.text == "[ParameterDump]" || line.text == "[MorphMapDump]" ||
+        line.text == "[KeyboardAssignment]") {
       skipping = false;
     }
-    if (!skipping) kept.lines.push_back(line);
-    if (line == "[/ParameterDump]" || line == "[/MorphMapDump]" ||
-        line == "[/KeyboardAssignment]") {
+    if (!skipping) kept.lines.lines.push_back(line);
+    if (line.text == "[/ParameterDump]" || line.text == "[/MorphMapDump]" ||
+        line.text == "[/KeyboardAssignment]") {
       skipping = true;
     }
   }
+  if (!skipping) kept.lines.white_space_after = read.white_space_after;
   return kept;
 }
 
-std::string Joined(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+// Every LF written as CR LF.
+std::string WithCrLf(const std::string& text) {
+  std::string written;
+  for (const char c : text) written += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return written;
+}
+
+std::string Joined(const std::vector<Line>& lines, std::size_t from, std::size_t to) {
   std::string text;
-  for (std::size_t i = from; i < to; ++i) text += lines[i] + "\r\n";
+  for (std::size_t i = from; i < to; ++i) {
+    text += WithCrLf(lines[i].white_space_before) + lines[i].text + "\r\n";
+  }
   return text;
+}
+
+// The white space after the last line, its last piece ended like every line.
+std::string JoinedTrailing(const std::string& white_space) {
+  if (white_space.empty()) return "";
+  return WithCrLf(white_space) + (white_space.back() == '\n' ? "" : "\r\n");
 }
 
 // One map with every number after its first place in writing order (sections, modules,
@@ -153,16 +185,17 @@ void CheckOneInput(const std::uint8_t* data, std::size_t size) {
     return;
   }
   const auto anchor = static_cast<std::size_t>(kept.before_anchor);  // not -1 once written
-  const std::string before = Joined(kept.lines, 0, anchor);
+  const std::vector<Line>& lines = kept.lines.lines;
+  const std::string before = Joined(lines, 0, anchor);
   // The bytes from a Ctrl-Z on are not read, and follow the rewritten text as they were.
   const std::size_t end_of_text = old_bytes.find(kCtrlZ);
   const std::string after =
-      Joined(kept.lines, anchor, kept.lines.size()) +
+      Joined(lines, anchor, lines.size()) + JoinedTrailing(kept.lines.white_space_after) +
       (end_of_text == std::string::npos ? std::string() : old_bytes.substr(end_of_text));
   Require(new_bytes.size() >= before.size() + after.size(), "every kept line is written");
   Require(new_bytes.compare(0, before.size(), before) == 0, "the lines before the anchor");
   Require(new_bytes.compare(new_bytes.size() - after.size(), after.size(), after) == 0,
-          "the lines from the anchor on, then the bytes from a Ctrl-Z on");
+          "the lines from the anchor on, the white space after them, the bytes from a Ctrl-Z on");
 
   const std::string blocks =
       new_bytes.substr(before.size(), new_bytes.size() - before.size() - after.size());

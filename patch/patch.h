@@ -73,9 +73,11 @@ class Patch {
   void WriteCtrlMap(std::string* out) const;
 
   // The new content of a patch file: `file_bytes` read line by line, the old map sections
-  // dropped, the two blocks inserted before the first "[CustomDump]" or "[NameDump]" line,
-  // every line ending CR LF; the bytes from a Ctrl-Z on, which reading ignores, follow as
-  // they were. False, with `out` unspecified, when the file has no such line.
+  // dropped, the two blocks inserted before the first "[CustomDump]" or "[NameDump]" line
+  // and the blank lines ahead of it. Every other line stays as it stands, with the blank
+  // lines and indentation before it; CR bytes are dropped as in reading and every line ends
+  // CR LF. The bytes from a Ctrl-Z on, which reading ignores, follow as they were. False,
+  // with `out` unspecified, when the file has no such line.
   [[nodiscard]] bool RewriteText(std::string_view file_bytes, std::string* out) const;
 
   // Rewrites `path` with this record's maps in place of the old ones, through

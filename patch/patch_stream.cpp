@@ -63,9 +63,17 @@ bool PatchStream::ReadLine(std::string* line) {
 }
 
 bool PatchStream::ReadLine(std::string_view* line) {
+  std::string_view white_space_before;
+  return ReadLine(line, &white_space_before);
+}
+
+bool PatchStream::ReadLine(std::string_view* line, std::string_view* white_space_before) {
   *line = {};
+  *white_space_before = {};
   if (failed_) return false;
+  const std::size_t start = position_;
   SkipWhiteSpace();
+  *white_space_before = {text_.data() + start, position_ - start};  // unchecked, on the hot path
   if (AtEnd()) return Fail();
   std::size_t end = text_.find('\n', position_);
   if (end == std::string_view::npos) end = text_.size();

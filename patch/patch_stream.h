@@ -28,6 +28,9 @@ class PatchStream {
   bool ReadLine(std::string* line);
   // The same, without a copy: `line` views the stream's text and lives as long as it.
   bool ReadLine(std::string_view* line);
+  // The same, and `white_space_before` views the white space skipped before the line (blank
+  // lines and indentation, which a rewrite keeps) or, when only white space is left, that.
+  bool ReadLine(std::string_view* line, std::string_view* white_space_before);
 
   // Reads lines until one equals `line`, leaving the stream just after it; fails when none
   // does. The same as ReadLine in a loop, but it searches instead of taking each line.

@@ -82,6 +82,28 @@ void WriteBlock(const BlockFields& block, std::string* out) {
   AppendLine(block.close, out);
 }
 
+// White space kept as it stands, each line end in it written CR LF like every other.
+void AppendWhiteSpace(std::string_view white_space, std::string* out) {
+  for (std::size_t line_feed; (line_feed = white_space.find('\n')) != std::string_view::npos;) {
+    AppendLine(white_space.substr(0, line_feed), out);
+    white_space.remove_prefix(line_feed + 1);
+  }
+  out->append(white_space);
+}
+
+// A kept line goes with the blank lines and indentation before it.
+void AppendKeptLine(std::string_view white_space_before, std::string_view line, std::string* out) {
+  if (!white_space_before.empty()) AppendWhiteSpace(white_space_before, out);  // seldom
+  AppendLine(line, out);
+}
+
+// White space after the last line stays as lines of its own, the last one ended too.
+void AppendTrailingWhiteSpace(std::string_view white_space, std::string* out) {
+  if (white_space.empty()) return;
+  AppendWhiteSpace(white_space, out);
+  if (white_space.back() != '\n') out->append(kLineEnd);
+}
+
 bool IsAnchor(std::string_view line) { return line == kCustomDump || line == kNameDump; }
 
 bool EndsSkipping(std::string_view line) {
@@ -109,8 +131,11 @@ bool Patch::RewriteText(std::string_view file_bytes, std::string* out) const {
   bool skipping = false;
   bool blocks_written = false;
   std::string_view line;
-  while (stream.ReadLine(&line)) {
+  std::string_view white_space;
+  while (stream.ReadLine(&line, &white_space)) {
     if (IsAnchor(line)) {
+      // Before the blank lines ahead of the anchor, which go with it: a rewrite of this
+      // output then drops the blocks whole and writes them back in the same place.
       if (!blocks_written) {
         WriteKnobMap(out);
         WriteCtrlMap(out);
@@ -119,9 +144,10 @@ bool Patch::RewriteText(std::string_view file_bytes, std::string* out) const {
       skipping = false;
     }
     if (EndsSkipping(line)) skipping = false;
-    if (!skipping) AppendLine(line, out);
+    if (!skipping) AppendKeptLine(white_space, line, out);
     if (StartsSkipping(line)) skipping = true;
   }
+  if (!skipping) AppendTrailingWhiteSpace(white_space, out);
   const std::size_t end_of_text = file_bytes.find(kCtrlZ);
   if (end_of_text != std::string_view::npos) out->append(file_bytes.substr(end_of_text));
   // Without an anchor the old map sections would be dropped and no new ones written.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmere {
@@ -51,6 +52,50 @@ TEST(LineReaderTest, FailsOnlyWhenNothingButWhiteSpaceIsLeft) {
   EXPECT_FALSE(stream.ReadLine(&line));
   EXPECT_EQ("", line);
   EXPECT_TRUE(stream.failed());
+}
+
+// Each line with the white space read before it, then the white space left at the end.
+std::vector<std::pair<std::string, std::string>> ReadAllLinesWithWhiteSpace(
+    const std::string& bytes) {
+  PatchStream stream(bytes);
+  std::vector<std::pair<std::string, std::string>> lines;
+  std::string_view line;
+  std::string_view white_space;
+  while (stream.ReadLine(&line, &white_space)) lines.emplace_back(white_space, line);
+  lines.emplace_back(white_space, "(end)");
+  return lines;
+}
+
+TEST(LineReaderTest, GivesTheWhiteSpaceBeforeEachLineAndAfterTheLast) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<std::string, std::string>> lines;
+  } kCases[] = {
+      {"none", "a\nb", {{"", "a"}, {"", "b"}, {"", "(end)"}}},
+      {"blank lines and indentation",
+       "\n  a\n\n\t \n\v\fb\n",
+       {{"\n  ", "a"}, {"\n\t \n\v\f", "b"}, {"", "(end)"}}},
+      {"white space after the last line", "a\n\n  ", {{"", "a"}, {"\n  ", "(end)"}}},
+      {"CR bytes are dropped from it", "\r\n \r\ta\r\n\r\n", {{"\n \t", "a"}, {"\n", "(end)"}}},
+      {"it ends at a Ctrl-Z", "a\n \x1A\n b", {{"", "a"}, {" ", "(end)"}}},
+      {"only white space", " \n ", {{" \n ", "(end)"}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.lines, ReadAllLinesWithWhiteSpace(c.bytes));
+  }
+}
+
+TEST(LineReaderTest, AfterAFailureTheWhiteSpaceBeforeIsEmpty) {
+  PatchStream stream("x \n\n y\n");
+  std::int32_t value = 0;
+  ASSERT_FALSE(stream.ExtractNumber(&value));
+  std::string_view line = "stale";
+  std::string_view white_space = "stale";
+  EXPECT_FALSE(stream.ReadLine(&line, &white_space));
+  EXPECT_EQ("", line);
+  EXPECT_EQ("", white_space);
 }
 
 std::vector<std::string> ReadAllTokens(const std::string& bytes) {

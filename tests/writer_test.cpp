@@ -205,25 +205,37 @@ void AssignSome(Patch& p) {
   p.CtrlSection2[2] = 64;
 }
 
+bool EveryLineEndsWithCrLf(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return text.empty() || text.back() == '\n';
+}
+
 std::string Fixture(const std::string& name) {
   return std::string(QUILLMERE_TEST_DATA) + "/rewrite/" + name;
 }
 
+struct GoldenCase {
+  const char* name;
+  void (*state)(Patch&);
+};
+
+// Each tests/data/rewrite/NAME.pch rewritten from a record in this state is NAME.expected.
+const GoldenCase kGoldenCases[] = {
+    {"usual_order", AssignSome},         {"lf_only", AssignSome},
+    {"no_final_line_break", AssignSome}, {"flags_off", [](Patch&) {}},
+    {"name_dump_only", AssignSome},      {"several_anchors", AssignSome},
+    {"custom_before_morph", AssignSome}, {"name_dump_trailing_blank", AssignSome},
+    {"indented_anchor", AssignSome},     {"skipped_stretches", AssignSome},
+};
+
 // Each tests/data/rewrite/NAME.pch, rewritten, gives NAME.expected byte for byte, both in
 // memory and on disk.
 TEST(RewriteTest, MatchesTheGoldenFiles) {
-  const struct {
-    const char* name;
-    std::function<void(Patch&)> state;
-  } kCases[] = {
-      {"usual_order", AssignSome},         {"lf_only", AssignSome},
-      {"no_final_line_break", AssignSome}, {"flags_off", [](Patch&) {}},
-      {"name_dump_only", AssignSome},      {"several_anchors", AssignSome},
-      {"custom_before_morph", AssignSome}, {"name_dump_trailing_blank", AssignSome},
-      {"indented_anchor", AssignSome},     {"skipped_stretches", AssignSome},
-  };
   ScratchFolder folder;
-  for (const auto& c : kCases) {
+  for (const auto& c : kGoldenCases) {
     SCOPED_TRACE(c.name);
     const std::string input = ReadBytes(Fixture(std::string(c.name) + ".pch"));
     const std::string expected = ReadBytes(Fixture(std::string(c.name) + ".expected"));
@@ -240,6 +252,106 @@ TEST(RewriteTest, MatchesTheGoldenFiles) {
     EXPECT_TRUE(patch->WriteToFile(path));
     EXPECT_EQ(expected, ReadBytes(path));
   }
+}
+
+TEST(RewriteTest, RewritingItsOwnOutputChangesNothing) {
+  for (const auto& c : kGoldenCases) {
+    SCOPED_TRACE(c.name);
+    const std::string once = ReadBytes(Fixture(std::string(c.name) + ".expected"));
+    ASSERT_FALSE(once.empty());
+    auto patch = std::make_unique<Patch>();
+    c.state(*patch);
+    std::string twice;
+    EXPECT_TRUE(patch->RewriteText(once, &twice));
+    EXPECT_EQ(once, twice);
+  }
+}
+
+// A record without changed maps writes no block, so only the kept lines show.
+std::string RewriteWithoutBlocks(const std::string& bytes) {
+  std::string out;
+  EXPECT_TRUE(std::make_unique<Patch>()->RewriteText(bytes, &out));
+  return out;
+}
+
+TEST(RewriteTest, KeepsEveryLineItKeepsAsItStands) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  } kCases[] = {
+      {"the blank and indented lines of the notes",
+       "[NameDump]\n[/NameDump]\n[Notes]\nfirst\n\n  indented\n\t\n\n   last \n[/Notes]\n",
+       "[NameDump]\r\n[/NameDump]\r\n[Notes]\r\nfirst\r\n\r\n  indented\r\n\t\r\n\r\n"
+       "   last \r\n[/Notes]\r\n"},
+      {"blank lines at the start", "\n \n[NameDump]\n", "\r\n \r\n[NameDump]\r\n"},
+      {"vertical tab and form feed", "[NameDump]\n\v\f1\n", "[NameDump]\r\n\v\f1\r\n"},
+      {"CR bytes go, as in reading", "[NameDump]\r\n \r\r\n\r 1\r2\r\n",
+       "[NameDump]\r\n \r\n 12\r\n"},
+      {"an indented last line without a line feed", "[NameDump]\n\n  1",
+       "[NameDump]\r\n\r\n  1\r\n"},
+      {"white space after the last line", "[NameDump]\n\n \t", "[NameDump]\r\n\r\n \t\r\n"},
+      {"blank lines after the last line", "[NameDump]\r\n\r\n\r\n", "[NameDump]\r\n\r\n\r\n"},
+      {"white space before a Ctrl-Z", "[NameDump]\n  \x1A \n", "[NameDump]\r\n  \r\n\x1A \n"},
+      {"white space after the last line of a dropped section",
+       "[NameDump]\n[/KeyboardAssignment]\n[KnobMapDump]\n\n  ",
+       "[NameDump]\r\n[/KeyboardAssignment]\r\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, RewriteWithoutBlocks(c.bytes));
+    EXPECT_EQ(c.expected, RewriteWithoutBlocks(c.expected)) << "rewritten twice";
+  }
+}
+
+TEST(RewriteTest, BlankLinesGoWithTheLinesTheyStandBefore) {
+  const std::string knob_block = "[KnobMapDump]\r\n0 2 1 3\r\n[/KnobMapDump]\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  } kCases[] = {
+      {"inside a dropped old map section",
+       "[/KeyboardAssignment]\n\n[KnobMapDump]\n\n0 1 0 18\n[/KnobMapDump]\n \n"
+       "[CtrlMapDump]\n[/CtrlMapDump]\n[NameDump]\n",
+       "[/KeyboardAssignment]\r\n" + knob_block + "[NameDump]\r\n"},
+      {"ahead of the anchor, after the new blocks",
+       "[/KeyboardAssignment]\n[KnobMapDump]\n[/KnobMapDump]\n\n\n  [CustomDump]\n",
+       "[/KeyboardAssignment]\r\n" + knob_block + "\r\n\r\n  [CustomDump]\r\n"},
+      {"ahead of the line that ends the dropping",
+       "[/ParameterDump]\n[KnobMapDump]\n[/KnobMapDump]\n\n[MorphMapDump]\n[/MorphMapDump]\n"
+       "[NameDump]\n",
+       "[/ParameterDump]\r\n\r\n[MorphMapDump]\r\n[/MorphMapDump]\r\n" + knob_block +
+           "[NameDump]\r\n"},
+  };
+  auto patch = std::make_unique<Patch>();
+  patch->KnobChanged = 1;
+  patch->KnobMap[0][2][1] = 3;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string once;
+    std::string twice;
+    EXPECT_TRUE(patch->RewriteText(c.bytes, &once));
+    EXPECT_EQ(c.expected, once);
+    EXPECT_TRUE(patch->RewriteText(once, &twice));
+    EXPECT_EQ(c.expected, twice) << "rewritten twice";
+  }
+}
+
+// Its maps are written just as a rewrite writes them, so a patch that is its own template
+// stays as it is, blank lines and indentation included.
+TEST(RewriteTest, ACrLfPatchWithItsOwnAssignmentsIsItsOwnRewrite) {
+  const std::string bytes = ReadBytes(Fixture("own_assignments_crlf.pch"));
+  ASSERT_TRUE(EveryLineEndsWithCrLf(bytes));
+  ASSERT_NE(std::string::npos, bytes.find("\r\n\r\n"));
+  ASSERT_NE(std::string::npos, bytes.find("\r\n  "));
+  auto patch = std::make_unique<Patch>();
+  ReadWholePatch(bytes, patch.get());
+  ASSERT_EQ(1, patch->KnobChanged);
+  ASSERT_EQ(1, patch->CtrlChanged);
+  std::string out;
+  EXPECT_TRUE(patch->RewriteText(bytes, &out));
+  EXPECT_EQ(bytes, out);
 }
 
 // The fixtures must hold the line ends their names promise, or the cases above prove less.
@@ -397,14 +509,6 @@ std::vector<std::string> LinesOutsideMaps(std::string_view bytes) {
   return lines;
 }
 
-bool EveryLineEndsWithCrLf(const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
-  }
-  return text.empty() || text.back() == '\n';
-}
-
 TEST(RewriteRoundTripTest, RealPatchesKeepAllButRepeatedNumbers) {
   const std::filesystem::path corpus = QUILLMERE_REAL_CORPUS;
   if (!std::filesystem::is_directory(corpus)) {
@@ -447,6 +551,9 @@ TEST(RewriteRoundTripTest, RealPatchesKeepAllButRepeatedNumbers) {
     WriteBytes(copy, bytes);
     EXPECT_TRUE(after->WriteToFile(copy));
     EXPECT_EQ(out, ReadBytes(copy));  // the reread record writes the very same blocks
+    std::string twice;
+    ASSERT_TRUE(after->RewriteText(out, &twice));
+    EXPECT_EQ(out, twice);
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no valid patch among " << files.size() << " files";
