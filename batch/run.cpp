@@ -30,14 +30,30 @@ void LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_sys
   record.ReadPatchText(bytes, TransfersCtrl(mode), TransfersKnobs(mode));
 }
 
-// Reads the target; a file that is not valid gets its state and reason here.
-void ReadTarget(FileSystem& file_system, PendingTarget* target) {
-  if (!ReadForRewrite(file_system, target->path, &target->read, &target->reason) ||
-      !IsValidPatchText(target->read.bytes)) {
+// A target's troubles never end the run: whatever a step throws is reported for it alone.
+template <typename Step>
+void Guarded(PendingTarget* target, Step step) {
+  try {
+    step();
+  } catch (const std::exception& error) {
+    target->record.reset();
     target->state = PendingTarget::State::kNotValid;
-  } else {
-    target->state = PendingTarget::State::kWritable;
+    target->reason = error.what();
   }
+}
+
+// Reads the target; a file that is not valid gets its state and reason here.
+PendingTarget ReadPendingTarget(FileSystem& file_system, const std::string& path, int done) {
+  PendingTarget target;
+  target.path = path;
+  target.done = done;
+  Guarded(&target, [&] {
+    const bool valid = ReadForRewrite(file_system, path, &target.read, &target.reason) &&
+                       IsValidPatchText(target.read.bytes);
+    target.state = valid ? PendingTarget::State::kWouldBeRewritten
+                         : PendingTarget::State::kNotValid;
+  });
+  return target;
 }
 
 // What a run that writes nothing foresees for each file it would rewrite, so that a file
@@ -85,7 +101,7 @@ void MergeTarget(const std::vector<PreparedTemplate>& templates, const RunOption
   } else if (PrepareReplacement(file_system, target->read, new_bytes, &target->temporary,
                                 &target->reason)) {
     target->state = PendingTarget::State::kWritten;
-    if (!PlanTargetBackup(options, file_system, target)) file_system.Discard(&target->temporary);
+    PlanTargetBackup(options, file_system, target);
   } else {
     target->state = PendingTarget::State::kNotWritable;
   }
@@ -96,34 +112,6 @@ void TakeForecast(const Forecasts& forecasts, PendingTarget* target) {
   const FileIdentity& identity = target->read.identity;
   const auto forecast = forecasts.find({identity.device, identity.inode});
   if (forecast != forecasts.end()) target->read.bytes = forecast->second;
-}
-
-// A target's troubles never end the run: whatever it throws is reported for it alone.
-PendingTarget HandleTarget(const std::string& path, int done,
-                           const std::vector<PreparedTemplate>& templates,
-                           const RunOptions& options, FileSystem& file_system,
-                           TargetBatch& batch, Forecasts& forecasts) {
-  PendingTarget target;
-  target.path = path;
-  target.done = done;
-  try {
-    ReadTarget(file_system, &target);
-    if (target.state == PendingTarget::State::kNotValid) return target;
-    // The same file twice: the second sees the first's result.
-    if (batch.Holds(target.read)) {
-      batch.Finish();
-      ReadTarget(file_system, &target);
-      if (target.state == PendingTarget::State::kNotValid) return target;
-    }
-    TakeForecast(forecasts, &target);
-    MergeTarget(templates, options, file_system, forecasts, &target);
-  } catch (const std::exception& error) {
-    if (target.state == PendingTarget::State::kWritten) file_system.Discard(&target.temporary);
-    target.record.reset();
-    target.state = PendingTarget::State::kNotValid;
-    target.reason = error.what();
-  }
-  return target;
 }
 
 }  // namespace
@@ -158,8 +146,19 @@ bool RunAssignment(const std::vector<std::string>& templates,
       batch.SyncRenames();
       return false;
     }
-    const bool full = batch.Add(
-        HandleTarget(path, ++done, prepared, options, file_system, batch, forecasts));
+    PendingTarget target = ReadPendingTarget(file_system, path, ++done);
+    // The same file twice: the second sees the first's result.
+    if (target.state != PendingTarget::State::kNotValid && batch.Holds(target.read)) {
+      batch.Finish();
+      target = ReadPendingTarget(file_system, path, target.done);
+    }
+    if (target.state != PendingTarget::State::kNotValid) {
+      Guarded(&target, [&] {
+        TakeForecast(forecasts, &target);
+        MergeTarget(prepared, options, file_system, forecasts, &target);
+      });
+    }
+    const bool full = batch.Add(std::move(target));
     // A run that writes nothing has nothing to make durable, so it shows each at once.
     if (full || !options.write_targets) batch.Finish();
   }

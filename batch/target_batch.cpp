@@ -6,12 +6,6 @@
 
 namespace quillmere {
 
-TargetBatch::~TargetBatch() {
-  for (PendingTarget& target : pending_) {
-    if (target.state == PendingTarget::State::kWritten) file_system_.Discard(&target.temporary);
-  }
-}
-
 bool TargetBatch::SyncRenames() {
   std::vector<std::string> files;
   for (const auto& [device, file] : rewritten_on_) files.push_back(file);
@@ -63,7 +57,7 @@ void TargetBatch::Report(PendingTarget& target, bool synced) {
     case PendingTarget::State::kUnchanged:
       observer_.Unchanged(target.path);
       return;
-    case PendingTarget::State::kWritable:
+    case PendingTarget::State::kWouldBeRewritten:
       observer_.Rewritten(target.path, target.backup);
       return;
     case PendingTarget::State::kWritten:
@@ -71,7 +65,6 @@ void TargetBatch::Report(PendingTarget& target, bool synced) {
   }
   std::string reason;
   if (!synced) {
-    file_system_.Discard(&target.temporary);
     observer_.WriteError(target.path, "writing the new file to the disk failed");
   } else if (CommitReplacement(file_system_, target.read, &target.temporary, target.backup.path,
                                 &reason)) {

@@ -21,7 +21,9 @@ class RunObserver;
 
 // One target as far as the run got with it before the batch is made durable.
 struct PendingTarget {
-  enum class State { kNotValid, kNotWritable, kUnchanged, kWritable, kWritten };
+  // kWouldBeRewritten: valid, and so far nothing says it cannot be rewritten; a run that
+  // writes nothing reports it as rewritten.
+  enum class State { kNotValid, kNotWritable, kUnchanged, kWouldBeRewritten, kWritten };
 
   std::string path;
   int done = 0;  // its progress step
@@ -30,7 +32,7 @@ struct PendingTarget {
   State state = State::kNotValid;
   std::string reason;
   TemporaryFile temporary;  // the new content, for kWritten
-  BackupPlan backup;        // for kWritable and kWritten
+  BackupPlan backup;        // for kWouldBeRewritten and kWritten
 };
 
 class TargetBatch {
@@ -44,8 +46,6 @@ class TargetBatch {
       : file_system_(file_system), observer_(observer), total_(total), max_targets_(max_targets) {}
   TargetBatch(const TargetBatch&) = delete;
   TargetBatch& operator=(const TargetBatch&) = delete;
-  // A batch left unfinished (an exception on its way out) leaves no new file behind.
-  ~TargetBatch();
 
   bool empty() const { return pending_.empty(); }
   // True when the batch already holds the file that `read` was read from.

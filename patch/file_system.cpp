@@ -2,6 +2,22 @@
 
 namespace quillmere {
 
+TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
+  if (this == &other) return *this;
+  Discard();
+  path = std::move(other.path);
+  handle = std::exchange(other.handle, -1);
+  anonymous = other.anonymous;
+  identity = other.identity;
+  file_system_ = std::exchange(other.file_system_, nullptr);
+  return *this;
+}
+
+void TemporaryFile::Discard() {
+  if (file_system_ != nullptr) file_system_->Discard(this);
+  file_system_ = nullptr;
+}
+
 std::string ReadFailureText(ReadResult result, FileSystem& file_system) {
   switch (result) {
     case ReadResult::kRead:
@@ -52,7 +68,7 @@ bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target, std::
   } else {
     return true;
   }
-  file_system.Discard(temporary);
+  *temporary = TemporaryFile();
   return false;
 }
 
@@ -61,12 +77,13 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
                        std::string* reason) {
   if (!file_system.Close(temporary)) {
     *reason = "writing the new file failed: " + file_system.LastErrorText();
-    file_system.Discard(temporary);
+    *temporary = TemporaryFile();
     return false;
   }
   switch (file_system.ReplaceIfSame(temporary->path, target.file, target.identity,
                                     temporary->identity, backup)) {
     case ReplaceResult::kReplaced:
+      temporary->Release();
       return true;
     case ReplaceResult::kChanged:
       // Another program saved it meanwhile: its change stays, and ours is not made.
@@ -75,13 +92,13 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
     case ReplaceResult::kChangedOlderKept:
       *reason = "the file changed after it was read; an older version another program saved "
                 "meanwhile was kept as " + temporary->path;
-      temporary->path.clear();  // not ours to remove
+      temporary->Release();
       break;
     case ReplaceResult::kFailed:
       *reason = "the new file cannot take the old one's place: " + file_system.LastErrorText();
       break;
   }
-  file_system.Discard(temporary);
+  *temporary = TemporaryFile();
   return false;
 }
 
@@ -91,7 +108,6 @@ bool ReplaceFileContent(FileSystem& file_system, const ReadTarget& target, std::
   if (!PrepareReplacement(file_system, target, bytes, &temporary, reason)) return false;
   if (!file_system.Sync(temporary)) {
     *reason = "writing the new file to the disk failed: " + file_system.LastErrorText();
-    file_system.Discard(&temporary);
     return false;
   }
   return CommitReplacement(file_system, target, &temporary, backup, reason);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmere {
@@ -54,13 +55,38 @@ struct FileIdentity {
   }
 };
 
-// A new file that is open for writing. `path` is its name beside the file it will replace;
-// an anonymous file gets that name only when it is closed, and `identity` is what it was then.
-struct TemporaryFile {
+class FileSystem;
+
+// A new file that is open for writing, and owned: it is closed and removed when its owner
+// goes, unless released. `path` is its name beside the file it will replace; an anonymous
+// file gets that name only when it is closed, and `identity` is what it was then. The
+// fields are the file system's to set.
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  TemporaryFile(FileSystem& file_system, std::string name, std::intptr_t open_handle,
+                bool is_anonymous)
+      : path(std::move(name)),
+        handle(open_handle),
+        anonymous(is_anonymous),
+        file_system_(&file_system) {}
+  TemporaryFile(TemporaryFile&& other) noexcept { *this = std::move(other); }
+  TemporaryFile& operator=(TemporaryFile&& other) noexcept;
+  ~TemporaryFile() { Discard(); }
+
+  // The file is no longer this program's to remove: it took the place it was made for, or
+  // holds what another program saved.
+  void Release() { file_system_ = nullptr; }
+
   std::string path;
   std::intptr_t handle = -1;
   bool anonymous = false;
   FileIdentity identity;
+
+ private:
+  void Discard();
+
+  FileSystem* file_system_ = nullptr;
 };
 
 class FileSystem {
@@ -108,8 +134,6 @@ class FileSystem {
   virtual bool SyncNames(const std::vector<std::string>& /*files*/) { return true; }
   // Closes the file, and sets its identity; an anonymous one is given its name first.
   virtual bool Close(TemporaryFile* temporary) = 0;
-  // Closes and removes the temporary file, whatever state it is in.
-  virtual void Discard(TemporaryFile* temporary) = 0;
   // Puts `from`, while it is still `replacement`, in the place of `to` (a name in the same
   // folder), only while `to` is still the version `expected`: where the system can, in one
   // atomic exchange that is undone when the file it displaced is another. Nothing another
@@ -130,6 +154,11 @@ class FileSystem {
 
   // The last error of this thread's system call, in words.
   virtual std::string LastErrorText() = 0;
+
+ private:
+  friend class TemporaryFile;
+  // Closes and removes the temporary file, whatever state it is in.
+  virtual void Discard(TemporaryFile* temporary) = 0;
 };
 
 // The running system's file system. Lives for the whole program.
@@ -162,7 +191,7 @@ std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target);
 // PrepareReplacement checks, writes and dresses the new file (left open and unsynced);
 // once its data is on the disk, CommitReplacement names it and renames it over the target
 // while that is still the version read, the original becoming `backup` unless that is
-// empty. Each removes the new file when it fails.
+// empty. On failure the new file goes with `temporary`.
 [[nodiscard]] bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target,
                                       std::string_view bytes, TemporaryFile* temporary,
                                       std::string* reason);

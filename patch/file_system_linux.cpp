@@ -386,9 +386,7 @@ class LinuxFileSystem : public FileSystem {
     const int anonymous =
         open(FolderOf(file).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (anonymous >= 0) {
-      temporary->path = TemporaryPattern(file);
-      temporary->handle = anonymous;
-      temporary->anonymous = true;
+      *temporary = TemporaryFile(*this, TemporaryPattern(file), anonymous, true);
       return true;
     }
     // Only a system or file system without anonymous files gets a named one from the start.
@@ -397,9 +395,7 @@ class LinuxFileSystem : public FileSystem {
     // mkostemp opens with O_CREAT | O_EXCL, which never follows a link at the final name.
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    temporary->path = name;
-    temporary->handle = fd;
-    temporary->anonymous = false;
+    *temporary = TemporaryFile(*this, name, fd, false);
     return true;
   }
 
@@ -492,12 +488,6 @@ class LinuxFileSystem : public FileSystem {
     return result == 0;
   }
 
-  void Discard(TemporaryFile* temporary) override {
-    if (temporary->handle >= 0) close(Descriptor(*temporary));
-    temporary->handle = -1;
-    if (!temporary->anonymous && !temporary->path.empty()) unlink(temporary->path.c_str());
-    temporary->path.clear();
-  }
 
   // The new content is on the disk before it takes the name, so whenever the rename itself
   // reaches the disk, the name holds either the old file or the new one, whole. Every name
@@ -551,6 +541,13 @@ class LinuxFileSystem : public FileSystem {
   std::string LastErrorText() override { return std::strerror(errno); }
 
  private:
+  void Discard(TemporaryFile* temporary) override {
+    if (temporary->handle >= 0) close(Descriptor(*temporary));
+    temporary->handle = -1;
+    if (!temporary->anonymous && !temporary->path.empty()) unlink(temporary->path.c_str());
+    temporary->path.clear();
+  }
+
   // A file system without the exchange: `to` was checked just before, then it is renamed
   // over. The backup is linked first; a stop between the two leaves it as the file's second
   // name, which a later run and restore take for what it is.

@@ -234,9 +234,8 @@ class WindowsFileSystem : public FileSystem {
       const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr,
                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
-        temporary->path = candidate;
-        temporary->handle = reinterpret_cast<std::intptr_t>(handle);
-        temporary->anonymous = false;
+        *temporary =
+            TemporaryFile(*this, candidate, reinterpret_cast<std::intptr_t>(handle), false);
         return true;
       }
       if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -278,12 +277,6 @@ class WindowsFileSystem : public FileSystem {
     return closed;
   }
 
-  void Discard(TemporaryFile* temporary) override {
-    if (temporary->handle != -1) CloseHandle(Handle(*temporary));
-    temporary->handle = -1;
-    if (!temporary->path.empty()) DeleteFileW(Widen(temporary->path).c_str());
-    temporary->path.clear();
-  }
 
   // Windows has no exchange of two names: the file is checked just before the move.
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
@@ -342,6 +335,14 @@ class WindowsFileSystem : public FileSystem {
   }
 
   std::string LastErrorText() override { return "error " + std::to_string(GetLastError()); }
+
+ private:
+  void Discard(TemporaryFile* temporary) override {
+    if (temporary->handle != -1) CloseHandle(Handle(*temporary));
+    temporary->handle = -1;
+    if (!temporary->path.empty()) DeleteFileW(Widen(temporary->path).c_str());
+    temporary->path.clear();
+  }
 };
 
 }  // namespace

@@ -97,7 +97,6 @@ class FailingFileSystem : public FileSystem {
     if (!temporary->path.empty()) temporary_path_ = temporary->path;
     return !fails && closed;
   }
-  void Discard(TemporaryFile* temporary) override { real_.Discard(temporary); }
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
                               const std::string& backup) override {
@@ -118,6 +117,9 @@ class FailingFileSystem : public FileSystem {
   const std::string& temporary_path() const { return temporary_path_; }
 
  private:
+  // Every temporary file is made, and so discarded, by the system's file system.
+  void Discard(TemporaryFile* /*temporary*/) override {}
+
   bool Fails(Step step) {
     const int call = ++calls_[step];
     const auto action = actions_.find({step, call});
