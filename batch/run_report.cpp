@@ -1,5 +1,7 @@
 #include "run_report.h"
 
+#include <utility>
+
 #include "backup.h"
 #include "change_report.h"
 #include "change_report_text.h"
@@ -15,38 +17,64 @@ std::string FailureLines(const char* text, const std::string& path, const std::s
   return lines;
 }
 
+// For a report that nothing else shows: the run's own defaults.
+class NothingShown : public RunObserver {
+ public:
+  void Progress(int /*done*/, int /*total*/) override {}
+  void StatusText(const std::string& /*text*/) override {}
+  void ReadError(const std::string& /*path*/, const std::string& /*reason*/) override {}
+  void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {}
+};
+
+RunObserver& Shown(RunObserver* shown) {
+  static RunObserver& nothing = *new NothingShown;  // never destroyed: no destructor at exit
+  return shown != nullptr ? *shown : nothing;
+}
+
 }  // namespace
 
 std::string ReadErrorLines(const std::string& path, const std::string& reason) {
   return FailureLines(kReadErrorText, path, reason);
 }
 
-ReportPieces::ReportPieces(bool report_changes, const RunOptions& options)
-    : report_changes_(report_changes),
-      dry_run_(!options.write_targets),
-      keep_backups_(options.keep_backups) {}
+RunReport::RunReport(bool report_changes, const RunOptions& options, ReportSink& sink,
+                     RunObserver* shown)
+    : sink_(sink),
+      shown_(Shown(shown)),
+      report_changes_(report_changes),
+      dry_run_(!options.write_targets) {}
 
-ReportPiece ReportPieces::ReadError(const std::string& path, const std::string& reason) {
-  return {{}, ReadErrorLines(path, reason)};
+RunReport::RunReport(RunObserver& shown, const RunOptions& options)
+    : sink_(own_text_), shown_(shown), report_changes_(true), dry_run_(!options.write_targets) {}
+
+void RunReport::Progress(int done, int total) { shown_.Progress(done, total); }
+
+void RunReport::StatusText(const std::string& text) { shown_.StatusText(text); }
+
+void RunReport::ReadError(const std::string& path, const std::string& reason) {
+  ++counts_.not_valid;
+  Give({{}, ReadErrorLines(path, reason)});
+  shown_.ReadError(path, reason);
 }
 
-ReportPiece ReportPieces::WriteError(const std::string& path, const std::string& reason) {
-  ReportPiece piece{dry_run_ ? std::string() : pending_,
-                    FailureLines(kWriteErrorText, path, reason)};
+void RunReport::WriteError(const std::string& path, const std::string& reason) {
+  ++counts_.not_written;
+  Give({dry_run_ ? std::string() : pending_, FailureLines(kWriteErrorText, path, reason)});
   pending_.clear();
-  return piece;
+  shown_.WriteError(path, reason);
 }
 
-void ReportPieces::Merged(const std::string& path, const Patch& target,
-                          std::string_view file_bytes) {
+void RunReport::Merged(const std::string& path, const Patch& target, std::string_view file_bytes) {
   pending_.clear();
   ChangeReport report;
   if (report_changes_ && BuildChangeReport(file_bytes, target, &report)) {
     pending_ = FormatChangeReport(Printable(path), report, target);
   }
+  shown_.Merged(path, target, file_bytes);
 }
 
-ReportPiece ReportPieces::Rewritten(const std::string& path, const BackupPlan& backup) {
+void RunReport::Rewritten(const std::string& path, const BackupPlan& backup) {
+  ++counts_.rewritten;
   ReportPiece piece{std::move(pending_), {}};
   pending_.clear();
   if (report_changes_ && backup.kind == BackupPlan::Kind::kMake) {
@@ -58,51 +86,24 @@ ReportPiece ReportPieces::Rewritten(const std::string& path, const BackupPlan& b
                      Printable(backup.path) + '\n';
   }
   if (!backup.problem.empty()) {
+    ++counts_.backup_problems;
     piece.failure = FailureLines(kBackupErrorText, path, backup.path + " " + backup.problem);
   }
-  return piece;
-}
-
-ReportPiece ReportPieces::Unchanged(const std::string& /*path*/) {
-  ReportPiece piece{std::move(pending_), {}};
-  pending_.clear();
-  return piece;
-}
-
-RunReport::RunReport(RunObserver& shown, const RunOptions& options)
-    : shown_(shown), pieces_(true, options) {}
-
-void RunReport::Progress(int done, int total) { shown_.Progress(done, total); }
-
-void RunReport::StatusText(const std::string& text) { shown_.StatusText(text); }
-
-void RunReport::ReadError(const std::string& path, const std::string& reason) {
-  Add(ReportPieces::ReadError(path, reason));
-  shown_.ReadError(path, reason);
-}
-
-void RunReport::WriteError(const std::string& path, const std::string& reason) {
-  Add(pieces_.WriteError(path, reason));
-  shown_.WriteError(path, reason);
-}
-
-void RunReport::Merged(const std::string& path, const Patch& target, std::string_view file_bytes) {
-  pieces_.Merged(path, target, file_bytes);
-  shown_.Merged(path, target, file_bytes);
-}
-
-void RunReport::Rewritten(const std::string& path, const BackupPlan& backup) {
-  Add(pieces_.Rewritten(path, backup));
+  Give(piece);
   shown_.Rewritten(path, backup);
 }
 
 void RunReport::Unchanged(const std::string& path) {
-  Add(pieces_.Unchanged(path));
+  ++counts_.unchanged;
+  Give({std::move(pending_), {}});
+  pending_.clear();
   shown_.Unchanged(path);
 }
 
 bool RunReport::ShouldStop() { return shown_.ShouldStop(); }
 
-void RunReport::Add(const ReportPiece& piece) { text_ += piece.changes + piece.failure; }
+void RunReport::Give(const ReportPiece& piece) {
+  if (!piece.changes.empty() || !piece.failure.empty()) sink_.Add(piece);
+}
 
 }  // namespace quillmere

@@ -1,11 +1,11 @@
 // The report of one run as text: a target's change report once its outcome is known, the
 // backup a rewritten target keeps, and a failing file's error line with its reason.
 //
-// quillmere-cli assign --verbose prints each piece as it comes, the changes on standard
-// output and the failures on standard error; RunReport collects the same pieces for the
-// window. So the window's report of a run is, line for line, what the command line prints
-// on its two streams together for that run, less its progress bar and closing summary line.
-// Names are Printable in both.
+// One RunReport makes the pieces for both front ends and hands them to a sink:
+// quillmere-cli assign --verbose prints each as it comes, the changes on standard output and
+// the failures on standard error; the window collects them. So the window's report of a run
+// is, line for line, what the command line prints on its two streams together for that run,
+// less its progress bar and closing summary line. Names are Printable in both.
 #pragma once
 
 #include <string>
@@ -27,34 +27,33 @@ struct ReportPiece {
   std::string failure;
 };
 
-// Turns a run's events into the pieces of its report, in the order the run reports them.
-class ReportPieces {
+// Where a RunReport's pieces go, in the order of the run; never an empty one.
+class ReportSink {
  public:
-  // `report_changes`: give each merged target's changes (--verbose, --dry-run); failures
-  // are always given. `options` are the run's own.
-  ReportPieces(bool report_changes, const RunOptions& options);
-
-  static ReportPiece ReadError(const std::string& path, const std::string& reason);
-  // A real run has made the target's changes before the write failed: they come first.
-  ReportPiece WriteError(const std::string& path, const std::string& reason);
-  // Nothing is given yet: the target's outcome decides.
-  void Merged(const std::string& path, const Patch& target, std::string_view file_bytes);
-  // The target's changes, and with backups "  backup kept as PATH~" (or "  backup would be
-  // kept as PATH~" when the run writes nothing) or "  the backup of an earlier run was kept:
-  // PATH~"; an earlier "backup" that is not one is a failure of its own.
-  ReportPiece Rewritten(const std::string& path, const BackupPlan& backup);
-  ReportPiece Unchanged(const std::string& path);
-
- private:
-  const bool report_changes_;
-  const bool dry_run_;
-  const bool keep_backups_;
-  std::string pending_;  // the merged target's changes, until its outcome is known
+  virtual ~ReportSink() = default;
+  virtual void Add(const ReportPiece& piece) = 0;
 };
 
-// Passes every event on to `shown` and collects the whole report of the run beside it.
+// How many targets had each outcome, and how many files were not valid patches.
+struct RunCounts {
+  int rewritten = 0;  // or, in a run that writes nothing, would be
+  int unchanged = 0;
+  int not_valid = 0;
+  int not_written = 0;
+  int backup_problems = 0;  // rewritten, but without a backup of this run
+
+  bool any_failed() const { return not_valid > 0 || not_written > 0 || backup_problems > 0; }
+};
+
+// Turns a run's events into the pieces of its report, hands them to a sink and counts the
+// outcomes. Every event is passed on, after its piece, to the observer that shows the run.
 class RunReport : public RunObserver {
  public:
+  // `report_changes`: give each merged target's changes and the backup it keeps (--verbose,
+  // --dry-run); failures are always given. In a run that writes nothing, a target it would
+  // fail to write gets no changes. `options` are the run's own; `shown` may be null.
+  RunReport(bool report_changes, const RunOptions& options, ReportSink& sink, RunObserver* shown);
+  // The window's: every change given, the pieces kept in text().
   RunReport(RunObserver& shown, const RunOptions& options);
   RunReport(const RunReport&) = delete;
   RunReport& operator=(const RunReport&) = delete;
@@ -62,21 +61,41 @@ class RunReport : public RunObserver {
   void Progress(int done, int total) override;
   void StatusText(const std::string& text) override;
   void ReadError(const std::string& path, const std::string& reason) override;
+  // A real run has made the target's changes before the write failed: they come first.
   void WriteError(const std::string& path, const std::string& reason) override;
+  // Nothing is given yet: the target's outcome decides.
   void Merged(const std::string& path, const Patch& target, std::string_view file_bytes) override;
+  // The target's changes, and with backups "  backup kept as PATH~" (or "  backup would be
+  // kept as PATH~" when the run writes nothing) or "  the backup of an earlier run was kept:
+  // PATH~"; an earlier "backup" that is not one is a failure of its own.
   void Rewritten(const std::string& path, const BackupPlan& backup) override;
   void Unchanged(const std::string& path) override;
   bool ShouldStop() override;
 
-  // Every piece so far, in the order of the run.
-  const std::string& text() const { return text_; }
+  const RunCounts& counts() const { return counts_; }
+  bool dry_run() const { return dry_run_; }
+  // Every piece so far, in the order of the run, for a report built without a sink.
+  const std::string& text() const { return own_text_.text(); }
 
  private:
-  void Add(const ReportPiece& piece);
+  class TextSink : public ReportSink {
+   public:
+    void Add(const ReportPiece& piece) override { text_ += piece.changes + piece.failure; }
+    const std::string& text() const { return text_; }
 
+   private:
+    std::string text_;
+  };
+
+  void Give(const ReportPiece& piece);
+
+  TextSink own_text_;  // before sink_, which may name it
+  ReportSink& sink_;
   RunObserver& shown_;
-  ReportPieces pieces_;
-  std::string text_;
+  const bool report_changes_;
+  const bool dry_run_;
+  std::string pending_;  // the merged target's changes, until its outcome is known
+  RunCounts counts_;
 };
 
 }  // namespace quillmere

@@ -1,0 +1,279 @@
+// RunReport: the pieces each event gives its sink, the counts behind quillmere-cli's summary
+// line, the report kept as text for the window, and every event passed on.
+#include "run_report.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backup.h"
+#include "change_report.h"
+#include "change_report_text.h"
+#include "error_log.h"
+#include "patch.h"
+#include "run.h"
+#include "scratch_folder.h"
+
+namespace quillmere {
+namespace {
+
+const std::string kTarget = "t.pch";
+
+class PieceLog : public ReportSink {
+ public:
+  void Add(const ReportPiece& piece) override {
+    pieces.push_back(piece.changes + "|" + piece.failure);
+  }
+  std::vector<std::string> pieces;
+};
+
+// One call a run makes on its observer, always about kTarget.
+struct Event {
+  enum class Kind { kReadError, kWriteError, kMerged, kRewritten, kUnchanged } kind;
+  std::string reason;  // of an error
+  BackupPlan backup;   // of a rewrite
+};
+
+const Event kMerged{Event::Kind::kMerged, {}, {}};
+
+// The target's bytes, its record as a run merges it, and the change report that gives.
+struct Target {
+  Target() {
+    patch->ReadPatchText(bytes, true, true);
+    patch->CtrlSection2[0] = 7;
+    ChangeReport report;
+    EXPECT_TRUE(BuildChangeReport(bytes, *patch, &report));
+    changes = FormatChangeReport(kTarget, report, *patch);
+  }
+
+  const std::string bytes = ReadBytes(QUILLMERE_TEST_DATA "/cli/target.pch");
+  const std::unique_ptr<Patch> patch = std::make_unique<Patch>();
+  std::string changes;
+};
+
+void Play(const std::vector<Event>& events, const Target& target, RunReport& report) {
+  for (const Event& event : events) {
+    switch (event.kind) {
+      case Event::Kind::kReadError:
+        report.ReadError(kTarget, event.reason);
+        break;
+      case Event::Kind::kWriteError:
+        report.WriteError(kTarget, event.reason);
+        break;
+      case Event::Kind::kMerged:
+        report.Merged(kTarget, *target.patch, target.bytes);
+        break;
+      case Event::Kind::kRewritten:
+        report.Rewritten(kTarget, event.backup);
+        break;
+      case Event::Kind::kUnchanged:
+        report.Unchanged(kTarget);
+        break;
+    }
+  }
+}
+
+Event Rewritten(BackupPlan::Kind kind = BackupPlan::Kind::kNone, const std::string& problem = "") {
+  return {Event::Kind::kRewritten, {}, {kind, kTarget + "~", problem}};
+}
+
+// "CHANGES" in an expected piece stands for the target's change report.
+std::string Expanded(std::string piece, const std::string& changes) {
+  const std::string mark = "CHANGES";
+  const std::size_t at = piece.find(mark);
+  if (at != std::string::npos) piece.replace(at, mark.size(), changes);
+  return piece;
+}
+
+TEST(RunReportTest, EachEventGivesItsPieceAndCount) {
+  const std::string read_error = "File is not a valid Nord Modular 3.0 patch: t.pch\n";
+  const std::string write_error =
+      "Unable to write new controller and knob assignments to file: t.pch\n  disk full\n";
+  struct Case {
+    const char* name;
+    bool report_changes;
+    bool dry_run;
+    std::vector<Event> events;
+    std::vector<std::string> pieces;  // changes|failure
+    RunCounts counts;
+    bool any_failed;
+  };
+  const Case cases[] = {
+      {"read error",
+       false,
+       false,
+       {{Event::Kind::kReadError, "too large", {}}},
+       {"|" + read_error + "  too large\n"},
+       {0, 0, 1, 0, 0},
+       true},
+      {"read error without a reason",
+       true,
+       false,
+       {{Event::Kind::kReadError, "", {}}},
+       {"|" + read_error},
+       {0, 0, 1, 0, 0},
+       true},
+      {"rewritten", true, false, {kMerged, Rewritten()}, {"CHANGES|"}, {1, 0, 0, 0, 0}, false},
+      {"rewritten, changes not asked for",
+       false,
+       false,
+       {kMerged, Rewritten(BackupPlan::Kind::kMake)},
+       {},
+       {1, 0, 0, 0, 0},
+       false},
+      {"backup kept",
+       true,
+       false,
+       {kMerged, Rewritten(BackupPlan::Kind::kMake)},
+       {"CHANGES  backup kept as t.pch~\n|"},
+       {1, 0, 0, 0, 0},
+       false},
+      {"backup would be kept",
+       true,
+       true,
+       {kMerged, Rewritten(BackupPlan::Kind::kMake)},
+       {"CHANGES  backup would be kept as t.pch~\n|"},
+       {1, 0, 0, 0, 0},
+       false},
+      {"earlier backup kept",
+       true,
+       false,
+       {kMerged, Rewritten(BackupPlan::Kind::kEarlierKept)},
+       {"CHANGES  the backup of an earlier run was kept: t.pch~\n|"},
+       {1, 0, 0, 0, 0},
+       false},
+      {"earlier backup would be kept",
+       true,
+       true,
+       {kMerged, Rewritten(BackupPlan::Kind::kEarlierKept)},
+       {"CHANGES  the backup of an earlier run would be kept: t.pch~\n|"},
+       {1, 0, 0, 0, 0},
+       false},
+      {"backup problem, changes not asked for",
+       false,
+       false,
+       {kMerged, Rewritten(BackupPlan::Kind::kNone, "is a folder")},
+       {"|Unable to keep a backup of file: t.pch\n  t.pch~ is a folder\n"},
+       {1, 0, 0, 0, 1},
+       true},
+      {"write error after the changes were made",
+       true,
+       false,
+       {kMerged, {Event::Kind::kWriteError, "disk full", {}}},
+       {"CHANGES|" + write_error},
+       {0, 0, 0, 1, 0},
+       true},
+      {"write error foreseen",
+       true,
+       true,
+       {kMerged, {Event::Kind::kWriteError, "disk full", {}}},
+       {"|" + write_error},
+       {0, 0, 0, 1, 0},
+       true},
+      {"unchanged",
+       true,
+       true,
+       {kMerged, {Event::Kind::kUnchanged, {}, {}}},
+       {"CHANGES|"},
+       {0, 1, 0, 0, 0},
+       false},
+      {"unchanged, changes not asked for",
+       false,
+       false,
+       {kMerged, {Event::Kind::kUnchanged, {}, {}}},
+       {},
+       {0, 1, 0, 0, 0},
+       false},
+      {"the changes go with their own target only",
+       true,
+       false,
+       {kMerged, Rewritten(), {Event::Kind::kWriteError, "disk full", {}}, Rewritten()},
+       {"CHANGES|", "|" + write_error},
+       {2, 0, 0, 1, 0},
+       true},
+  };
+  const Target target;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOptions options;
+    options.write_targets = !c.dry_run;
+    PieceLog sink;
+    RunReport report(c.report_changes, options, sink, nullptr);
+    Play(c.events, target, report);
+    std::vector<std::string> expected;
+    for (const std::string& piece : c.pieces) expected.push_back(Expanded(piece, target.changes));
+    EXPECT_EQ(expected, sink.pieces);
+    EXPECT_EQ(c.counts.rewritten, report.counts().rewritten);
+    EXPECT_EQ(c.counts.unchanged, report.counts().unchanged);
+    EXPECT_EQ(c.counts.not_valid, report.counts().not_valid);
+    EXPECT_EQ(c.counts.not_written, report.counts().not_written);
+    EXPECT_EQ(c.counts.backup_problems, report.counts().backup_problems);
+    EXPECT_EQ(c.any_failed, report.counts().any_failed());
+    EXPECT_EQ(c.dry_run, report.dry_run());
+  }
+}
+
+TEST(RunReportTest, ReadErrorIsTheOneReadErrorLine) {
+  PieceLog sink;
+  RunReport report(false, RunOptions(), sink, nullptr);
+  report.ReadError("a\tb.pch", "not\na patch");
+  EXPECT_EQ(std::vector<std::string>{"|" + ReadErrorLines("a\tb.pch", "not\na patch")},
+            sink.pieces);
+}
+
+// The window's report: every change, kept as the text of the pieces in order, and every
+// event passed on to the window's observer.
+TEST(RunReportTest, TheWindowsReportKeepsEveryPieceAndPassesEveryEventOn) {
+  const Target target;
+  const std::vector<Event> events = {
+      {Event::Kind::kReadError, "too large", {}},  kMerged,
+      Rewritten(BackupPlan::Kind::kMake),          kMerged,
+      {Event::Kind::kWriteError, "disk full", {}}, kMerged,
+      {Event::Kind::kUnchanged, {}, {}},
+  };
+  RunOptions options;
+  options.keep_backups = true;
+  PieceLog sink;
+  RunReport pieces(true, options, sink, nullptr);
+  Play(events, target, pieces);
+  RunLog log;
+  RunReport window(log, options);
+  window.Progress(0, 3);
+  window.StatusText(kAssigningText);
+  Play(events, target, window);
+
+  std::string text;
+  for (const std::string& piece : sink.pieces) {
+    const std::size_t bar = piece.find('|');
+    text += piece.substr(0, bar) + piece.substr(bar + 1);
+  }
+  EXPECT_EQ(text, window.text());
+  EXPECT_NE(std::string::npos, window.text().find("  backup kept as t.pch~\n"));
+  EXPECT_EQ("", pieces.text());  // its pieces went to its sink
+  const std::string merged = "merged t.pch from " + std::to_string(target.bytes.size()) + " bytes";
+  EXPECT_EQ(
+      (std::vector<std::string>{"progress 0/3", std::string("status ") + kAssigningText,
+                                "read error t.pch: too large", merged, "rewritten t.pch", merged,
+                                "write error t.pch: disk full", merged, "unchanged t.pch"}),
+      log.calls);
+}
+
+class Stopping : public ErrorLog {
+ public:
+  bool ShouldStop() override { return true; }
+};
+
+TEST(RunReportTest, TheObserverShownDecidesTheStop) {
+  PieceLog sink;
+  Stopping stopping;
+  EXPECT_TRUE(RunReport(false, RunOptions(), sink, &stopping).ShouldStop());
+  EXPECT_TRUE(RunReport(stopping, RunOptions()).ShouldStop());
+  ErrorLog going_on;
+  EXPECT_FALSE(RunReport(going_on, RunOptions()).ShouldStop());
+  EXPECT_FALSE(RunReport(false, RunOptions(), sink, nullptr).ShouldStop());
+}
+
+}  // namespace
+}  // namespace quillmere
