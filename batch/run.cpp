@@ -22,9 +22,10 @@ constexpr const char* kNoAnchorText = "the file has no [CustomDump] or [NameDump
 void LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_system,
                   Patch& record, RunObserver& observer) {
   std::string bytes;
-  const ReadResult result = file_system.ReadFile(path, &bytes, nullptr);
+  std::string error;
+  const ReadResult result = file_system.ReadFile(path, &bytes, nullptr, &error);
   if (result != ReadResult::kRead || !IsValidPatchText(bytes)) {
-    observer.ReadError(path, ReadFailureText(result, file_system));
+    observer.ReadError(path, ReadFailureText(result, error));
     return;  // the record stays empty and gives nothing
   }
   record.ReadPatchText(bytes, TransfersCtrl(mode), TransfersKnobs(mode));

@@ -32,19 +32,19 @@ void TargetBatch::Finish() {
   for (const PendingTarget& target : pending_) {
     if (target.state == PendingTarget::State::kWritten) written.push_back(&target.temporary);
   }
-  const std::vector<bool> synced =
-      written.empty() ? std::vector<bool>{} : file_system_.SyncAll(written);
-  std::size_t next_synced = 0;
+  const std::vector<std::string> sync_errors =
+      written.empty() ? std::vector<std::string>{} : file_system_.SyncAll(written);
+  std::size_t next_written = 0;
+  static const std::string kSynced;
   for (PendingTarget& target : pending_) {
     const bool is_written = target.state == PendingTarget::State::kWritten;
-    Report(target, is_written && synced[next_synced]);
-    if (is_written) ++next_synced;
+    Report(target, is_written ? sync_errors[next_written++] : kSynced);
   }
   pending_.clear();
   bytes_ = 0;
 }
 
-void TargetBatch::Report(PendingTarget& target, bool synced) {
+void TargetBatch::Report(PendingTarget& target, const std::string& sync_error) {
   observer_.Progress(target.done, total_);
   if (target.record != nullptr) observer_.Merged(target.path, *target.record, target.read.bytes);
   switch (target.state) {
@@ -64,8 +64,8 @@ void TargetBatch::Report(PendingTarget& target, bool synced) {
       break;
   }
   std::string reason;
-  if (!synced) {
-    observer_.WriteError(target.path, "writing the new file to the disk failed");
+  if (!sync_error.empty()) {
+    observer_.WriteError(target.path, SyncFailureText(sync_error));
   } else if (CommitReplacement(file_system_, target.read, &target.temporary, target.backup.path,
                                 &reason)) {
     rewritten_on_.emplace(target.read.identity.device, target.read.file);

@@ -62,7 +62,8 @@ class TargetBatch {
   bool SyncRenames();
 
  private:
-  void Report(PendingTarget& target, bool synced);
+  // `sync_error`: empty for a target whose new file is on the disk, or none was written.
+  void Report(PendingTarget& target, const std::string& sync_error);
 
   FileSystem& file_system_;
   RunObserver& observer_;

@@ -42,10 +42,11 @@ class ShowCommand : public Command {
     std::string bytes;
     for (const std::string& path : files) {
       if (StopSignal() != 0 || std::cout.fail() || std::cerr.fail()) break;
-      const ReadResult result = file_system.ReadFile(path, &bytes, nullptr);
+      std::string error;
+      const ReadResult result = file_system.ReadFile(path, &bytes, nullptr, &error);
       if (result != ReadResult::kRead || !IsValidPatchText(bytes)) {
         std::cout << std::flush;
-        std::cerr << ReadErrorLines(path, ReadFailureText(result, file_system)) << std::flush;
+        std::cerr << ReadErrorLines(path, ReadFailureText(result, error)) << std::flush;
         any_failed = true;
         continue;
       }

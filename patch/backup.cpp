@@ -17,8 +17,9 @@ bool PlanBackup(FileSystem& file_system, const ReadTarget& target, BackupPlan* p
   plan->path = BackupPath(target.file);
   BackupKind kind = BackupKind::kNone;
   FileIdentity found;
-  if (!file_system.InspectBackup(target.file, plan->path, &kind, &found)) {
-    *reason = "no backup can be kept beside it: " + file_system.LastErrorText();
+  std::string error;
+  if (!file_system.InspectBackup(target.file, plan->path, &kind, &found, &error)) {
+    *reason = "no backup can be kept beside it: " + error;
     return false;
   }
   plan->kind = kind == BackupKind::kNone ? BackupPlan::Kind::kMake : BackupPlan::Kind::kEarlierKept;
@@ -35,8 +36,9 @@ bool RestoreBackup(FileSystem& file_system, const std::string& path, bool force,
   const std::string backup = BackupPath(patch.file);
   BackupKind kind = BackupKind::kNone;
   FileIdentity made;
-  if (!file_system.InspectBackup(patch.file, backup, &kind, &made)) {
-    *reason = "the backup cannot be examined: " + file_system.LastErrorText();
+  std::string error;
+  if (!file_system.InspectBackup(patch.file, backup, &kind, &made, &error)) {
+    *reason = "the backup cannot be examined: " + error;
     return false;
   }
   if (kind == BackupKind::kNone) {
@@ -52,7 +54,7 @@ bool RestoreBackup(FileSystem& file_system, const std::string& path, bool force,
       return false;
     }
     if (patch.identity.links > 1) {
-      *reason = "the file has other hard links";
+      *reason = RefusalText(Refusal::kOtherHardLinks, {});
       return false;
     }
     // The run that kept the backup gave it the latest change time of the two; any later
@@ -62,7 +64,7 @@ bool RestoreBackup(FileSystem& file_system, const std::string& path, bool force,
       return false;
     }
   }
-  switch (file_system.ReplaceIfSame(backup, patch.file, patch.identity, made, "")) {
+  switch (file_system.ReplaceIfSame(backup, patch.file, patch.identity, made, "", &error)) {
     case ReplaceResult::kReplaced:
       return true;
     case ReplaceResult::kChanged:
@@ -70,7 +72,7 @@ bool RestoreBackup(FileSystem& file_system, const std::string& path, bool force,
       *reason = "the file changed while its backup was put back";
       return false;
     case ReplaceResult::kFailed:
-      *reason = "the backup cannot take the file's place: " + file_system.LastErrorText();
+      *reason = "the backup cannot take the file's place: " + error;
       return false;
   }
   return false;

@@ -18,53 +18,93 @@ void TemporaryFile::Discard() {
   file_system_ = nullptr;
 }
 
-std::string ReadFailureText(ReadResult result, FileSystem& file_system) {
+namespace {
+
+// "TEXT: DETAIL", or TEXT alone where the system said nothing.
+std::string WithDetail(const char* text, const std::string& detail) {
+  return detail.empty() ? std::string(text) : std::string(text) + ": " + detail;
+}
+
+}  // namespace
+
+std::string ReadFailureText(ReadResult result, const std::string& error) {
   switch (result) {
     case ReadResult::kRead:
       return {};
     case ReadResult::kCannotOpen:
-      return "the file cannot be opened: " + file_system.LastErrorText();
+      return WithDetail("the file cannot be opened", error);
     case ReadResult::kReadError:
-      return "reading the file failed: " + file_system.LastErrorText();
+      return WithDetail("reading the file failed", error);
     case ReadResult::kNotRegular:
-      return "not a regular file";
+      return RefusalText(Refusal::kNotRegular, {});
     case ReadResult::kTooLarge:
-      return "larger than 16 MiB";
+      return "larger than " + std::to_string(kMaxPatchBytes / (1024 * 1024)) + " MiB";
     case ReadResult::kUntrustedLink:
       return "a link owned by another user";
   }
   return {};
 }
 
+std::string RefusalText(Refusal refusal, const std::string& detail) {
+  switch (refusal) {
+    case Refusal::kNone:
+      return {};
+    case Refusal::kGone:
+      return WithDetail("the file is gone", detail);
+    case Refusal::kNotRegular:
+      return "not a regular file";
+    case Refusal::kChanged:
+      return "the file changed after it was read";
+    case Refusal::kOtherHardLinks:
+      return "the file has other hard links";
+    case Refusal::kOtherOwner:
+      return "the file belongs to another user";
+    case Refusal::kGroupNotTheUsers:
+      return "the file's group is not one of the user's groups";
+    case Refusal::kReadOnly:
+      return "the file is read-only";
+    case Refusal::kNotWritable:
+      return WithDetail("the file cannot be opened for writing", detail);
+    case Refusal::kFolderTakesNoFile:
+      return WithDetail("the folder does not take new files", detail);
+  }
+  return {};
+}
+
+std::string SyncFailureText(const std::string& error) {
+  return WithDetail("writing the new file to the disk failed", error);
+}
+
 bool ReadForRewrite(FileSystem& file_system, const std::string& path, ReadTarget* target,
                     std::string* reason) {
-  ReadResult result = file_system.ResolveLinks(path, &target->file);
-  if (result != ReadResult::kRead) {
-    *reason = ReadFailureText(result, file_system);
-    return false;
+  std::string error;
+  ReadResult result = file_system.ResolveLinks(path, &target->file, &error);
+  if (result == ReadResult::kRead) {
+    result = file_system.ReadFile(target->file, &target->bytes, &target->identity, &error);
   }
-  result = file_system.ReadFile(target->file, &target->bytes, &target->identity);
-  *reason = ReadFailureText(result, file_system);
+  *reason = ReadFailureText(result, error);
   return result == ReadResult::kRead;
 }
 
 std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target) {
-  return file_system.RewriteRefusal(target.file, target.identity);
+  std::string detail;
+  const Refusal refusal = file_system.RewriteRefusal(target.file, target.identity, &detail);
+  return RefusalText(refusal, detail);
 }
 
 bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target, std::string_view bytes,
                         TemporaryFile* temporary, std::string* reason) {
   *reason = RewriteRefusal(file_system, target);
   if (!reason->empty()) return false;
-  if (!file_system.CreateTemporary(target.file, temporary)) {
-    *reason = "no new file can be made in the folder: " + file_system.LastErrorText();
+  std::string error;
+  if (!file_system.CreateTemporary(target.file, temporary, &error)) {
+    *reason = WithDetail("no new file can be made in the folder", error);
     return false;
   }
-  if (!file_system.Write(*temporary, bytes)) {
-    *reason = "writing the new file failed: " + file_system.LastErrorText();
-  } else if (!file_system.CopyAttributes(target.file, *temporary)) {
-    *reason = "the owner, permissions or attributes cannot be kept: " +
-              file_system.LastErrorText();
+  if (!file_system.Write(*temporary, bytes, &error)) {
+    *reason = WithDetail("writing the new file failed", error);
+  } else if (!file_system.CopyAttributes(target.file, *temporary, &error)) {
+    *reason = WithDetail("the owner, permissions or attributes cannot be kept", error);
   } else {
     return true;
   }
@@ -75,27 +115,29 @@ bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target, std::
 bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
                        TemporaryFile* temporary, const std::string& backup,
                        std::string* reason) {
-  if (!file_system.Close(temporary)) {
-    *reason = "writing the new file failed: " + file_system.LastErrorText();
+  std::string error;
+  if (!file_system.Close(temporary, &error)) {
+    *reason = WithDetail("writing the new file failed", error);
     *temporary = TemporaryFile();
     return false;
   }
   switch (file_system.ReplaceIfSame(temporary->path, target.file, target.identity,
-                                    temporary->identity, backup)) {
+                                    temporary->identity, backup, &error)) {
     case ReplaceResult::kReplaced:
       temporary->Release();
       return true;
     case ReplaceResult::kChanged:
       // Another program saved it meanwhile: its change stays, and ours is not made.
-      *reason = "the file changed after it was read";
+      *reason = RefusalText(Refusal::kChanged, {});
       break;
     case ReplaceResult::kChangedOlderKept:
-      *reason = "the file changed after it was read; an older version another program saved "
-                "meanwhile was kept as " + temporary->path;
+      *reason = RefusalText(Refusal::kChanged, {}) +
+                "; an older version another program saved meanwhile was kept as " +
+                temporary->path;
       temporary->Release();
       break;
     case ReplaceResult::kFailed:
-      *reason = "the new file cannot take the old one's place: " + file_system.LastErrorText();
+      *reason = WithDetail("the new file cannot take the old one's place", error);
       break;
   }
   *temporary = TemporaryFile();
@@ -106,8 +148,9 @@ bool ReplaceFileContent(FileSystem& file_system, const ReadTarget& target, std::
                         const std::string& backup, std::string* reason) {
   TemporaryFile temporary;
   if (!PrepareReplacement(file_system, target, bytes, &temporary, reason)) return false;
-  if (!file_system.Sync(temporary)) {
-    *reason = "writing the new file to the disk failed: " + file_system.LastErrorText();
+  std::string error;
+  if (!file_system.Sync(temporary, &error)) {
+    *reason = SyncFailureText(error);
     return false;
   }
   return CommitReplacement(file_system, target, &temporary, backup, reason);

@@ -15,6 +15,19 @@ namespace quillmere {
 inline constexpr std::uint64_t kMaxPatchBytes = 16 * 1024 * 1024;
 
 enum class ReadResult { kRead, kCannotOpen, kReadError, kNotRegular, kTooLarge, kUntrustedLink };
+// Why a file that was read cannot be rewritten; RefusalText words each.
+enum class Refusal {
+  kNone,
+  kGone,
+  kNotRegular,
+  kChanged,
+  kOtherHardLinks,
+  kOtherOwner,
+  kGroupNotTheUsers,
+  kReadOnly,
+  kNotWritable,
+  kFolderTakesNoFile,
+};
 // kChangedOlderKept: as kChanged, and a still older version that another program saved
 // meanwhile stays under the temporary name, as nothing another program wrote is removed.
 enum class ReplaceResult { kReplaced, kChanged, kChangedOlderKept, kFailed };
@@ -50,8 +63,8 @@ struct FileIdentity {
     return device == other.device && inode == other.inode;
   }
   bool ChangedAfter(const FileIdentity& other) const {
-    return changed_seconds != other.changed_seconds ? changed_seconds > other.changed_seconds
-                                                    : changed_nanoseconds > other.changed_nanoseconds;
+    if (changed_seconds != other.changed_seconds) return changed_seconds > other.changed_seconds;
+    return changed_nanoseconds > other.changed_nanoseconds;
   }
 };
 
@@ -93,67 +106,78 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // Every step that fails sets `error` to the system's own words for the cause ("No space
+  // left on device", "Access is denied."); it may be null where the caller needs none.
+
   // Reads the whole file into `bytes`, following trusted links (see ResolveLinks), and says
   // what it was before the read. Only a regular file of at most kMaxPatchBytes is opened
   // for reading, so nothing here ever waits for another program or opens a device.
   virtual ReadResult ReadFile(const std::string& path, std::string* bytes,
-                              FileIdentity* identity) = 0;
+                              FileIdentity* identity, std::string* error) = 0;
 
   // The path of the file that `path` names once every link is followed: kRead, kCannotOpen
   // when there is no such file, or kUntrustedLink for a link on the way that belongs
   // neither to the running user, nor to root, nor to the owner of the file it names
   // (another user could have planted it), for root too.
-  virtual ReadResult ResolveLinks(const std::string& path, std::string* file) = 0;
+  virtual ReadResult ResolveLinks(const std::string& path, std::string* file,
+                                  std::string* error) = 0;
 
-  // Empty when `file`, read as `identity`, can be replaced by a new file that keeps its owner,
-  // group and permissions; otherwise the reason, in a few words. Nothing changes.
-  virtual std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) = 0;
+  // kNone when `file`, read as `identity`, can be replaced by a new file that keeps its
+  // owner, group and permissions; otherwise why not, `detail` the system's words where it
+  // has some. Nothing changes.
+  virtual Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
+                                 std::string* detail) = 0;
 
   // Creates, exclusively and never through a link, a new empty file beside `file`: anonymous
   // where the system can, else named ".NAME.quillmere-XXXXXX" (".quillmere-XXXXXX" when that
   // would be too long a name).
-  virtual bool CreateTemporary(const std::string& file, TemporaryFile* temporary) = 0;
+  virtual bool CreateTemporary(const std::string& file, TemporaryFile* temporary,
+                               std::string* error) = 0;
   // How many temporary files a caller may hold open at once and still leave the process
   // room for the other files it opens.
   virtual std::size_t MaxOpenTemporaries() { return SIZE_MAX; }
-  virtual bool Write(const TemporaryFile& temporary, std::string_view bytes) = 0;
+  virtual bool Write(const TemporaryFile& temporary, std::string_view bytes,
+                     std::string* error) = 0;
   // Gives `temporary` everything of `file` that is not its content: owner, group, permission
   // bits, ACL and extended attributes, exactly. False when any of it cannot be carried over.
-  virtual bool CopyAttributes(const std::string& file, const TemporaryFile& temporary) = 0;
+  virtual bool CopyAttributes(const std::string& file, const TemporaryFile& temporary,
+                              std::string* error) = 0;
   // Forces the written bytes and the attributes to the disk.
-  virtual bool Sync(const TemporaryFile& temporary) = 0;
-  // The same for many files at once; says which of them are on the disk. This form syncs
-  // each on its own; a system that can flush a whole file system in one step does so once
-  // for each file system the files lie on, and a failure there fails all of its files.
-  virtual std::vector<bool> SyncAll(const std::vector<const TemporaryFile*>& temporaries) {
-    std::vector<bool> synced;
-    for (const TemporaryFile* temporary : temporaries) synced.push_back(Sync(*temporary));
-    return synced;
+  virtual bool Sync(const TemporaryFile& temporary, std::string* error) = 0;
+  // The same for many files at once: for each, empty when it is on the disk, else the
+  // error. This form syncs each on its own; a system that can flush a whole file system in
+  // one step does so once for each file system the files lie on, and a failure there fails
+  // all of its files.
+  virtual std::vector<std::string> SyncAll(const std::vector<const TemporaryFile*>& temporaries) {
+    std::vector<std::string> errors;
+    for (const TemporaryFile* temporary : temporaries) {
+      std::string error;
+      errors.push_back(Sync(*temporary, &error) ? std::string() : error);
+    }
+    return errors;
   }
   // Makes the renames done so far in the folders of `files` survive a power cut.
   virtual bool SyncNames(const std::vector<std::string>& /*files*/) { return true; }
   // Closes the file, and sets its identity; an anonymous one is given its name first.
-  virtual bool Close(TemporaryFile* temporary) = 0;
+  virtual bool Close(TemporaryFile* temporary, std::string* error) = 0;
   // Puts `from`, while it is still `replacement`, in the place of `to` (a name in the same
   // folder), only while `to` is still the version `expected`: where the system can, in one
   // atomic exchange that is undone when the file it displaced is another. Nothing another
   // program put at either name is ever removed: after an undo the newest such version holds
   // the name. The displaced file is removed, or becomes `backup` when that is not empty and
   // no file of that name exists; an existing backup stays, its change time renewed when it
-  // is a backup of the file's owner, so that it counts as made now.
+  // is a backup of the file's owner, so that it counts as made now. `error` is set for
+  // kFailed.
   virtual ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                                       const FileIdentity& expected,
                                       const FileIdentity& replacement,
-                                      const std::string& backup) = 0;
+                                      const std::string& backup, std::string* error) = 0;
 
   // What stands at `backup`, the name beside `file` where its backup is kept, the last link
   // of neither followed: its kind and, when there is one, its identity. False when that
   // cannot be told (a name too long, a folder that cannot be searched).
   virtual bool InspectBackup(const std::string& file, const std::string& backup,
-                             BackupKind* kind, FileIdentity* found) = 0;
-
-  // The last error of this thread's system call, in words.
-  virtual std::string LastErrorText() = 0;
+                             BackupKind* kind, FileIdentity* found, std::string* error) = 0;
 
  private:
   friend class TemporaryFile;
@@ -199,7 +223,12 @@ std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target);
                                      TemporaryFile* temporary, const std::string& backup,
                                      std::string* reason);
 
-// Why a read failed, in words; empty for a file that was read.
-std::string ReadFailureText(ReadResult result, FileSystem& file_system);
+// Why a read failed, in words, with the system's `error` where it has one; empty for a
+// file that was read.
+std::string ReadFailureText(ReadResult result, const std::string& error);
+// Why a file cannot be rewritten, in words, with the system's `detail` where it has one.
+std::string RefusalText(Refusal refusal, const std::string& detail);
+// A new file that could not be made durable.
+std::string SyncFailureText(const std::string& error);
 
 }  // namespace quillmere

@@ -34,6 +34,15 @@ constexpr int kUndoRounds = 16;
 
 int Descriptor(const TemporaryFile& temporary) { return static_cast<int>(temporary.handle); }
 
+// Sets `error`, where one is asked for, to the system's words for the last error; gives
+// `result` back for the caller to return.
+template <typename Result>
+Result Failed(Result result, std::string* error) {
+  if (error != nullptr) *error = std::strerror(errno);
+  return result;
+}
+bool Failed(std::string* error) { return Failed(false, error); }
+
 std::string FolderOf(const std::string& file) {
   const std::size_t slash = file.rfind('/');
   return slash == std::string::npos ? "./" : file.substr(0, slash + 1);
@@ -333,56 +342,59 @@ bool InOwnGroups(gid_t group) {
 
 class LinuxFileSystem : public FileSystem {
  public:
-  ReadResult ReadFile(const std::string& path, std::string* bytes,
-                      FileIdentity* identity) override {
+  ReadResult ReadFile(const std::string& path, std::string* bytes, FileIdentity* identity,
+                      std::string* error) override {
     // A path without links is opened as it is; any other is resolved by the rule for links.
     std::string file = path;
     int fd = OpenWithoutLinks(file, O_PATH);
     if (fd < 0 && (errno == ELOOP || CannotOpenWithoutLinks())) {
       const ReadResult resolved = ResolveTrusted(path, &file);
-      if (resolved != ReadResult::kRead) return resolved;
+      if (resolved != ReadResult::kRead) return Failed(resolved, error);
       fd = OpenResolved(file, O_PATH);
     }
     const ScopedDescriptor place(fd);
-    if (!place.valid()) return ReadResult::kCannotOpen;
+    if (!place.valid()) return Failed(ReadResult::kCannotOpen, error);
     struct stat info {};
-    if (fstat(place.get(), &info) != 0) return ReadResult::kReadError;
+    if (fstat(place.get(), &info) != 0) return Failed(ReadResult::kReadError, error);
     if (!S_ISREG(info.st_mode)) return ReadResult::kNotRegular;
     if (static_cast<std::uint64_t>(info.st_size) > kMaxPatchBytes) return ReadResult::kTooLarge;
     const ScopedDescriptor opened(OpenForReading(place.get(), file, info));
-    if (!opened.valid()) return ReadResult::kCannotOpen;
-    return ReadOpened(opened.get(), bytes, identity);
+    if (!opened.valid()) return Failed(ReadResult::kCannotOpen, error);
+    const ReadResult read = ReadOpened(opened.get(), bytes, identity);
+    return read == ReadResult::kReadError ? Failed(read, error) : read;
   }
 
-  ReadResult ResolveLinks(const std::string& path, std::string* file) override {
-    return ResolveTrusted(path, file);
+  ReadResult ResolveLinks(const std::string& path, std::string* file,
+                          std::string* error) override {
+    const ReadResult resolved = ResolveTrusted(path, file);
+    return resolved == ReadResult::kCannotOpen ? Failed(resolved, error) : resolved;
   }
 
-  std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) override {
+  Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
+                         std::string* detail) override {
     struct stat info {};
-    if (lstat(file.c_str(), &info) != 0) return "the file is gone: " + LastErrorText();
-    if (!S_ISREG(info.st_mode)) return "not a regular file";
-    if (!IdentityOf(info).SameVersion(identity)) return "the file changed after it was read";
+    if (lstat(file.c_str(), &info) != 0) return Failed(Refusal::kGone, detail);
+    if (!S_ISREG(info.st_mode)) return Refusal::kNotRegular;
+    if (!IdentityOf(info).SameVersion(identity)) return Refusal::kChanged;
     // A rename would split the file from its other names, which would keep the old content;
     // a backup that a stopped run left as the second name is what the rename would make.
     if (info.st_nlink > 1 && !(info.st_nlink == 2 && IsOwnBackup(file, info))) {
-      return "the file has other hard links";
+      return Refusal::kOtherHardLinks;
     }
-    if (geteuid() != 0 && info.st_uid != geteuid()) return "the file belongs to another user";
-    if (geteuid() != 0 && !InOwnGroups(info.st_gid)) {
-      return "the file's group is not one of the user's groups";
-    }
+    if (geteuid() != 0 && info.st_uid != geteuid()) return Refusal::kOtherOwner;
+    if (geteuid() != 0 && !InOwnGroups(info.st_gid)) return Refusal::kGroupNotTheUsers;
     // Asked with the effective user, as an open for writing would be.
     if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
-      return "the file cannot be opened for writing: " + LastErrorText();
+      return Failed(Refusal::kNotWritable, detail);
     }
     if (faccessat(AT_FDCWD, FolderOf(file).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-      return "the folder does not take new files: " + LastErrorText();
+      return Failed(Refusal::kFolderTakesNoFile, detail);
     }
-    return {};
+    return Refusal::kNone;
   }
 
-  bool CreateTemporary(const std::string& file, TemporaryFile* temporary) override {
+  bool CreateTemporary(const std::string& file, TemporaryFile* temporary,
+                       std::string* error) override {
     const int anonymous =
         open(FolderOf(file).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (anonymous >= 0) {
@@ -390,41 +402,43 @@ class LinuxFileSystem : public FileSystem {
       return true;
     }
     // Only a system or file system without anonymous files gets a named one from the start.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Failed(error);
     std::string name = TemporaryPattern(file);
     // mkostemp opens with O_CREAT | O_EXCL, which never follows a link at the final name.
     const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return Failed(error);
     *temporary = TemporaryFile(*this, name, fd, false);
     return true;
   }
 
-  bool Write(const TemporaryFile& temporary, std::string_view bytes) override {
+  bool Write(const TemporaryFile& temporary, std::string_view bytes,
+             std::string* error) override {
     while (!bytes.empty()) {
       const ssize_t count = write(Descriptor(temporary), bytes.data(), bytes.size());
       if (count < 0 && errno == EINTR) continue;
       if (count == 0) errno = ENOSPC;
-      if (count <= 0) return false;
+      if (count <= 0) return Failed(error);
       bytes.remove_prefix(static_cast<std::size_t>(count));
     }
     return true;
   }
 
-  bool CopyAttributes(const std::string& file, const TemporaryFile& temporary) override {
+  bool CopyAttributes(const std::string& file, const TemporaryFile& temporary,
+                      std::string* error) override {
     const int fd = Descriptor(temporary);
     struct stat original {};
-    if (lstat(file.c_str(), &original) != 0) return false;
+    struct stat copy {};
     // The owner first, as a change of owner clears the set-user and set-group bits; then
     // the attributes, as an ACL sets the group bits; then the mode, exactly.
-    if (fchown(fd, original.st_uid, original.st_gid) != 0) return false;
-    if (!CopyExtendedAttributes(file, fd)) return false;
-    if (fchmod(fd, original.st_mode & 07777) != 0) return false;
-    struct stat copy {};
-    if (fstat(fd, &copy) != 0) return false;
+    if (lstat(file.c_str(), &original) != 0 || fchown(fd, original.st_uid, original.st_gid) != 0 ||
+        !CopyExtendedAttributes(file, fd) || fchmod(fd, original.st_mode & 07777) != 0 ||
+        fstat(fd, &copy) != 0) {
+      return Failed(error);
+    }
     if (copy.st_uid != original.st_uid || copy.st_gid != original.st_gid ||
         (copy.st_mode & 07777) != (original.st_mode & 07777)) {
       errno = EPERM;
-      return false;
+      return Failed(error);
     }
     return true;
   }
@@ -439,28 +453,31 @@ class LinuxFileSystem : public FileSystem {
                                         : 1;
   }
 
-  bool Sync(const TemporaryFile& temporary) override {
-    return fsync(Descriptor(temporary)) == 0;
+  bool Sync(const TemporaryFile& temporary, std::string* error) override {
+    return fsync(Descriptor(temporary)) == 0 || Failed(error);
   }
 
-  std::vector<bool> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
+  std::vector<std::string> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
     // syncfs flushes a whole file system in one step, far faster than a flush per file;
     // since Linux 5.8 it also reports a write-back error of any file there.
-    std::map<dev_t, bool> synced_devices;
-    std::vector<bool> synced;
+    std::map<dev_t, std::string> device_errors;
+    std::vector<std::string> errors;
     for (const TemporaryFile* temporary : temporaries) {
       struct stat info {};
+      std::string error;
       if (fstat(Descriptor(*temporary), &info) != 0) {
-        synced.push_back(false);
+        Failed(&error);
+        errors.push_back(error);
         continue;
       }
-      auto device = synced_devices.find(info.st_dev);
-      if (device == synced_devices.end()) {
-        device = synced_devices.emplace(info.st_dev, syncfs(Descriptor(*temporary)) == 0).first;
+      auto device = device_errors.find(info.st_dev);
+      if (device == device_errors.end()) {
+        if (syncfs(Descriptor(*temporary)) != 0) Failed(&error);
+        device = device_errors.emplace(info.st_dev, error).first;
       }
-      synced.push_back(device->second);
+      errors.push_back(device->second);
     }
-    return synced;
+    return errors;
   }
 
   bool SyncNames(const std::vector<std::string>& files) override {
@@ -478,14 +495,16 @@ class LinuxFileSystem : public FileSystem {
     return synced;
   }
 
-  bool Close(TemporaryFile* temporary) override {
-    if (temporary->anonymous && !GiveName(temporary)) return false;
+  bool Close(TemporaryFile* temporary, std::string* error) override {
     struct stat info {};
-    if (fstat(Descriptor(*temporary), &info) != 0) return false;
+    if ((temporary->anonymous && !GiveName(temporary)) ||
+        fstat(Descriptor(*temporary), &info) != 0) {
+      return Failed(error);
+    }
     temporary->identity = IdentityOf(info);
     const int result = close(Descriptor(*temporary));
     temporary->handle = -1;
-    return result == 0;
+    return result == 0 || Failed(error);
   }
 
 
@@ -494,9 +513,9 @@ class LinuxFileSystem : public FileSystem {
   // is taken in the folder opened once, never through a link.
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
-                              const std::string& backup) override {
+                              const std::string& backup, std::string* error) override {
     const ScopedDescriptor folder(OpenResolved(FolderOf(to), O_PATH | O_DIRECTORY));
-    if (!folder.valid()) return ReplaceResult::kFailed;
+    if (!folder.valid()) return Failed(ReplaceResult::kFailed, error);
     const std::string from_name = NameOf(from);
     const std::string to_name = NameOf(to);
     const std::string backup_name = backup.empty() ? std::string() : NameOf(backup);
@@ -508,37 +527,41 @@ class LinuxFileSystem : public FileSystem {
     // any moment before it is seen, and undone.
     if (renameat2(folder.get(), from_name.c_str(), folder.get(), to_name.c_str(),
                   RENAME_EXCHANGE) != 0) {
-      if (errno != EINVAL && errno != ENOSYS) return ReplaceResult::kFailed;
-      return ReplaceWithoutExchange(folder.get(), from_name, to_name, backup_name);
+      if (errno != EINVAL && errno != ENOSYS) return Failed(ReplaceResult::kFailed, error);
+      const ReplaceResult replaced =
+          ReplaceWithoutExchange(folder.get(), from_name, to_name, backup_name);
+      return replaced == ReplaceResult::kFailed ? Failed(replaced, error) : replaced;
     }
     struct stat displaced {};
     if (!StatAt(folder.get(), from_name, &displaced)) return ReplaceResult::kChanged;
     if (!IdentityOf(displaced).SameVersionRenamed(expected)) {
-      return Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
+      const ReplaceResult undone =
+          Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
+      return undone == ReplaceResult::kFailed ? Failed(undone, error) : undone;
     }
     if (PutAside(folder.get(), from_name, to_name, backup_name)) return ReplaceResult::kReplaced;
-    const int error = errno;
+    const std::string put_aside_error = std::strerror(errno);
     const ReplaceResult undone =
         Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
-    errno = error;
-    return undone == ReplaceResult::kChanged ? ReplaceResult::kFailed : undone;
+    if (undone == ReplaceResult::kFailed) return Failed(undone, error);
+    if (undone != ReplaceResult::kChanged) return undone;
+    if (error != nullptr) *error = put_aside_error;
+    return ReplaceResult::kFailed;
   }
 
   bool InspectBackup(const std::string& file, const std::string& backup, BackupKind* kind,
-                     FileIdentity* found) override {
+                     FileIdentity* found, std::string* error) override {
     struct stat info {};
     if (lstat(backup.c_str(), &info) != 0) {
       *kind = BackupKind::kNone;
-      return errno == ENOENT;
+      return errno == ENOENT || Failed(error);
     }
     struct stat patch {};
-    if (lstat(file.c_str(), &patch) != 0) return false;
+    if (lstat(file.c_str(), &patch) != 0) return Failed(error);
     *kind = KindOfBackup(info, patch);
     *found = IdentityOf(info);
     return true;
   }
-
-  std::string LastErrorText() override { return std::strerror(errno); }
 
  private:
   void Discard(TemporaryFile* temporary) override {

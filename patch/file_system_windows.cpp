@@ -49,6 +49,30 @@ std::string Narrow(const std::wstring& wide) {
   return utf8;
 }
 
+// The system's own words for the last error ("Access is denied."), in UTF-8.
+std::string LastErrorWords() {
+  const DWORD code = GetLastError();
+  wchar_t* words = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  std::wstring text(words != nullptr ? words : L"", length);
+  LocalFree(words);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
+    text.pop_back();
+  }
+  return text.empty() ? "error " + std::to_string(code) : Narrow(text);
+}
+
+// Sets `error`, where one is asked for, to the system's words for the last error; gives
+// `result` back for the caller to return.
+template <typename Result>
+Result Failed(Result result, std::string* error) {
+  if (error != nullptr) *error = LastErrorWords();
+  return result;
+}
+bool Failed(std::string* error) { return Failed(false, error); }
+
 HANDLE Handle(const TemporaryFile& temporary) {
   return reinterpret_cast<HANDLE>(temporary.handle);
 }
@@ -146,10 +170,10 @@ constexpr std::size_t kLongestName = 255;
 
 class WindowsFileSystem : public FileSystem {
  public:
-  ReadResult ReadFile(const std::string& path, std::string* bytes,
-                      FileIdentity* identity) override {
+  ReadResult ReadFile(const std::string& path, std::string* bytes, FileIdentity* identity,
+                      std::string* error) override {
     const ScopedHandle file(OpenExisting(path, GENERIC_READ, FILE_ATTRIBUTE_NORMAL));
-    if (!file.valid()) return ReadResult::kCannotOpen;
+    if (!file.valid()) return Failed(ReadResult::kCannotOpen, error);
     FileIdentity found;
     DWORD attributes = 0;
     if (GetFileType(file.get()) != FILE_TYPE_DISK ||
@@ -168,15 +192,16 @@ class WindowsFileSystem : public FileSystem {
       if (bytes->size() + count > kMaxPatchBytes) return ReadResult::kTooLarge;
       bytes->append(buffer, count);
     }
-    return ReadResult::kReadError;
+    return Failed(ReadResult::kReadError, error);
   }
 
   // No access is asked for, so a file that another program holds without sharing still
   // resolves; RewriteRefusal is where that file is refused.
   // Only an administrator makes links here by default, so every link is taken as trusted.
-  ReadResult ResolveLinks(const std::string& path, std::string* file) override {
+  ReadResult ResolveLinks(const std::string& path, std::string* file,
+                          std::string* error) override {
     const ScopedHandle handle(OpenExisting(path, 0, FILE_FLAG_BACKUP_SEMANTICS));
-    if (!handle.valid()) return ReadResult::kCannotOpen;
+    if (!handle.valid()) return Failed(ReadResult::kCannotOpen, error);
     std::wstring final_path(MAX_PATH, L'\0');
     DWORD length = 0;
     while ((length = GetFinalPathNameByHandleW(handle.get(), final_path.data(),
@@ -184,10 +209,10 @@ class WindowsFileSystem : public FileSystem {
                                                FILE_NAME_NORMALIZED)) >= final_path.size()) {
       final_path.resize(length);
     }
-    if (length == 0) return ReadResult::kCannotOpen;
+    if (length == 0) return Failed(ReadResult::kCannotOpen, error);
     final_path.resize(length);
     file->assign(Narrow(final_path));
-    return file->empty() ? ReadResult::kCannotOpen : ReadResult::kRead;
+    return file->empty() ? Failed(ReadResult::kCannotOpen, error) : ReadResult::kRead;
   }
 
   // Whether the backup's name is a second name of `file`, as a stopped run leaves it.
@@ -203,25 +228,27 @@ class WindowsFileSystem : public FileSystem {
     return handle.valid() && IdentifyHandle(handle.get(), identity, nullptr);
   }
 
-  std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) override {
+  Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
+                         std::string* detail) override {
     FileIdentity now;
-    if (!Identify(file, &now)) return "the file is gone: " + LastErrorText();
-    if (!now.SameVersion(identity)) return "the file changed after it was read";
+    if (!Identify(file, &now)) return Failed(Refusal::kGone, detail);
+    if (!now.SameVersion(identity)) return Refusal::kChanged;
     if (now.links > 1 && !(now.links == 2 && IsOwnBackup(file, now))) {
-      return "the file has other hard links";
+      return Refusal::kOtherHardLinks;
     }
     const DWORD attributes = GetFileAttributesW(Widen(file).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return "the file is gone: " + LastErrorText();
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "not a regular file";
-    if (attributes & FILE_ATTRIBUTE_READONLY) return "the file is read-only";
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Failed(Refusal::kGone, detail);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Refusal::kNotRegular;
+    if (attributes & FILE_ATTRIBUTE_READONLY) return Refusal::kReadOnly;
     // Fails with a sharing violation while another program holds the file open.
     if (!ScopedHandle(OpenExisting(file, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL)).valid()) {
-      return "the file cannot be opened for writing: " + LastErrorText();
+      return Failed(Refusal::kNotWritable, detail);
     }
-    return {};
+    return Refusal::kNone;
   }
 
-  bool CreateTemporary(const std::string& file, TemporaryFile* temporary) override {
+  bool CreateTemporary(const std::string& file, TemporaryFile* temporary,
+                       std::string* error) override {
     const std::size_t name_start = AfterFolder(file);
     std::string name = "." + file.substr(name_start) + ".quillmere-";
     if (Widen(name).size() + 6 > kLongestName) name = ".quillmere-";
@@ -229,7 +256,10 @@ class WindowsFileSystem : public FileSystem {
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
       const std::string candidate = prefix + RandomSuffix();
       const std::wstring wide = Widen(candidate);
-      if (wide.empty()) return false;
+      if (wide.empty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return Failed(error);
+      }
       // CREATE_NEW fails on any existing name, a link included, so nothing else is opened.
       const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr,
                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -239,18 +269,21 @@ class WindowsFileSystem : public FileSystem {
         return true;
       }
       if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
-        return false;
+        return Failed(error);
       }
     }
-    return false;
+    return Failed(error);
   }
 
-  bool Write(const TemporaryFile& temporary, std::string_view bytes) override {
+  bool Write(const TemporaryFile& temporary, std::string_view bytes,
+             std::string* error) override {
     while (!bytes.empty()) {
       const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
       DWORD count = 0;
-      if (!WriteFile(Handle(temporary), bytes.data(), chunk, &count, nullptr) || count == 0) {
-        return false;
+      if (!WriteFile(Handle(temporary), bytes.data(), chunk, &count, nullptr)) return Failed(error);
+      if (count == 0) {
+        SetLastError(ERROR_DISK_FULL);
+        return Failed(error);
       }
       bytes.remove_prefix(count);
     }
@@ -258,30 +291,33 @@ class WindowsFileSystem : public FileSystem {
   }
 
   // Windows keeps no permission bits; what a rewrite carries over are the attributes.
-  bool CopyAttributes(const std::string& file, const TemporaryFile& temporary) override {
+  bool CopyAttributes(const std::string& file, const TemporaryFile& temporary,
+                      std::string* error) override {
     const DWORD attributes = GetFileAttributesW(Widen(file).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Failed(error);
     FILE_BASIC_INFO info{};  // zero times stay as they are
     info.FileAttributes = (attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-    return SetFileInformationByHandle(Handle(temporary), FileBasicInfo, &info, sizeof info) != 0;
+    return SetFileInformationByHandle(Handle(temporary), FileBasicInfo, &info, sizeof info) !=
+               0 ||
+           Failed(error);
   }
 
-  bool Sync(const TemporaryFile& temporary) override {
-    return FlushFileBuffers(Handle(temporary)) != 0;
+  bool Sync(const TemporaryFile& temporary, std::string* error) override {
+    return FlushFileBuffers(Handle(temporary)) != 0 || Failed(error);
   }
 
-  bool Close(TemporaryFile* temporary) override {
-    if (!IdentifyHandle(Handle(*temporary), &temporary->identity, nullptr)) return false;
+  bool Close(TemporaryFile* temporary, std::string* error) override {
+    if (!IdentifyHandle(Handle(*temporary), &temporary->identity, nullptr)) return Failed(error);
     const bool closed = CloseHandle(Handle(*temporary)) != 0;
     temporary->handle = -1;
-    return closed;
+    return closed || Failed(error);
   }
 
 
   // Windows has no exchange of two names: the file is checked just before the move.
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
-                              const std::string& backup) override {
+                              const std::string& backup, std::string* error) override {
     FileIdentity now;
     FileIdentity source;
     if (!Identify(to, &now) || !now.SameVersion(expected) || !Identify(from, &source) ||
@@ -290,10 +326,14 @@ class WindowsFileSystem : public FileSystem {
     }
     const std::wstring wide_from = Widen(from);
     const std::wstring wide_to = Widen(to);
-    if (wide_from.empty() || wide_to.empty()) return ReplaceResult::kFailed;
+    if (wide_from.empty() || wide_to.empty()) {
+      SetLastError(ERROR_INVALID_NAME);
+      return Failed(ReplaceResult::kFailed, error);
+    }
     // Two names of one file: putting one in the other's place is removing it.
     if (source.SameFile(now)) {
-      return DeleteFileW(wide_from.c_str()) ? ReplaceResult::kReplaced : ReplaceResult::kFailed;
+      return DeleteFileW(wide_from.c_str()) ? ReplaceResult::kReplaced
+                                            : Failed(ReplaceResult::kFailed, error);
     }
     // A backup that exists stays; a stop after the new link leaves it as the file's second
     // name, which a later run and restore take for what it is.
@@ -302,7 +342,7 @@ class WindowsFileSystem : public FileSystem {
       linked = CreateHardLinkW(Widen(backup).c_str(), wide_to.c_str(), nullptr) != 0;
       if (!linked && GetLastError() != ERROR_ALREADY_EXISTS &&
           GetLastError() != ERROR_FILE_EXISTS) {
-        return ReplaceResult::kFailed;
+        return Failed(ReplaceResult::kFailed, error);
       }
     }
     if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
@@ -310,31 +350,29 @@ class WindowsFileSystem : public FileSystem {
       if (!backup.empty()) RenewBackup(backup);
       return ReplaceResult::kReplaced;
     }
-    const DWORD error = GetLastError();
+    Failed(error);
     if (linked) DeleteFileW(Widen(backup).c_str());
-    SetLastError(error);
     return ReplaceResult::kFailed;
   }
 
   bool InspectBackup(const std::string& file, const std::string& backup, BackupKind* kind,
-                     FileIdentity* found) override {
+                     FileIdentity* found, std::string* error) override {
     const ScopedHandle handle(OpenExisting(
         backup, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT));
     DWORD attributes = 0;
     if (!handle.valid()) {
       *kind = BackupKind::kNone;
-      return GetLastError() == ERROR_FILE_NOT_FOUND;
+      return GetLastError() == ERROR_FILE_NOT_FOUND || Failed(error);
     }
-    if (!IdentifyHandle(handle.get(), found, &attributes)) return false;
     FileIdentity patch;
-    if (!Identify(file, &patch)) return false;
+    if (!IdentifyHandle(handle.get(), found, &attributes) || !Identify(file, &patch)) {
+      return Failed(error);
+    }
     const bool regular =
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
     *kind = regular && found->links == 1 ? BackupKind::kBackup : BackupKind::kOther;
     return true;
   }
-
-  std::string LastErrorText() override { return "error " + std::to_string(GetLastError()); }
 
  private:
   void Discard(TemporaryFile* temporary) override {

@@ -19,7 +19,9 @@ bool IsSection2Slot(std::int32_t index) { return index >= 0 && index < kSection2
 template <typename Parse>
 void WithFileBytes(const std::string& path, Parse parse) {
   std::string bytes;
-  if (SystemFileSystem().ReadFile(path, &bytes, nullptr) == ReadResult::kRead) parse(bytes);
+  if (SystemFileSystem().ReadFile(path, &bytes, nullptr, nullptr) == ReadResult::kRead) {
+    parse(bytes);
+  }
 }
 
 struct MapTags {

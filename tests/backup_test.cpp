@@ -41,7 +41,9 @@ struct Kept {
 Kept KeptOf(const std::string& path) {
   Kept kept;
   FileIdentity identity;
-  EXPECT_EQ(ReadResult::kRead, SystemFileSystem().ReadFile(path, &kept.bytes, &identity)) << path;
+  EXPECT_EQ(ReadResult::kRead,
+            SystemFileSystem().ReadFile(path, &kept.bytes, &identity, nullptr))
+      << path;
   kept.inode = identity.inode;
   kept.seconds = identity.modified_seconds;
   kept.nanoseconds = identity.modified_nanoseconds;

@@ -40,6 +40,8 @@ inline constexpr Step kRunSteps[] = {
 
 class FailingFileSystem : public FileSystem {
  public:
+  static constexpr const char* kInjectedError = "Input/output error";
+
   // Fails the `occurrence`-th call (counting from 1) of `failing`.
   explicit FailingFileSystem(Step failing = Step::kNone, int occurrence = 1)
       : failing_(failing), occurrence_(occurrence) {}
@@ -53,61 +55,67 @@ class FailingFileSystem : public FileSystem {
     actions_[{step, occurrence}] = std::move(action);
   }
 
-  ReadResult ReadFile(const std::string& path, std::string* bytes,
-                      FileIdentity* identity) override {
-    if (Fails(Step::kReadFile)) return ReadResult::kReadError;
-    return real_.ReadFile(path, bytes, identity);
+  ReadResult ReadFile(const std::string& path, std::string* bytes, FileIdentity* identity,
+                      std::string* error) override {
+    if (Fails(Step::kReadFile, error)) return ReadResult::kReadError;
+    return real_.ReadFile(path, bytes, identity, error);
   }
-  ReadResult ResolveLinks(const std::string& path, std::string* file) override {
-    if (Fails(Step::kResolveLinks)) return ReadResult::kCannotOpen;
-    return real_.ResolveLinks(path, file);
+  ReadResult ResolveLinks(const std::string& path, std::string* file,
+                          std::string* error) override {
+    if (Fails(Step::kResolveLinks, error)) return ReadResult::kCannotOpen;
+    return real_.ResolveLinks(path, file, error);
   }
-  std::string RewriteRefusal(const std::string& file, const FileIdentity& identity) override {
-    if (Fails(Step::kRewriteRefusal)) return "refused by the test";
-    return real_.RewriteRefusal(file, identity);
+  Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
+                         std::string* detail) override {
+    if (Fails(Step::kRewriteRefusal, detail)) return Refusal::kNotWritable;
+    return real_.RewriteRefusal(file, identity, detail);
   }
-  bool CreateTemporary(const std::string& file, TemporaryFile* temporary) override {
-    return !Fails(Step::kCreateTemporary) && real_.CreateTemporary(file, temporary);
+  bool CreateTemporary(const std::string& file, TemporaryFile* temporary,
+                       std::string* error) override {
+    return !Fails(Step::kCreateTemporary, error) && real_.CreateTemporary(file, temporary, error);
   }
   std::size_t MaxOpenTemporaries() override { return real_.MaxOpenTemporaries(); }
   // A failing write stops half-way, as on a full disk.
-  bool Write(const TemporaryFile& temporary, std::string_view bytes) override {
-    if (!Fails(Step::kWrite)) return real_.Write(temporary, bytes);
-    static_cast<void>(real_.Write(temporary, bytes.substr(0, bytes.size() / 2)));
+  bool Write(const TemporaryFile& temporary, std::string_view bytes,
+             std::string* error) override {
+    if (!Fails(Step::kWrite, error)) return real_.Write(temporary, bytes, error);
+    static_cast<void>(real_.Write(temporary, bytes.substr(0, bytes.size() / 2), nullptr));
     return false;
   }
-  bool CopyAttributes(const std::string& file, const TemporaryFile& temporary) override {
-    return !Fails(Step::kCopyAttributes) && real_.CopyAttributes(file, temporary);
+  bool CopyAttributes(const std::string& file, const TemporaryFile& temporary,
+                      std::string* error) override {
+    return !Fails(Step::kCopyAttributes, error) && real_.CopyAttributes(file, temporary, error);
   }
-  bool Sync(const TemporaryFile& temporary) override {
-    return !Fails(Step::kSync) && (!flush_ || real_.Sync(temporary));
+  bool Sync(const TemporaryFile& temporary, std::string* error) override {
+    return !Fails(Step::kSync, error) && (!flush_ || real_.Sync(temporary, error));
   }
   // A failing batch sync fails every file of the batch, as a write-back error would.
-  std::vector<bool> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
-    if (Fails(Step::kSyncAll)) return std::vector<bool>(temporaries.size(), false);
-    return flush_ ? real_.SyncAll(temporaries) : std::vector<bool>(temporaries.size(), true);
+  std::vector<std::string> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
+    std::string error;
+    if (Fails(Step::kSyncAll, &error)) return std::vector<std::string>(temporaries.size(), error);
+    return flush_ ? real_.SyncAll(temporaries) : std::vector<std::string>(temporaries.size());
   }
   bool SyncNames(const std::vector<std::string>& files) override {
     return !flush_ || real_.SyncNames(files);
   }
   // A failing close reports its error after closing, as the system's does.
-  bool Close(TemporaryFile* temporary) override {
-    const bool fails = Fails(Step::kClose);
-    const bool closed = real_.Close(temporary);
+  bool Close(TemporaryFile* temporary, std::string* error) override {
+    const bool fails = Fails(Step::kClose, error);
+    const bool closed = real_.Close(temporary, fails ? nullptr : error);
     if (!temporary->path.empty()) temporary_path_ = temporary->path;
     return !fails && closed;
   }
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
-                              const std::string& backup) override {
-    if (Fails(Step::kReplace)) return ReplaceResult::kFailed;
-    return real_.ReplaceIfSame(from, to, expected, replacement, backup);
+                              const std::string& backup, std::string* error) override {
+    if (Fails(Step::kReplace, error)) return ReplaceResult::kFailed;
+    return real_.ReplaceIfSame(from, to, expected, replacement, backup, error);
   }
   bool InspectBackup(const std::string& file, const std::string& backup, BackupKind* kind,
-                     FileIdentity* found) override {
-    return !Fails(Step::kInspectBackup) && real_.InspectBackup(file, backup, kind, found);
+                     FileIdentity* found, std::string* error) override {
+    return !Fails(Step::kInspectBackup, error) &&
+           real_.InspectBackup(file, backup, kind, found, error);
   }
-  std::string LastErrorText() override { return real_.LastErrorText(); }
 
   int Calls(Step step) const {
     const auto found = calls_.find(step);
@@ -120,11 +128,14 @@ class FailingFileSystem : public FileSystem {
   // Every temporary file is made, and so discarded, by the system's file system.
   void Discard(TemporaryFile* /*temporary*/) override {}
 
-  bool Fails(Step step) {
+  // A failing step says so in the words the system gives an I/O error.
+  bool Fails(Step step, std::string* error) {
     const int call = ++calls_[step];
     const auto action = actions_.find({step, call});
     if (action != actions_.end()) action->second();
-    return step == failing_ && call == occurrence_;
+    const bool fails = step == failing_ && call == occurrence_;
+    if (fails && error != nullptr) *error = kInjectedError;
+    return fails;
   }
 
   FileSystem& real_ = SystemFileSystem();

@@ -82,10 +82,12 @@ TEST(WindowsFileSystemTest, NamesOutsideTheAnsiCodePageWork) {
 TEST(WindowsFileSystemTest, TemporaryFileSitsBesideItsFile) {
   ScratchFolder folder;
   const std::string name = "B\xC3\xA4ss.pch";
-  TemporaryFile temporary;
-  ASSERT_TRUE(SystemFileSystem().CreateTemporary(folder.File(name), &temporary));
-  const std::set<std::string> entries = Utf8Entries(folder);
-  SystemFileSystem().Discard(&temporary);
+  std::set<std::string> entries;
+  {
+    TemporaryFile temporary;
+    ASSERT_TRUE(SystemFileSystem().CreateTemporary(folder.File(name), &temporary, nullptr));
+    entries = Utf8Entries(folder);
+  }  // and gone with its owner
   ASSERT_EQ(1u, entries.size());
   const std::string entry = *entries.begin();
   EXPECT_EQ("." + name + ".quillmere-", entry.substr(0, entry.size() - 6));

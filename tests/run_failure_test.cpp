@@ -72,7 +72,8 @@ TEST(RunFailureTest, AFailedBatchSyncLeavesEveryTargetOfTheBatch) {
   const std::vector<std::string> outcomes = library.Run(file_system).Outcomes();
   std::vector<std::string> expected;
   for (const std::string& target : library.targets) {
-    expected.push_back("write error " + target + ": writing the new file to the disk failed");
+    expected.push_back("write error " + target + ": writing the new file to the disk failed: " +
+                       FailingFileSystem::kInjectedError);
     EXPECT_EQ(library.original, ReadBytes(target));
   }
   EXPECT_EQ(expected, outcomes);
@@ -118,7 +119,9 @@ TEST(RunFailureTest, ADryRunForeseesTheRefusalAndWritesNothing) {
   RunLog log;
   RunAssignment({library.folder.File("template.pch")}, library.targets, options, log);
   EXPECT_EQ((std::vector<std::string>{"rewritten " + library.targets[0],
-                                      "write error " + library.targets[1] + ": refused by the test",
+                                      "write error " + library.targets[1] +
+                                          ": the file cannot be opened for writing: " +
+                                          FailingFileSystem::kInjectedError,
                                       "rewritten " + library.targets[2]}),
             log.Outcomes());
   EXPECT_EQ(0, file_system.Calls(Step::kCreateTemporary));

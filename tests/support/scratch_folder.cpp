@@ -25,13 +25,13 @@ void AwaitLaterChangeTime(const std::string& path) {
   FileSystem& file_system = SystemFileSystem();
   std::string bytes;
   FileIdentity reference;
-  if (file_system.ReadFile(path, &bytes, &reference) != ReadResult::kRead) {
+  if (file_system.ReadFile(path, &bytes, &reference, nullptr) != ReadResult::kRead) {
     throw std::runtime_error("cannot read " + path);
   }
   const std::string probe = path + ".clock";
   for (FileIdentity now; !now.ChangedAfter(reference);) {
     WriteBytes(probe, "tick");
-    if (file_system.ReadFile(probe, &bytes, &now) != ReadResult::kRead) {
+    if (file_system.ReadFile(probe, &bytes, &now, nullptr) != ReadResult::kRead) {
       throw std::runtime_error("cannot read " + probe);
     }
   }
