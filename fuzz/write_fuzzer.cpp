@@ -1,5 +1,5 @@
 // Any bytes as a patch file and assignments drawn from the same input, rewritten by
-// WriteToFile: false only for a file without an anchor line, which is then untouched;
+// WritePatchFile: false only for a file without an anchor line, which is then untouched;
 // otherwise every line outside the old map sections stays as it stands, with the white
 // space before it, and the new blocks read back as the record's maps less the numbers
 // already written earlier in the block.
@@ -17,6 +17,7 @@
 #include "patch.h"
 #include "patch_stream.h"
 #include "scratch_file.h"
+#include "whole_patch.h"
 
 namespace quillmere {
 namespace {
@@ -176,7 +177,7 @@ void CheckOneInput(const std::uint8_t* data, std::size_t size) {
   file.Write(old_bytes);
 
   const Kept kept = KeptLines(ReadLines(old_bytes));
-  const bool written = record.WriteToFile(file.path());
+  const bool written = WritePatchFile(record, file.path());
   const std::string new_bytes = file.Read();
   Require(file.Strays() == 0, "no temporary file is left behind");
   Require(written == (kept.before_anchor >= 0), "false exactly when no anchor line");

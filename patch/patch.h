@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "file_system.h"
-
 namespace quillmere {
 
 class PatchStream;
@@ -79,14 +77,6 @@ class Patch {
   // CR LF. The bytes from a Ctrl-Z on, which reading ignores, follow as they were. False,
   // with `out` unspecified, when the file has no such line.
   [[nodiscard]] bool RewriteText(std::string_view file_bytes, std::string* out) const;
-
-  // Rewrites `path` with this record's maps in place of the old ones, through
-  // ReplaceFileContent: the new file is complete on disk before it replaces the old one, and
-  // a file whose content would not change is left as it is. On any failure this returns
-  // false and `path` is left byte-identical (a missing file is not created). A link is
-  // followed and kept.
-  [[nodiscard]] bool WriteToFile(const std::string& path,
-                                 FileSystem& file_system = SystemFileSystem()) const;
 
   std::uint16_t ModuleType[kSections][kModules];
   std::string ModuleName[kSections][kModules];

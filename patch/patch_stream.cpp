@@ -55,13 +55,6 @@ void PatchStream::SkipWhiteSpace() {
   while (!AtEnd() && IsWhiteSpace(text_[position_])) ++position_;
 }
 
-bool PatchStream::ReadLine(std::string* line) {
-  std::string_view view;
-  const bool read = ReadLine(&view);
-  line->assign(view);
-  return read;
-}
-
 bool PatchStream::ReadLine(std::string_view* line) {
   std::string_view white_space_before;
   return ReadLine(line, &white_space_before);
@@ -107,13 +100,6 @@ bool PatchStream::SkipPastLine(std::string_view line) {
   }
   position_ = text_.size();
   return Fail();
-}
-
-bool PatchStream::ReadToken(std::string* token) {
-  std::string_view view;
-  const bool read = ReadToken(&view);
-  token->assign(view);
-  return read;
 }
 
 bool PatchStream::ReadToken(std::string_view* token) {

@@ -24,9 +24,7 @@ class PatchStream {
 
   // Skips all white space, line ends included, then takes the bytes up to the next line
   // feed, which is consumed and not stored. Fails, with `line` empty, when nothing but
-  // white space is left.
-  bool ReadLine(std::string* line);
-  // The same, without a copy: `line` views the stream's text and lives as long as it.
+  // white space is left. `line` views the stream's text and lives as long as it.
   bool ReadLine(std::string_view* line);
   // The same, and `white_space_before` views the white space skipped before the line (blank
   // lines and indentation, which a rewrite keeps) or, when only white space is left, that.
@@ -37,9 +35,8 @@ class PatchStream {
   bool SkipPastLine(std::string_view line);
 
   // Skips all white space, then takes the longest run of bytes that are not white space.
-  // Fails, with `token` empty, when nothing but white space is left.
-  bool ReadToken(std::string* token);
-  // The same, without a copy, like the ReadLine above.
+  // Fails, with `token` empty, when nothing but white space is left. `token` views the
+  // stream's text, like a line.
   bool ReadToken(std::string_view* token);
 
   // Extracts an integer: optional sign, then decimal, 0x hexadecimal or 0-led octal.

@@ -1,10 +1,9 @@
-// Writing the record's maps back: the two blocks, and the rewrite of a whole file.
+// Writing the record's maps back: the two blocks, and the rewrite of a whole file's text.
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
 
-#include "file_system.h"
 #include "format.h"
 #include "patch.h"
 #include "patch_stream.h"
@@ -152,17 +151,6 @@ bool Patch::RewriteText(std::string_view file_bytes, std::string* out) const {
   if (end_of_text != std::string_view::npos) out->append(file_bytes.substr(end_of_text));
   // Without an anchor the old map sections would be dropped and no new ones written.
   return blocks_written;
-}
-
-bool Patch::WriteToFile(const std::string& path, FileSystem& file_system) const {
-  ReadTarget target;
-  std::string new_bytes;
-  std::string reason;
-  if (!ReadForRewrite(file_system, path, &target, &reason) ||
-      !RewriteText(target.bytes, &new_bytes)) {
-    return false;
-  }
-  return new_bytes == target.bytes || ReplaceFileContent(file_system, target, new_bytes, "", &reason);
 }
 
 }  // namespace quillmere

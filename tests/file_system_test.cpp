@@ -15,6 +15,7 @@
 #include "failing_file_system.h"
 #include "patch.h"
 #include "scratch_folder.h"
+#include "whole_patch.h"
 
 namespace quillmere {
 namespace {
@@ -47,7 +48,7 @@ TEST(ReplaceFileTest, EachFailingStepLeavesTheOriginal) {
     WriteBytes(path, kPatch);
     ASSERT_EQ(0, chmod(path.c_str(), 0640));
     FailingFileSystem file_system(step);
-    EXPECT_FALSE(RecordWithAKnob()->WriteToFile(path, file_system));
+    EXPECT_FALSE(WritePatchFile(*RecordWithAKnob(), path, file_system));
     EXPECT_EQ(1, file_system.Calls(step));
     EXPECT_EQ(kPatch, ReadBytes(path));
     EXPECT_EQ(0640u, ModeOf(path));
@@ -60,7 +61,7 @@ TEST(ReplaceFileTest, WithoutAFailureEveryStepRunsAndTheFileIsReplaced) {
   const std::string path = folder.File("target.pch");
   WriteBytes(path, kPatch);
   FailingFileSystem file_system(Step::kNone);
-  EXPECT_TRUE(RecordWithAKnob()->WriteToFile(path, file_system));
+  EXPECT_TRUE(WritePatchFile(*RecordWithAKnob(), path, file_system));
   for (const Step step : kRewriteSteps) {
     EXPECT_EQ(1, file_system.Calls(step)) << static_cast<int>(step);
   }
@@ -74,7 +75,7 @@ TEST(ReplaceFileTest, TheTemporaryFileNamesItsFile) {
   const std::string path = folder.File("target.pch");
   WriteBytes(path, kPatch);
   FailingFileSystem file_system(Step::kReplace);
-  EXPECT_FALSE(RecordWithAKnob()->WriteToFile(path, file_system));
+  EXPECT_FALSE(WritePatchFile(*RecordWithAKnob(), path, file_system));
   const std::string prefix = folder.File(".target.pch.quillmere-");
   const std::string& temporary = file_system.temporary_path();
   ASSERT_EQ(prefix.size() + 6, temporary.size()) << temporary;
@@ -83,14 +84,14 @@ TEST(ReplaceFileTest, TheTemporaryFileNamesItsFile) {
 
 TEST(ReplaceFileTest, AMissingFileIsNotCreated) {
   ScratchFolder folder;
-  EXPECT_FALSE(RecordWithAKnob()->WriteToFile(folder.File("missing.pch")));
+  EXPECT_FALSE(WritePatchFile(*RecordWithAKnob(), folder.File("missing.pch")));
   EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST(ReplaceFileTest, ALinkToAMissingFileCreatesNothing) {
   ScratchFolder folder;
   ASSERT_EQ(0, symlink("missing.pch", folder.File("link.pch").c_str()));
-  EXPECT_FALSE(RecordWithAKnob()->WriteToFile(folder.File("link.pch")));
+  EXPECT_FALSE(WritePatchFile(*RecordWithAKnob(), folder.File("link.pch")));
   EXPECT_EQ((std::set<std::string>{"link.pch"}), folder.Entries());
 }
 
@@ -102,7 +103,7 @@ TEST(ReplaceFileTest, ALinkStaysALinkAndItsFileIsRewritten) {
   const std::string link = folder.File("links/link.pch");
   ASSERT_EQ(0, symlink("../files/target.pch", link.c_str()));
 
-  EXPECT_TRUE(RecordWithAKnob()->WriteToFile(link));
+  EXPECT_TRUE(WritePatchFile(*RecordWithAKnob(), link));
   EXPECT_EQ(kRewritten, ReadBytes(folder.File("files/target.pch")));
   char target[256] = {};
   ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0) << "no longer a link";
@@ -119,7 +120,7 @@ TEST(ReplaceFileTest, KeepsThePermissionBits) {
     const std::string path = folder.File("target.pch");
     WriteBytes(path, kPatch);
     ASSERT_EQ(0, chmod(path.c_str(), mode));
-    EXPECT_TRUE(RecordWithAKnob()->WriteToFile(path));
+    EXPECT_TRUE(WritePatchFile(*RecordWithAKnob(), path));
     EXPECT_EQ(kRewritten, ReadBytes(path));
     EXPECT_EQ(mode, ModeOf(path));
   }
@@ -132,7 +133,7 @@ TEST(ReplaceFileTest, RootKeepsTheOwnerOfAnotherUsersFile) {
   WriteBytes(path, kPatch);
   ASSERT_EQ(0, chown(path.c_str(), 65534, 65534));
   ASSERT_EQ(0, chmod(path.c_str(), 04640));  // a change of owner would clear the set-user bit
-  EXPECT_TRUE(RecordWithAKnob()->WriteToFile(path));
+  EXPECT_TRUE(WritePatchFile(*RecordWithAKnob(), path));
   struct stat info {};
   ASSERT_EQ(0, stat(path.c_str(), &info));
   EXPECT_EQ(65534u, info.st_uid);
@@ -200,9 +201,9 @@ TEST(ReplaceFileTest, RefusesWhatTheUserMayNotChange) {
     const int status = RunUnprivileged([&] {
       if (access(folder.File("control").c_str(), W_OK | X_OK) != 0) return kFolderUnreachable;
       const auto patch = RecordWithAKnob();
-      if (patch->WriteToFile(refused)) return kNotRefused;
+      if (WritePatchFile(*patch, refused)) return kNotRefused;
       // The same user can rewrite a file it may change, so the refusal above is the rule's.
-      if (!patch->WriteToFile(control)) return kControlNotWritten;
+      if (!WritePatchFile(*patch, control)) return kControlNotWritten;
       return kRefusedAndControlWritten;
     });
     if (status == kCannotBecomeNobody) GTEST_SKIP() << "cannot switch to user nobody here";

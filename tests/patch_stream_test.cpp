@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> ReadAllLines(const std::string& bytes) {
   PatchStream stream(bytes);
   std::vector<std::string> lines;
-  for (std::string line; stream.ReadLine(&line);) lines.push_back(line);
+  for (std::string_view line; stream.ReadLine(&line);) lines.emplace_back(line);
   return lines;
 }
 
@@ -44,7 +44,7 @@ TEST(LineReaderTest, ReadsTextMode) {
 
 TEST(LineReaderTest, FailsOnlyWhenNothingButWhiteSpaceIsLeft) {
   PatchStream stream("last line without a feed \t");
-  std::string line;
+  std::string_view line;
   EXPECT_TRUE(stream.ReadLine(&line));
   EXPECT_EQ("last line without a feed \t", line);
   EXPECT_FALSE(stream.failed());  // reaching the end while reading is no failure
@@ -101,7 +101,7 @@ TEST(LineReaderTest, AfterAFailureTheWhiteSpaceBeforeIsEmpty) {
 std::vector<std::string> ReadAllTokens(const std::string& bytes) {
   PatchStream stream(bytes);
   std::vector<std::string> tokens;
-  for (std::string token; stream.ReadToken(&token);) tokens.push_back(token);
+  for (std::string_view token; stream.ReadToken(&token);) tokens.emplace_back(token);
   return tokens;
 }
 
@@ -128,8 +128,8 @@ TEST(TokenReaderTest, SplitsAtEveryWhiteSpaceByte) {
 
 TEST(TokenReaderTest, LeavesTheRestOfTheLineForTheLineReader) {
   PatchStream stream("12   Lead Osc  \nnext\n");
-  std::string token;
-  std::string line;
+  std::string_view token;
+  std::string_view line;
   ASSERT_TRUE(stream.ReadToken(&token));
   EXPECT_EQ("12", token);
   ASSERT_TRUE(stream.ReadLine(&line));
@@ -140,8 +140,8 @@ TEST(TokenReaderTest, LeavesTheRestOfTheLineForTheLineReader) {
 
 TEST(TokenReaderTest, TokenAloneOnItsLineLetsTheLineReaderTakeTheNextLine) {
   PatchStream stream("12\n\n  Osc B\n13 Env\n");
-  std::string token;
-  std::string line;
+  std::string_view token;
+  std::string_view line;
   ASSERT_TRUE(stream.ReadToken(&token));
   ASSERT_TRUE(stream.ReadLine(&line));
   EXPECT_EQ("Osc B", line);
@@ -214,7 +214,9 @@ Extraction Extract(const std::string& bytes) {
   PatchStream stream(bytes);
   Extraction result{false, kUntouched, ""};
   result.ok = stream.ExtractNumber(&result.value);
-  stream.ReadToken(&result.rest);
+  std::string_view rest;
+  stream.ReadToken(&rest);
+  result.rest = rest;
   return result;
 }
 
@@ -302,8 +304,8 @@ TEST(FailedStateTest, EveryReadAfterAFailureFailsAndChangesNothing) {
   std::int32_t value = 99;
   ASSERT_FALSE(stream.ExtractNumber(&value));
   EXPECT_TRUE(stream.failed());
-  std::string line = "stale";
-  std::string token = "stale";
+  std::string_view line = "stale";
+  std::string_view token = "stale";
   EXPECT_FALSE(stream.ExtractNumber(&value));
   EXPECT_FALSE(stream.ReadLine(&line));
   EXPECT_FALSE(stream.ReadToken(&token));
@@ -318,7 +320,7 @@ TEST(FailedStateTest, AFailedLineOrTokenReadAlsoSticks) {
   for (const bool by_line : {true, false}) {
     SCOPED_TRACE(by_line ? "line" : "token");
     PatchStream stream("only\n");
-    std::string text;
+    std::string_view text;
     ASSERT_TRUE(by_line ? stream.ReadLine(&text) : stream.ReadToken(&text));
     EXPECT_FALSE(by_line ? stream.ReadLine(&text) : stream.ReadToken(&text));
     std::int32_t value = 99;
@@ -338,7 +340,7 @@ struct Skipped {
 Skipped SkipPastLineAfterTokens(const std::string& bytes, int tokens, std::string_view tag,
                                 bool line_by_line) {
   PatchStream stream(bytes);
-  for (std::string token; tokens > 0; --tokens) stream.ReadToken(&token);
+  for (std::string_view token; tokens > 0; --tokens) stream.ReadToken(&token);
   Skipped result{};
   if (line_by_line) {
     for (std::string_view line; !result.found && stream.ReadLine(&line);) {
@@ -348,7 +350,9 @@ Skipped SkipPastLineAfterTokens(const std::string& bytes, int tokens, std::strin
     result.found = stream.SkipPastLine(tag);
   }
   result.failed = stream.failed();
-  stream.ReadLine(&result.next_line);
+  std::string_view next_line;
+  stream.ReadLine(&next_line);
+  result.next_line = next_line;
   return result;
 }
 
@@ -389,7 +393,7 @@ TEST(RewindTest, StartsAgainAndClearsAFailure) {
   EXPECT_FALSE(stream.ExtractNumber(&value));
   stream.Rewind();
   EXPECT_FALSE(stream.failed());
-  std::string line;
+  std::string_view line;
   ASSERT_TRUE(stream.ReadLine(&line));
   EXPECT_EQ("[A]", line);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -99,7 +100,7 @@ TEST(FindSectionTest, MatchesAWholeLineAfterItsLeadingWhiteSpace) {
     PatchStream stream(c.bytes);
     EXPECT_EQ(c.found, Patch::FindSection("[CtrlMapDump]", stream));
     EXPECT_EQ(!c.found, stream.failed());
-    std::string token;
+    std::string_view token;
     stream.ReadToken(&token);
     EXPECT_EQ(c.next_token, token);
   }
@@ -107,7 +108,7 @@ TEST(FindSectionTest, MatchesAWholeLineAfterItsLeadingWhiteSpace) {
 
 TEST(FindSectionTest, AfterATokenReadStartsWithTheRestOfThatLine) {
   PatchStream stream("[CableDump] [NameDump]\n1\n");
-  std::string token;
+  std::string_view token;
   ASSERT_TRUE(stream.ReadToken(&token));
   EXPECT_TRUE(Patch::FindSection("[NameDump]", stream));
   ASSERT_TRUE(stream.ReadToken(&token));

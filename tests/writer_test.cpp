@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "patch.h"
@@ -249,7 +250,7 @@ TEST(RewriteTest, MatchesTheGoldenFiles) {
 
     const std::string path = folder.File(std::string(c.name) + ".pch");
     WriteBytes(path, input);
-    EXPECT_TRUE(patch->WriteToFile(path));
+    EXPECT_TRUE(WritePatchFile(*patch, path));
     EXPECT_EQ(expected, ReadBytes(path));
   }
 }
@@ -419,7 +420,7 @@ TEST(RewriteTest, WithoutAnAnchorLeavesTheFileUntouched) {
   WriteBytes(path, bytes);
   auto patch = std::make_unique<Patch>();
   AssignSome(*patch);
-  EXPECT_FALSE(patch->WriteToFile(path));
+  EXPECT_FALSE(WritePatchFile(*patch, path));
   EXPECT_EQ(bytes, ReadBytes(path));
   EXPECT_EQ((std::set<std::string>{"plain.pch"}), folder.Entries());
 }
@@ -449,7 +450,7 @@ TEST(RewriteTest, RewritesAFileOfFiveThousandLines) {
   ScratchFolder folder;
   const std::string path = folder.File("long.pch");
   WriteBytes(path, input);
-  EXPECT_TRUE(patch->WriteToFile(path));
+  EXPECT_TRUE(WritePatchFile(*patch, path));
   EXPECT_EQ(CrLfLines(expected), ReadBytes(path));
 }
 
@@ -500,10 +501,10 @@ std::vector<std::string> LinesOutsideMaps(std::string_view bytes) {
   PatchStream stream(bytes);
   std::vector<std::string> lines;
   std::string_view closing;
-  for (std::string line; stream.ReadLine(&line);) {
+  for (std::string_view line; stream.ReadLine(&line);) {
     if (closing.empty() && line == "[KnobMapDump]") closing = "[/KnobMapDump]";
     if (closing.empty() && line == "[CtrlMapDump]") closing = "[/CtrlMapDump]";
-    if (closing.empty()) lines.push_back(line);
+    if (closing.empty()) lines.emplace_back(line);
     if (line == closing) closing = {};
   }
   return lines;
@@ -549,7 +550,7 @@ TEST(RewriteRoundTripTest, RealPatchesKeepAllButRepeatedNumbers) {
 
     const std::string copy = folder.File(file.filename().string());
     WriteBytes(copy, bytes);
-    EXPECT_TRUE(after->WriteToFile(copy));
+    EXPECT_TRUE(WritePatchFile(*after, copy));
     EXPECT_EQ(out, ReadBytes(copy));  // the reread record writes the very same blocks
     std::string twice;
     ASSERT_TRUE(after->RewriteText(out, &twice));
