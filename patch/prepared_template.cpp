@@ -31,7 +31,7 @@ PreparedTemplate::PreparedTemplate(const Patch& source) {
       module.name = source.ModuleName[k][l];
       std::copy(std::begin(source.CtrlMap[k][l]), std::end(source.CtrlMap[k][l]), module.ctrl);
       std::copy(std::begin(source.KnobMap[k][l]), std::end(source.KnobMap[k][l]), module.knobs);
-      type_filter_[(type >> 6) & 3] |= std::uint64_t{1} << (type & 63);
+      type_filter_[FilterWord(type)] |= FilterBit(type);
     }
   }
   std::stable_sort(modules_.begin(), modules_.end(),

@@ -36,7 +36,7 @@ class PreparedTemplate {
   // The modules of exactly this type and name, in the record's order (section 0 first, then
   // by index), which is the order in which their values are copied.
   Modules Matching(std::uint16_t type, std::string_view name) const {
-    if ((type_filter_[(type >> 6) & 3] >> (type & 63) & 1) == 0) return {nullptr, nullptr};
+    if ((type_filter_[FilterWord(type)] & FilterBit(type)) == 0) return {nullptr, nullptr};
     return Find(type, name);
   }
 
@@ -45,6 +45,10 @@ class PreparedTemplate {
 
  private:
   Modules Find(std::uint16_t type, std::string_view name) const;
+
+  // Where a type's low byte has its bit in type_filter_.
+  static int FilterWord(std::uint16_t type) { return (type >> 6) & 3; }
+  static std::uint64_t FilterBit(std::uint16_t type) { return std::uint64_t{1} << (type & 63); }
 
   std::vector<Module> modules_;  // by type, then name; equal keys in the record's order
   // A bit for each low byte of a type in modules_, so that most misses cost one test.
