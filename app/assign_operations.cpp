@@ -12,6 +12,7 @@
 
 #include "library_text.h"
 #include "main_window.h"
+#include "messages.h"
 #include "radio_group.h"
 #include "report_window.h"
 #include "run.h"
@@ -89,13 +90,11 @@ void TForm1::AssignToPatchFiles() {
 }
 
 void TForm1::ShowReadError(const QString& file) {
-  prompts_.ShowError(tr("Error Reading File"),
-                     tr("File is not a valid Nord Modular 3.0 patch:\n") + file);
+  prompts_.ShowError(tr("Error Reading File"), tr(kReadErrorText) + QLatin1Char('\n') + file);
 }
 
 void TForm1::ShowWriteError(const QString& file) {
-  prompts_.ShowError(tr("Error Writing File"),
-                     tr("Unable to write new controller and knob assignments to file:\n") + file);
+  prompts_.ShowError(tr("Error Writing File"), tr(kWriteErrorText) + QLatin1Char('\n') + file);
 }
 
 }  // namespace quillmere

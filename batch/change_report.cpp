@@ -12,7 +12,7 @@ constexpr AssignmentKind kKindsInFileOrder[] = {AssignmentKind::kKnob, Assignmen
 
 std::uint16_t ValueAt(const Patch& patch, AssignmentKind kind, const AssignmentPlace& place) {
   const bool knob = kind == AssignmentKind::kKnob;
-  if (place.section == 2) {
+  if (place.section == kSection2) {
     return knob ? patch.KnobSection2[place.parameter] : patch.CtrlSection2[place.parameter];
   }
   return knob ? patch.KnobMap[place.section][place.module][place.parameter]
@@ -27,7 +27,7 @@ void ForEachPlace(Visit visit) {
       for (int p = 0; p < kParameters; ++p) visit(AssignmentPlace{i, j, p});
     }
   }
-  for (int s = 0; s < kSection2Slots; ++s) visit(AssignmentPlace{2, 1, s});
+  for (int s = 0; s < kSection2Slots; ++s) visit(AssignmentPlace{kSection2, kSection2Module, s});
 }
 
 // The maps as a reader finds them in `bytes`; nothing else of the record is filled.

@@ -12,7 +12,8 @@ class Patch;
 
 enum class AssignmentKind { kKnob, kCtrl };
 
-// A module parameter (section 0 or 1), or a section-2 slot: section 2, `parameter` the slot.
+// A module parameter (section 0 or 1), or a section-2 slot: section kSection2, module
+// kSection2Module, `parameter` the slot.
 struct AssignmentPlace {
   int section = 0;
   int module = 0;

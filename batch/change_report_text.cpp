@@ -22,7 +22,7 @@ std::string ValueText(std::uint16_t value) {
 
 // "section 0 module 3 "Osc A" parameter 2", or "section-2 slot 1".
 std::string PlaceText(const AssignmentPlace& place, const Patch& target) {
-  if (place.section == 2) return "section-2 slot " + std::to_string(place.parameter);
+  if (place.section == kSection2) return "section-2 slot " + std::to_string(place.parameter);
   std::string text =
       "section " + std::to_string(place.section) + " module " + std::to_string(place.module);
   const std::string& name = target.ModuleName[place.section][place.module];

@@ -1,5 +1,5 @@
-// The lines a run's report gives a failing file: the window's own texts, the path on the same
-// line.
+// The texts that name a failing file. The report puts the path on the same line; the window's
+// error boxes show the first two, translated, with the path on the next.
 #pragma once
 
 namespace quillmere {
