@@ -1,21 +1,18 @@
 // quillmere-cli as a user runs it: the built program in a child process, on copies of small
 // patches, its files compared with those the batch run writes when driven as the window does.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -65,23 +62,7 @@ CliResult RunCliUnprivileged(const ScratchFolder& folder, const std::vector<std:
 // Runs quillmere-cli on a terminal and returns all it wrote there; nothing when no terminal
 // can be had.
 std::optional<std::string> RunCliOnTerminal(const std::vector<std::string>& args) {
-  std::vector<std::string> words = CliWords(args);
-  std::vector<char*> argv = Argv(words);
-  int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child < 0) return std::nullopt;
-  if (child == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  std::string bytes;
-  char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(terminal);
-  waitpid(child, nullptr, 0);
-  return bytes;
+  return RunProgramOnTerminal(CliWords(args));
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -740,37 +721,22 @@ TEST(CliTest, AStopSignalEndsTheRunBetweenTargetsWithItsSummary) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     ScratchFolder folder;
-    std::vector<std::string> words = ManyTargets(folder, 800);
-    std::vector<char*> argv = Argv(words);
-    int pipe_ends[2];
-    ASSERT_EQ(0, pipe(pipe_ends));
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(pipe_ends[1], STDOUT_FILENO);
-      close(pipe_ends[0]);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(pipe_ends[1]);
+    const std::vector<std::string> words = ManyTargets(folder, 800);
     // The first report line shows the run under way; the signal comes in the middle of it.
-    std::string out;
-    char buffer[4096];
-    ssize_t count = 0;
-    while (out.find('\n') == std::string::npos &&
-           (count = read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
-      out.append(buffer, static_cast<std::size_t>(count));
-    }
-    kill(child, signal);
-    while ((count = read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
-      out.append(buffer, static_cast<std::size_t>(count));
-    }
-    close(pipe_ends[0]);
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
-    EXPECT_EQ(128 + signal, WEXITSTATUS(status));
+    ChildOptions options;
+    options.through_pipes = true;
+    bool signalled = false;
+    options.on_output = [&](pid_t child, const std::string& out) {
+      if (signalled || out.find('\n') == std::string::npos) return;
+      kill(child, signal);
+      signalled = true;
+    };
+    const CliResult result = RunProgram(words, options);
+    ASSERT_TRUE(signalled) << "no report line came";
+    ASSERT_NE(-1, result.status) << "ended by the signal itself";
+    EXPECT_EQ(128 + signal, result.status);
 
-    const std::string summary = LastLine(out);
+    const std::string summary = LastLine(result.out);
     ASSERT_EQ(0u, summary.find("Targets rewritten: ")) << summary;
     const int rewritten = std::stoi(summary.substr(std::strlen("Targets rewritten: ")));
     int changed = 0;
@@ -792,67 +758,26 @@ TEST(CliTest, AStopSignalEndsTheRunBetweenTargetsWithItsSummary) {
 TEST(CliTest, OutputThatCannotBeWrittenEndsTheRunWithStatusOne) {
   ScratchFolder folder;
   // More targets than a batch holds: the run ends after the first batch.
-  std::vector<std::string> words = ManyTargets(folder, 300);
-  std::vector<char*> argv = Argv(words);
-  std::FILE* err = std::tmpfile();
-  const pid_t child = fork();
-  if (child == 0) {
-    const int full = open("/dev/full", O_WRONLY);
-    dup2(full, STDOUT_FILENO);
-    dup2(fileno(err), STDERR_FILENO);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(1, WEXITSTATUS(status));
-  EXPECT_EQ("quillmere-cli: cannot write to standard output or standard error\n",
-            ReadStream(err));
+  const std::vector<std::string> words = ManyTargets(folder, 300);
+  ChildOptions options;
+  options.out_path = "/dev/full";
+  const CliResult result = RunProgram(words, options);
+  ASSERT_NE(-1, result.status);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("quillmere-cli: cannot write to standard output or standard error\n", result.err);
   // The report of the first target could not be shown, so the run ended with its batch.
   EXPECT_NE(ReadBytes(kData + "target.pch"), ReadBytes(words[5]));
   EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words.back()));
 }
 
-// What a program writes to a pipe, read to its end.
-std::string Drain(int from) {
-  std::string bytes;
-  char buffer[4096];
-  for (ssize_t n; (n = read(from, buffer, sizeof buffer)) > 0;) {
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(from);
-  return bytes;
-}
-
 // Runs the program `words` name under a limit of `resource` set to `limit`; its output goes
 // to pipes, which no file-size limit can cut short.
-CliResult RunUnderLimit(std::vector<std::string> words, decltype(RLIMIT_NOFILE) resource,
-                        rlim_t limit) {
-  std::vector<char*> argv = Argv(words);
-  int out[2];
-  int err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    const rlimit both = {limit, limit};
-    setrlimit(resource, &both);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    close(out[0]);
-    close(err[0]);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  CliResult result;
-  result.out = Drain(out[0]);
-  result.err = Drain(err[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+CliResult RunUnderLimit(std::vector<std::string> words, int resource, rlim_t limit) {
+  ChildOptions options;
+  options.resource = resource;
+  options.limit = limit;
+  options.through_pipes = true;
+  return RunProgram(std::move(words), options);
 }
 
 TEST(CliTest, AFileSizeLimitFailsTheWriteAndNotTheRun) {
