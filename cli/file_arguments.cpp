@@ -22,6 +22,13 @@ void AddRecursiveFlag(CLI::App& app, bool& recursive) {
                "Take the *.pch files below each folder named, hidden ones left out");
 }
 
+void PrintUnreadable(const std::vector<UnreadableFolder>& folders, std::ostream& err) {
+  for (const UnreadableFolder& folder : folders) {
+    err << "Unable to read folder: " << Printable(folder.path) << "\n  " << Printable(folder.reason)
+        << std::endl;
+  }
+}
+
 std::vector<std::string> ExpandFolders(const std::vector<std::string>& names, bool recursive,
                                        const std::vector<std::string>& keep_out, std::ostream& err,
                                        bool* any_failed) {
@@ -38,10 +45,7 @@ std::vector<std::string> ExpandFolders(const std::vector<std::string>& names, bo
     std::vector<std::string> found;
     std::vector<UnreadableFolder> unreadable;
     if (!FindFilesBelow(name, kPatchSuffix, &found, &unreadable)) *any_failed = true;
-    for (const UnreadableFolder& folder : unreadable) {
-      err << "Unable to read folder: " << Printable(folder.path) << "\n  "
-          << Printable(folder.reason) << std::endl;
-    }
+    PrintUnreadable(unreadable, err);
     if (found.empty()) {
       err << "No patch files (*.pch) below folder: " << Printable(name) << std::endl;
       *any_failed = true;

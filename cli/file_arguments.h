@@ -11,8 +11,13 @@ class App;
 
 namespace quillmere {
 
+struct UnreadableFolder;
+
 // Declares -r, --recursive on a command that takes patch files.
 void AddRecursiveFlag(CLI::App& app, bool& recursive);
+
+// Names each folder on `err`, with the reason on the next line.
+void PrintUnreadable(const std::vector<UnreadableFolder>& folders, std::ostream& err);
 
 // `names` in their order, each folder replaced by the patch files below it (patch_files.h).
 // A folder without `recursive` throws CLI::ValidationError, which names -r. A folder with

@@ -1,15 +1,17 @@
 #include "restore_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "backed_up_patches.h"
 #include "backup.h"
+#include "file_arguments.h"
 #include "file_system.h"
+#include "patch_files.h"
 #include "printable.h"
 #include "stop_signals.h"
 
@@ -17,6 +19,11 @@ namespace quillmere {
 namespace {
 
 constexpr const char* kRestoreErrorText = "Unable to restore the backup of file:";
+
+bool HasBackup(const std::string& patch) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(std::filesystem::u8path(BackupPath(patch)), ignored);
+}
 
 class RestoreCommand : public Command {
  public:
@@ -39,8 +46,7 @@ class RestoreCommand : public Command {
     FileSystem& file_system = SystemFileSystem();
     for (const std::string& path : paths_) {
       if (StopSignal() != 0) break;
-      std::error_code ignored;
-      if (!std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) {
+      if (!IsFolder(path)) {
         Restore(file_system, path);
       } else if (!recursive_) {
         Fail(path, "a folder: -r restores the backed-up patches below it");
@@ -51,18 +57,22 @@ class RestoreCommand : public Command {
     std::cout << "Patches restored: " << restored_ << ", failed: " << failed_ << std::endl;
     if (std::cout.fail() || std::cerr.fail()) throw OutputFailure();
     if (StopSignal() != 0) return static_cast<ExitStatus>(StatusForSignal(StopSignal()));
-    return failed_ > 0 ? ExitStatus::kFileFailed : ExitStatus::kSuccess;
+    return failed_ > 0 || folder_failed_ ? ExitStatus::kFileFailed : ExitStatus::kSuccess;
   }
 
  private:
   void RestoreBelow(FileSystem& file_system, const std::string& folder) {
+    // The files that `assign -r` would take, so a restore undoes exactly such a run.
     std::vector<std::string> patches;
-    std::string error;
-    if (!BackedUpPatches(folder, &patches, &error)) {
-      Fail(folder, "the folder cannot be read: " + error);
-    } else if (patches.empty()) {
-      Fail(folder, "no patch below it has a backup");
+    std::vector<UnreadableFolder> unreadable;
+    if (!FindFilesBelow(folder, kPatchSuffix, &patches, &unreadable)) {
+      PrintUnreadable(unreadable, std::cerr);
+      folder_failed_ = true;
     }
+    patches.erase(std::remove_if(patches.begin(), patches.end(),
+                                 [](const std::string& patch) { return !HasBackup(patch); }),
+                  patches.end());
+    if (patches.empty()) Fail(folder, "no patch below it has a backup");
     for (const std::string& patch : patches) {
       if (StopSignal() != 0) return;
       Restore(file_system, patch);
@@ -89,6 +99,7 @@ class RestoreCommand : public Command {
   bool force_ = false;
   int restored_ = 0;
   int failed_ = 0;
+  bool folder_failed_ = false;  // a folder left unread, named but not counted as a patch
 };
 
 }  // namespace

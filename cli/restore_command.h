@@ -7,9 +7,10 @@
 
 namespace quillmere {
 
-// Options: -r (a PATH that is a folder stands for every backed-up patch below it), --force
-// (restore a patch changed after its backup was made); then at least one PATH. Prints each
-// failing path, then one summary line; kFileFailed when any path failed.
+// Options: -r (a PATH that is a folder stands for every patch below it that `assign -r`
+// takes and that has a backup), --force (restore a patch changed after its backup was
+// made); then at least one PATH. Prints each failing path and each folder it could not
+// read, then one summary line; kFileFailed when any of them failed.
 std::unique_ptr<Command> CreateRestoreCommand();
 
 }  // namespace quillmere

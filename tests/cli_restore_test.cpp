@@ -1,8 +1,11 @@
 // `quillmere-cli restore` as a user runs it: the built program in a child process, over
 // patches that a run with backups rewrote.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -44,6 +47,31 @@ std::string BackedUp(const std::string& path) {
 }
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+constexpr uid_t kNobody = 65534;
+
+// Runs quillmere-cli as another user when this one is root, which reads every folder.
+CliResult RunCliUnprivileged(const ScratchFolder& folder, std::vector<std::string> args) {
+  if (geteuid() != 0) return RunCli(std::move(args));
+  const std::string program = folder.File("quillmere-cli");
+  std::filesystem::copy_file(QUILLMERE_CLI, program);
+  chmod(folder.path().c_str(), 0755);
+  chmod(program.c_str(), 0755);
+  std::vector<std::string> words = {
+      "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", program};
+  words.insert(words.end(), args.begin(), args.end());
+  return RunProgram(std::move(words));
+}
+
+// Gives `path` and everything below it to that other user, when this one is root.
+void GiveToUnprivileged(const std::string& path) {
+  if (geteuid() != 0) return;
+  ASSERT_EQ(0, lchown(path.c_str(), kNobody, kNobody)) << path;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path))) return;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+    ASSERT_EQ(0, lchown(entry.path().c_str(), kNobody, kNobody)) << entry.path();
+  }
+}
 
 TEST(CliRestoreTest, RestoresEachPathAndNamesOneWithoutABackup) {
   ScratchFolder folder;
@@ -116,6 +144,66 @@ TEST(CliRestoreTest, RecursiveRestoresTheBackedUpPatchesBelowAFolder) {
   const CliResult again = RunCli({"restore", "-r", library});
   EXPECT_EQ(1, again.status);
   EXPECT_EQ(kRestoreError + library + "\n  no patch below it has a backup\n", again.err);
+}
+
+// -r takes the patches that `assign -r` takes: hidden names and links to folders left out,
+// and a folder that cannot be read named while the rest is still restored.
+TEST(CliRestoreTest, RecursiveTakesThePatchesThatAssignTakes) {
+  const struct {
+    const char* name;
+    const char* left;  // a backed-up patch that -r must leave as it is
+    // Done once the library is given to the other user; null: nothing.
+    std::function<void(const ScratchFolder&)> prepare;
+    const char* unreadable;  // the folder named as unread; null: none
+  } kCases[] = {
+      {"a hidden folder", "library/.bank/a.pch", nullptr, nullptr},
+      {"a hidden file", "library/.a.pch", nullptr, nullptr},
+      {"a link to a folder", "elsewhere/a.pch",
+       [](const ScratchFolder& folder) {
+         std::filesystem::create_directory_symlink("../elsewhere", folder.File("library/link"));
+       },
+       nullptr},
+      {"a folder that cannot be read", "library/closed/a.pch",
+       [](const ScratchFolder& folder) {
+         // Root's own folder, closed to others; a user who is not root closes their own.
+         const std::string closed = folder.File("library/closed");
+         if (geteuid() == 0) {
+           ASSERT_EQ(0, chown(closed.c_str(), 0, 0));
+         }
+         ASSERT_EQ(0, chmod(closed.c_str(), geteuid() == 0 ? 0700 : 0));
+       },
+       "library/closed"},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.name);
+    ScratchFolder folder;
+    const std::string library = folder.File("library");
+    const std::string kept = folder.File("library/bank/kept.pch");
+    const std::string left = folder.File(test_case.left);
+    const std::string kept_bytes = BackedUp(kept);
+    const std::string left_bytes = BackedUp(left);
+    const std::string left_rewritten = ReadBytes(left);
+    for (const std::string& name : folder.Entries()) GiveToUnprivileged(folder.File(name));
+    if (test_case.prepare) test_case.prepare(folder);
+
+    const CliResult result = RunCliUnprivileged(folder, {"restore", "-r", library});
+    chmod(folder.File("library/closed").c_str(), 0755);  // so the folder can be removed
+
+    if (test_case.unreadable == nullptr) {
+      EXPECT_EQ(0, result.status) << result.err;
+      EXPECT_EQ("", result.err);
+    } else {
+      EXPECT_EQ(1, result.status);
+      EXPECT_EQ(
+          "Unable to read folder: " + folder.File(test_case.unreadable) + "\n  Permission denied\n",
+          result.err);
+    }
+    EXPECT_EQ("Patches restored: 1, failed: 0\n", result.out);
+    EXPECT_EQ(kept_bytes, ReadBytes(kept));
+    EXPECT_FALSE(Exists(BackupPath(kept)));
+    EXPECT_EQ(left_rewritten, ReadBytes(left));
+    EXPECT_EQ(left_bytes, ReadBytes(BackupPath(left)));
+  }
 }
 
 TEST(CliRestoreTest, RejectsALineWithoutAPath) {
