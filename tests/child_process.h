@@ -26,7 +26,7 @@ struct ChildOptions {
   // Standard output goes to the file of this name, and `out` stays empty.
   std::string out_path;
   // Standard output and error go through pipes, read as they come, instead of files that a
-  // file-size limit would cut short; after each piece of output `on_output` is called with
+  // file-size limit would cut short; after each piece of standard output, `on_output` gets
   // the child and all of `out` so far (to signal it in mid-run, say).
   bool through_pipes = false;
   std::function<void(pid_t child, const std::string& out)> on_output;
