@@ -1,13 +1,18 @@
 // quillmere-cli killed with SIGKILL at random moments of a run: every target is afterwards
 // either exactly what it was or exactly what an uninterrupted run makes of it, and what a
-// kill leaves behind is a temporary file whose name says what it is.
+// kill leaves behind is a temporary file whose name says what it is. The seed of the kill
+// moments is printed; QUILLMERE_CRASH_SEED set to it draws the same moments again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <limits>
 #include <random>
 #include <regex>
 #include <string>
@@ -41,6 +46,22 @@ pid_t StartAssign(const std::string& template_path, const std::vector<std::strin
   return child;
 }
 
+// QUILLMERE_CRASH_SEED when set, else a new seed; false when it is set to no such number.
+// The moments drawn scale with how long a whole run takes, so they repeat only as closely
+// as that does.
+bool CrashSeed(unsigned* seed) {
+  const char* given = std::getenv("QUILLMERE_CRASH_SEED");
+  if (given == nullptr || *given == '\0') {
+    *seed = std::random_device()();
+    return true;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long value = std::strtoul(given, &end, 10);
+  *seed = static_cast<unsigned>(value);
+  return errno == 0 && *end == '\0' && value <= std::numeric_limits<unsigned>::max();
+}
+
 int Wait(pid_t child) {
   int status = 0;
   waitpid(child, &status, 0);
@@ -69,6 +90,11 @@ class CrashSafetyTest : public testing::Test {
 };
 
 TEST_F(CrashSafetyTest, EveryTargetIsOldOrNewAfterAKill) {
+  unsigned seed = 0;
+  ASSERT_TRUE(CrashSeed(&seed)) << "QUILLMERE_CRASH_SEED is no seed";
+  std::cout << "kill moments from seed " << seed << " (QUILLMERE_CRASH_SEED=" << seed
+            << " repeats them)" << std::endl;
+  SCOPED_TRACE("seed " + std::to_string(seed));
   ResetTargets();
   const auto start = std::chrono::steady_clock::now();
   const int status = Wait(StartAssign(template_path_, targets_));
@@ -78,8 +104,6 @@ TEST_F(CrashSafetyTest, EveryTargetIsOldOrNewAfterAKill) {
   ASSERT_NE(original_, rewritten) << "the run must change the targets for this to test anything";
   for (const std::string& target : targets_) ASSERT_EQ(rewritten, ReadBytes(target)) << target;
 
-  const unsigned seed = std::random_device()();
-  SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(whole_run).count());
