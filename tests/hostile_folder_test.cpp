@@ -1,21 +1,34 @@
 // Rewrites among the things a shared or hostile folder holds: special files, links that
-// change, ACLs and extended attributes, hard links, names at the length limit.
+// change or that other users planted, ACLs and extended attributes, hard links, names at the
+// length limit, backups that are not what their names say.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "backup.h"
 #include "error_log.h"
 #include "failing_file_system.h"
 #include "patch.h"
 #include "run.h"
+#include "run_report.h"
 #include "scratch_folder.h"
 
 namespace quillmere {
@@ -65,6 +78,119 @@ std::map<std::string, std::string> Attributes(const std::string& path) {
 }
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Other users, by number: 65534 is `nobody`; neither needs an entry in the user database.
+constexpr uid_t kOtherUser = 65534;
+constexpr uid_t kThirdUser = 65533;
+const std::string kNotABackup =
+    "is not a regular file of the patch's owner and group with one link";
+
+bool IsRoot() { return geteuid() == 0; }
+
+// A step of a test's own set-up that fails ends the test, as ScratchFolder's do.
+void Must(bool done, const std::string& what) {
+  if (!done) throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+void OwnedBy(const std::string& path, uid_t user) {
+  Must(lchown(path.c_str(), user, user) == 0, "lchown " + path);
+}
+
+// A link at `link` to `to`, as `owner` would plant it.
+void PlantLink(const std::string& to, const std::string& link, uid_t owner) {
+  Must(symlink(to.c_str(), link.c_str()) == 0, "symlink " + link);
+  OwnedBy(link, owner);
+}
+
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  Must(realpath(path.c_str(), resolved) != nullptr, "realpath " + path);
+  return resolved;
+}
+
+// What must stay of a file that nothing may touch: which file it is, its kind, mode, owner,
+// links and modification time, and its bytes or where it points.
+std::string Snapshot(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return "missing";
+  std::ostringstream text;
+  text << "inode " << info.st_ino << " mode " << std::oct << info.st_mode << std::dec << " owner "
+       << info.st_uid << ":" << info.st_gid << " links " << info.st_nlink << " modified "
+       << info.st_mtim.tv_sec << "." << info.st_mtim.tv_nsec;
+  if (S_ISLNK(info.st_mode)) {
+    text << " -> " << std::filesystem::read_symlink(path).string();
+  } else if (S_ISREG(info.st_mode)) {
+    text << " bytes " << std::hash<std::string>{}(ReadBytes(path));
+  }
+  return text.str();
+}
+
+// Every name in `folder`, with its Snapshot.
+std::map<std::string, std::string> Snapshots(const std::string& folder) {
+  std::map<std::string, std::string> snapshots;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    snapshots[entry.path().filename().string()] = Snapshot(entry.path().string());
+  }
+  return snapshots;
+}
+
+std::vector<std::string> Outcomes(const std::vector<std::string>& templates,
+                                  const std::vector<std::string>& targets,
+                                  const RunOptions& options = RunOptions()) {
+  RunLog log;
+  RunAssignment(templates, targets, options, log);
+  return log.Outcomes();
+}
+
+RunOptions WithBackups(bool write_targets = true) {
+  RunOptions options;
+  options.keep_backups = true;
+  options.write_targets = write_targets;
+  return options;
+}
+
+// Rewrites `path` with template_b in a run that keeps its backup beside it.
+void BackUp(const std::string& path) {
+  Must(Outcomes({kData + "template_b.pch"}, {path}, WithBackups()) ==
+           std::vector<std::string>{"rewritten " + path},
+       "backing up " + path);
+}
+
+// Changes one byte of `path` in place and puts its modification time back exactly, as
+// `touch -r` would, so that only its change time tells; returns the bytes it now has.
+std::string EditKeepingTheTime(const std::string& path) {
+  struct stat before {};
+  Must(lstat(path.c_str(), &before) == 0, "lstat " + path);
+  AwaitLaterChangeTime(path);
+  std::string bytes = ReadBytes(path);
+  const std::size_t at = bytes.size() / 2;
+  bytes[at] = bytes[at] == 'x' ? 'y' : 'x';
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  Must(fd >= 0, "open " + path);
+  const bool written = pwrite(fd, bytes.data() + at, 1, static_cast<off_t>(at)) == 1;
+  close(fd);
+  Must(written, "pwrite " + path);
+  const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  Must(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0, "utimensat " + path);
+  struct stat after {};
+  Must(lstat(path.c_str(), &after) == 0 && after.st_ino == before.st_ino &&
+           after.st_size == before.st_size && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+           after.st_mtim.tv_nsec == before.st_mtim.tv_nsec,
+       "an edit that keeps the size and the time of " + path);
+  return bytes;
+}
+
+// Another program's save: a new file with an older date renamed over `path`.
+void SaveWithAnOlderDate(const std::string& path) {
+  struct stat before {};
+  Must(lstat(path.c_str(), &before) == 0, "lstat " + path);
+  AwaitLaterChangeTime(path);
+  const std::string saved = path + ".saved";
+  WriteBytes(saved, ReadBytes(path) + "; saved");
+  const timespec times[2] = {{0, UTIME_OMIT}, {before.st_mtim.tv_sec - 3600, 0}};
+  Must(utimensat(AT_FDCWD, saved.c_str(), times, 0) == 0, "utimensat " + saved);
+  Must(rename(saved.c_str(), path.c_str()) == 0, "rename " + saved);
+}
 
 TEST(HostileFolderTest, SpecialFilesAreNotPatchesAndNeverBlock) {
   Library library;
@@ -191,6 +317,436 @@ TEST(HostileFolderTest, AnUnchangedTargetKeepsItsFileAndTime) {
   EXPECT_EQ(first.st_ino, second.st_ino);
   EXPECT_EQ(first.st_mtim.tv_sec, second.st_mtim.tv_sec);
   EXPECT_EQ(first.st_mtim.tv_nsec, second.st_mtim.tv_nsec);
+}
+
+// A link is followed only when its owner could have made the change it makes: it is the
+// running user's, root's, or that of the file it names. So a link another user planted in a
+// folder they may write never leads root's run to a file of someone else, at any step.
+TEST(HostileFolderTest, ALinkIsFollowedOnlyForItsOwnerRootOrTheFilesOwner) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to make links of other users";
+  enum class Way { kLinkToFile, kLinkToFolder, kRootsLinkToIt };
+  const struct {
+    const char* name;
+    Way way;
+    uid_t link_owner;
+    uid_t file_owner;
+    bool followed;
+  } kCases[] = {
+      {"another user's link to root's patch", Way::kLinkToFile, kOtherUser, 0, false},
+      {"another user's link to a third user's patch", Way::kLinkToFile, kOtherUser, kThirdUser,
+       false},
+      {"another user's link to root's folder", Way::kLinkToFolder, kOtherUser, 0, false},
+      {"root's link to another user's link", Way::kRootsLinkToIt, kOtherUser, 0, false},
+      {"root's link to another user's patch", Way::kLinkToFile, 0, kOtherUser, true},
+      {"a user's link to that user's own patch", Way::kLinkToFile, kOtherUser, kOtherUser, true},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Library library;
+    // The patch, with the backup of an earlier run, lies in a folder that only root enters.
+    const std::string outside = library.folder.File("outside");
+    Must(mkdir(outside.c_str(), 0700) == 0, "mkdir " + outside);
+    const std::string secret = RealPath(outside) + "/secret.pch";
+    WriteBytes(secret, library.original);
+    BackUp(secret);
+    OwnedBy(secret, test.file_owner);
+    OwnedBy(BackupPath(secret), test.file_owner);  // last, so it stays the later change
+    const std::string tree = library.folder.File("tree");
+    Must(mkdir(tree.c_str(), 0777) == 0 && chmod(tree.c_str(), 0777) == 0, "mkdir " + tree);
+    std::string path = tree + "/link.pch";
+    switch (test.way) {
+      case Way::kLinkToFile:
+        PlantLink(secret, path, test.link_owner);
+        break;
+      case Way::kLinkToFolder:
+        PlantLink(outside, tree + "/folder", test.link_owner);
+        path = tree + "/folder/secret.pch";
+        break;
+      case Way::kRootsLinkToIt:
+        PlantLink(secret, tree + "/planted.pch", test.link_owner);
+        PlantLink("planted.pch", path, 0);
+        break;
+    }
+    const std::map<std::string, std::string> before = Snapshots(outside);
+    const std::string refused = "read error " + path + ": a link owned by another user";
+
+    std::string bytes;
+    EXPECT_EQ(test.followed ? ReadResult::kRead : ReadResult::kUntrustedLink,
+              SystemFileSystem().ReadFile(path, &bytes, nullptr, nullptr));
+    std::string file;
+    EXPECT_EQ(test.followed ? ReadResult::kRead : ReadResult::kUntrustedLink,
+              SystemFileSystem().ResolveLinks(path, &file, nullptr));
+    if (test.followed) {
+      EXPECT_EQ(secret, file);
+    }
+    // As a template, then as a target of a run that keeps backups.
+    EXPECT_EQ(test.followed ? std::vector<std::string>{} : std::vector<std::string>{refused},
+              Outcomes({path}, {}));
+    EXPECT_EQ(std::vector<std::string>{test.followed ? "rewritten " + path + ", earlier backup kept"
+                                                     : refused},
+              Outcomes({library.folder.File("template.pch")}, {path}, WithBackups()));
+    std::string reason;
+    EXPECT_EQ(test.followed, RestoreBackup(SystemFileSystem(), path, false, &reason)) << reason;
+    if (test.followed) {
+      EXPECT_EQ(library.original, ReadBytes(secret));
+      EXPECT_EQ(std::set<std::string>{"secret.pch"}, library.folder.Entries("outside"));
+    } else {
+      EXPECT_EQ("a link owned by another user", reason);
+      EXPECT_EQ(before, Snapshots(outside));
+      // Named without the link, the backup goes back: only the link stopped it.
+      EXPECT_TRUE(RestoreBackup(SystemFileSystem(), secret, false, &reason)) << reason;
+    }
+  }
+}
+
+// In a shared folder anyone may add a name beside another user's patch. Restore puts back
+// only a backup proper, forced or not, and changes nothing when there is none.
+TEST(HostileFolderTest, RestoreTakesOnlyABackupProper) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to make files of other users";
+  enum class Backup { kPlanted, kLink, kSecondLink };
+  const struct {
+    const char* name;
+    uid_t patch_owner;
+    Backup backup;
+  } kCases[] = {
+      {"another user's file beside root's patch", 0, Backup::kPlanted},
+      {"another user's file beside a third user's patch", kThirdUser, Backup::kPlanted},
+      {"a link to a backup", 0, Backup::kLink},
+      {"a backup with a second hard link", 0, Backup::kSecondLink},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Library library;
+    Must(chmod(library.folder.path().c_str(), 01777) == 0, "chmod " + library.folder.path());
+    const std::string patch = library.Target("victim.pch");
+    OwnedBy(patch, test.patch_owner);
+    BackUp(patch);
+    const std::string backup = BackupPath(patch);
+    switch (test.backup) {
+      case Backup::kPlanted:
+        Must(unlink(backup.c_str()) == 0, "unlink " + backup);
+        WriteBytes(backup, library.original);
+        Must(chmod(backup.c_str(), 0666) == 0, "chmod " + backup);
+        OwnedBy(backup, kOtherUser);
+        break;
+      case Backup::kLink:
+        Must(rename(backup.c_str(), library.folder.File("kept").c_str()) == 0, "rename");
+        Must(symlink("kept", backup.c_str()) == 0, "symlink " + backup);
+        break;
+      case Backup::kSecondLink:
+        Must(link(backup.c_str(), library.folder.File("second name").c_str()) == 0, "link");
+        break;
+    }
+    const std::map<std::string, std::string> before = Snapshots(library.folder.path());
+    for (const bool force : {false, true}) {
+      SCOPED_TRACE(force ? "forced" : "not forced");
+      std::string reason;
+      EXPECT_FALSE(RestoreBackup(SystemFileSystem(), patch, force, &reason));
+      EXPECT_EQ("the backup " + kNotABackup, reason);
+      EXPECT_EQ(before, Snapshots(library.folder.path()));
+    }
+  }
+}
+
+// Any change after the backup is someone's work, whatever date it carries.
+TEST(HostileFolderTest, RestoreSeesLaterWorkWhateverItsDate) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> work;
+  } kCases[] = {
+      {"edited in place, its modification time put back",
+       [](const std::string& path) { EditKeepingTheTime(path); }},
+      {"saved over by another program, with an older date", SaveWithAnOlderDate},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Library library;
+    const std::string patch = library.Target("target.pch");
+    BackUp(patch);
+    const std::string backup = Snapshot(BackupPath(patch));
+    AwaitLaterChangeTime(BackupPath(patch));
+    test.work(patch);
+    const std::string worked = Snapshot(patch);
+    std::string reason;
+    EXPECT_FALSE(RestoreBackup(SystemFileSystem(), patch, false, &reason));
+    EXPECT_EQ("the file was changed after its backup was made", reason);
+    EXPECT_EQ(worked, Snapshot(patch));
+    EXPECT_EQ(backup, Snapshot(BackupPath(patch)));
+    EXPECT_TRUE(RestoreBackup(SystemFileSystem(), patch, true, &reason)) << reason;
+    EXPECT_EQ(library.original, ReadBytes(patch));
+    EXPECT_EQ((std::set<std::string>{"template.pch", "target.pch"}), library.folder.Entries());
+  }
+}
+
+// Another program edits the target in place after it was read and puts the old modification
+// time back: the edit shows in the change time, at the last check and at the rename alike.
+TEST(HostileFolderTest, AnEditThatPutsTheTimeBackIsSeen) {
+  for (const Step step : {Step::kRewriteRefusal, Step::kReplace}) {
+    SCOPED_TRACE(step == Step::kReplace ? "just before the rename" : "just before the check");
+    Library library;
+    const std::string target = library.Target("target.pch");
+    FailingFileSystem file_system;
+    std::string edited;
+    file_system.Before(step, 1, [&] { edited = EditKeepingTheTime(target); });
+    EXPECT_EQ(
+        std::vector<std::string>{"write error " + target + ": the file changed after it was read"},
+        library.Run({target}, &file_system));
+    EXPECT_NE(library.original, edited);
+    EXPECT_EQ(edited, ReadBytes(target));
+    EXPECT_EQ(2u, library.folder.Entries().size()) << "a temporary file is left";
+  }
+}
+
+// What a run that keeps backups finds at a target's backup name, and a file reached twice: a
+// dry run reports each exactly as the run that writes then does, and changes nothing. An
+// earlier backup, or anything else at its name, is never replaced.
+TEST(HostileFolderTest, ADryRunForeseesWhatTheRunDoes) {
+  struct Case {
+    std::vector<std::string> targets;
+    std::vector<std::string> outcomes;  // of both runs
+    std::vector<std::string> kept;      // left exactly as they are by both runs
+    bool rewritten = true;              // the first target, by the run that writes
+    std::string backup;                 // the name its old content gets, if any new
+  };
+  const auto not_a_backup = [](const std::string& target) {
+    return ": " + BackupPath(target) + " " + kNotABackup;
+  };
+  const struct {
+    const char* name;
+    bool needs_root;
+    bool keep_backups;
+    std::function<Case(Library&)> lay_out;
+  } kCases[] = {
+      {"an earlier backup", false, true,
+       [](Library& library) {
+         const std::string target = library.Target("target.pch");
+         WriteBytes(BackupPath(target), "an earlier backup");
+         return Case{{target},
+                     {"rewritten " + target + ", earlier backup kept"},
+                     {BackupPath(target)},
+                     true,
+                     ""};
+       }},
+      {"a folder at the backup's name", false, true,
+       [&](Library& library) {
+         const std::string target = library.Target("target.pch");
+         Must(mkdir(BackupPath(target).c_str(), 0755) == 0, "mkdir");
+         return Case{{target},
+                     {"rewritten " + target + ", earlier backup kept" + not_a_backup(target)},
+                     {BackupPath(target)},
+                     true,
+                     ""};
+       }},
+      {"another user's file at the backup's name in a shared folder", true, true,
+       [&](Library& library) {
+         Must(chmod(library.folder.path().c_str(), 01777) == 0, "chmod");
+         const std::string target = library.Target("target.pch");
+         WriteBytes(BackupPath(target), library.original);
+         Must(chmod(BackupPath(target).c_str(), 0666) == 0, "chmod");
+         OwnedBy(BackupPath(target), kOtherUser);
+         return Case{{target},
+                     {"rewritten " + target + ", earlier backup kept" + not_a_backup(target)},
+                     {BackupPath(target)},
+                     true,
+                     ""};
+       }},
+      {"a link at the backup's name", false, true,
+       [&](Library& library) {
+         const std::string target = library.Target("target.pch");
+         const std::string elsewhere = library.Target("elsewhere");
+         Must(symlink("elsewhere", BackupPath(target).c_str()) == 0, "symlink");
+         return Case{{target},
+                     {"rewritten " + target + ", earlier backup kept" + not_a_backup(target)},
+                     {BackupPath(target), elsewhere},
+                     true,
+                     ""};
+       }},
+      {"a backup with a second hard link", false, true,
+       [&](Library& library) {
+         const std::string target = library.Target("target.pch");
+         const std::string second = library.folder.File("second name");
+         WriteBytes(BackupPath(target), library.original);
+         Must(link(BackupPath(target).c_str(), second.c_str()) == 0, "link");
+         return Case{{target},
+                     {"rewritten " + target + ", earlier backup kept" + not_a_backup(target)},
+                     {BackupPath(target), second},
+                     true,
+                     ""};
+       }},
+      {"a name with no room for the backup's", false, true,
+       [](Library& library) {
+         const std::string target = library.Target(std::string(251, 'n') + ".pch");
+         return Case{
+             {target},
+             {"write error " + target + ": no backup can be kept beside it: File name too long"},
+             {target},
+             false,
+             ""};
+       }},
+      {"one file twice", false, false,
+       [](Library& library) {
+         const std::string target = library.Target("target.pch");
+         return Case{
+             {target, target}, {"rewritten " + target, "unchanged " + target}, {}, true, ""};
+       }},
+      {"one file by its name and by a link, with backups", false, true,
+       [](Library& library) {
+         const std::string target = library.Target("target.pch");
+         const std::string link = library.folder.File("link.pch");
+         Must(symlink("target.pch", link.c_str()) == 0, "symlink");
+         return Case{{target, link},
+                     {"rewritten " + target, "unchanged " + link},
+                     {link},
+                     true,
+                     "target.pch~"};
+       }},
+  };
+  bool skipped = false;
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    if (test.needs_root && !IsRoot()) {
+      skipped = true;
+      continue;
+    }
+    Library library;
+    const Case laid_out = test.lay_out(library);
+    const std::string template_path = library.folder.File("template.pch");
+    RunOptions options;
+    options.keep_backups = test.keep_backups;
+    options.write_targets = false;
+    const std::map<std::string, std::string> before = Snapshots(library.folder.path());
+    EXPECT_EQ(laid_out.outcomes, Outcomes({template_path}, laid_out.targets, options));
+    EXPECT_EQ(before, Snapshots(library.folder.path())) << "the dry run changed something";
+
+    options.write_targets = true;
+    EXPECT_EQ(laid_out.outcomes, Outcomes({template_path}, laid_out.targets, options));
+    for (const std::string& path : laid_out.kept) {
+      EXPECT_EQ(before.at(std::filesystem::path(path).filename().string()), Snapshot(path)) << path;
+    }
+    EXPECT_EQ(laid_out.rewritten, ReadBytes(laid_out.targets.front()) != library.original);
+    // No temporary file, and no backup but the one made.
+    std::set<std::string> names;
+    for (const auto& [name, snapshot] : before) names.insert(name);
+    if (!laid_out.backup.empty()) {
+      names.insert(laid_out.backup);
+      EXPECT_EQ(library.original, ReadBytes(library.folder.File(laid_out.backup)));
+    }
+    EXPECT_EQ(names, library.folder.Entries());
+  }
+  if (skipped) GTEST_SKIP() << "the rows that need root to make another user's files were left out";
+}
+
+// The backup of a target reached through a link lies beside the file that the link names,
+// and the report says so.
+TEST(HostileFolderTest, TheReportNamesTheBackupWhereItIs) {
+  for (const bool dry_run : {true, false}) {
+    SCOPED_TRACE(dry_run ? "dry run" : "real run");
+    Library library;
+    const std::string links = library.folder.File("links");
+    const std::string real = library.folder.File("real");
+    Must(mkdir(links.c_str(), 0755) == 0 && mkdir(real.c_str(), 0755) == 0, "mkdir");
+    WriteBytes(real + "/r.pch", library.original);
+    const std::string link = links + "/l.pch";
+    Must(symlink("../real/r.pch", link.c_str()) == 0, "symlink " + link);
+    const RunOptions options = WithBackups(!dry_run);
+    RunLog log;
+    RunReport report(log, options);
+    RunAssignment({library.folder.File("template.pch")}, {link}, options, report);
+    EXPECT_EQ(std::vector<std::string>{"rewritten " + link}, log.Outcomes());
+    const std::string backup = RealPath(real) + "/r.pch~";
+    const std::string line =
+        (dry_run ? "  backup would be kept as " : "  backup kept as ") + backup;
+    std::istringstream text(report.text());
+    std::vector<std::string> lines;
+    for (std::string next; std::getline(text, next);) lines.push_back(next);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << report.text();
+    EXPECT_EQ(std::string::npos, report.text().find("l.pch~")) << report.text();
+    EXPECT_EQ(std::set<std::string>{"l.pch"}, library.folder.Entries("links"));
+    if (dry_run) {
+      EXPECT_FALSE(std::filesystem::exists(backup));
+    } else {
+      EXPECT_EQ(library.original, ReadBytes(backup));
+    }
+  }
+}
+
+// A run stopped between linking the backup and the rename (on a file system without the
+// exchange) leaves the backup as the target's second name. That name is the file itself:
+// the target is rewritten, and restoring it only takes the name away.
+TEST(HostileFolderTest, ABackupLeftAsTheTargetsSecondNameIsTakenForWhatItIs) {
+  for (const bool keep_backups : {false, true}) {
+    SCOPED_TRACE(keep_backups ? "keeping backups" : "without backups");
+    Library library;
+    const std::string target = library.Target("target.pch");
+    Must(link(target.c_str(), BackupPath(target).c_str()) == 0, "link");
+    const ino_t inode = StatOf(target).st_ino;
+    RunOptions options;
+    options.keep_backups = keep_backups;
+    EXPECT_EQ(std::vector<std::string>{"rewritten " + target +
+                                       (keep_backups ? ", earlier backup kept" : "")},
+              Outcomes({library.folder.File("template.pch")}, {target}, options));
+    EXPECT_NE(library.original, ReadBytes(target));
+    EXPECT_EQ(library.original, ReadBytes(BackupPath(target)));
+    EXPECT_EQ(inode, StatOf(BackupPath(target)).st_ino);
+    EXPECT_EQ(1u, StatOf(target).st_nlink);
+    EXPECT_EQ(1u, StatOf(BackupPath(target)).st_nlink);
+    EXPECT_EQ(3u, library.folder.Entries().size()) << "a temporary file is left";
+  }
+  Library library;
+  const std::string target = library.Target("target.pch");
+  Must(link(target.c_str(), BackupPath(target).c_str()) == 0, "link");
+  const ino_t inode = StatOf(target).st_ino;
+  std::string reason;
+  ASSERT_TRUE(RestoreBackup(SystemFileSystem(), target, false, &reason)) << reason;
+  EXPECT_EQ(library.original, ReadBytes(target));
+  EXPECT_EQ(inode, StatOf(target).st_ino);
+  EXPECT_EQ(1u, StatOf(target).st_nlink);
+  EXPECT_EQ((std::set<std::string>{"template.pch", "target.pch"}), library.folder.Entries());
+}
+
+// A link to a FIFO or a device, as template or target, is refused without the file it names
+// ever being opened: an open could wait for a writer, or act (a terminal's does).
+TEST(HostileFolderTest, ALinkToASpecialFileIsNeverOpened) {
+  const struct {
+    const char* name;
+    mode_t type;
+    dev_t device;
+  } kCases[] = {
+      {"a FIFO", S_IFIFO, 0},
+      {"a terminal", S_IFCHR, makedev(5, 0)},                      // what /dev/tty is
+      {"a device that opens for anyone", S_IFCHR, makedev(1, 3)},  // what /dev/null is
+  };
+  bool skipped = false;
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Library library;
+    const std::string special = library.folder.File("special");
+    if (mknod(special.c_str(), test.type | 0666, test.device) != 0) {
+      skipped = true;  // a device needs root, and a file system that takes one
+      continue;
+    }
+    const std::string link = library.folder.File("link.pch");
+    Must(symlink("special", link.c_str()) == 0, "symlink " + link);
+    const std::string after = library.Target("after.pch");
+    // Every open of the special file is an event here; telling its type is none.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    Must(watch >= 0 && inotify_add_watch(watch, special.c_str(), IN_OPEN) >= 0, "inotify");
+    EXPECT_EQ((std::vector<std::string>{
+                  "read error " + link + ": not a regular file",
+                  "read error " + link + ": not a regular file",
+                  "rewritten " + after,
+              }),
+              Outcomes({link, library.folder.File("template.pch")}, {link, after}));
+    std::string bytes;
+    EXPECT_EQ(ReadResult::kNotRegular, SystemFileSystem().ReadFile(link, &bytes, nullptr, nullptr));
+    char events[4096];
+    const ssize_t got = read(watch, events, sizeof events);
+    const int error = errno;
+    close(watch);
+    EXPECT_EQ(-1, got) << "the special file was opened";
+    EXPECT_EQ(EAGAIN, error);
+  }
+  if (skipped) GTEST_SKIP() << "no device can be made here";
 }
 
 }  // namespace
