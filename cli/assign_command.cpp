@@ -9,7 +9,6 @@
 #include "file_arguments.h"
 #include "progress_bar.h"
 #include "run.h"
-#include "stop_signals.h"
 
 namespace quillmere {
 namespace {
@@ -41,22 +40,16 @@ class AssignCommand : public Command {
     app.add_flag("--backup", backup_,
                  "Keep each rewritten target's old content beside it as NAME.pch~");
     AddRecursiveFlag(app, recursive_);
-    app.add_option("TARGET", targets_,
-                   "Patch files to rewrite in place, or folders with -r: at least one");
+    AddFileOption(app, "TARGET",
+                  "Patch files to rewrite in place, or folders with -r: at least one");
     app.footer(
         "Each failing file is named on standard error; the run goes on. Exit status: 0 when "
         "every file went through, 1 when any failed, 2 for a wrong command line.");
   }
 
-  void AddFiles(const std::vector<std::string>& files) override {
-    targets_.insert(targets_.end(), files.begin(), files.end());
-  }
-
   ExitStatus Run() override {
-    if (targets_.empty()) throw CLI::RequiredError("TARGET");
-    bool folder_failed = false;
-    const std::vector<std::string> targets =
-        ExpandFolders(targets_, recursive_, templates_, std::cerr, &folder_failed);
+    const ExpandedFiles targets = ExpandFolders(Files(), recursive_, templates_);
+    ReportProblems(targets.problems);
     RunOptions options;
     options.assign_mode = ModeNamed(mode_);
     options.remove_old = !keep_old_;
@@ -64,17 +57,14 @@ class AssignCommand : public Command {
     options.keep_backups = backup_;
     ProgressBar bar(std::cerr, StandardErrorIsTerminal());
     ConsoleObserver observer(dry_run_ || verbose_, options, std::cout, std::cerr, bar);
-    RunAssignment(templates_, targets, options, observer);
+    RunAssignment(templates_, targets.files, options, observer);
     bar.Clear();
     std::cout << observer.SummaryLine() << std::endl;
-    if (observer.output_failed()) throw OutputFailure();
-    if (StopSignal() != 0) return static_cast<ExitStatus>(StatusForSignal(StopSignal()));
-    return observer.any_failed() || folder_failed ? ExitStatus::kFileFailed : ExitStatus::kSuccess;
+    return Ending(observer.any_failed());
   }
 
  private:
   std::vector<std::string> templates_;
-  std::vector<std::string> targets_;
   std::string mode_ = kModeNames[0];
   bool keep_old_ = false;
   bool dry_run_ = false;

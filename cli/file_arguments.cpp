@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <ostream>
+#include <utility>
 
 #include "patch_files.h"
 #include "printable.h"
@@ -22,39 +22,50 @@ void AddRecursiveFlag(CLI::App& app, bool& recursive) {
                "Take the *.pch files below each folder named, hidden ones left out");
 }
 
-void PrintUnreadable(const std::vector<UnreadableFolder>& folders, std::ostream& err) {
-  for (const UnreadableFolder& folder : folders) {
-    err << "Unable to read folder: " << Printable(folder.path) << "\n  " << Printable(folder.reason)
-        << std::endl;
+ExpandedFiles PatchFilesBelow(const std::string& folder) {
+  ExpandedFiles below;
+  std::vector<UnreadableFolder> unreadable;
+  FindFilesBelow(folder, kPatchSuffix, &below.files, &unreadable);
+  for (UnreadableFolder& entry : unreadable) {
+    below.problems.push_back(
+        {FolderProblem::Kind::kUnreadable, std::move(entry.path), std::move(entry.reason)});
   }
+  return below;
 }
 
-std::vector<std::string> ExpandFolders(const std::vector<std::string>& names, bool recursive,
-                                       const std::vector<std::string>& keep_out, std::ostream& err,
-                                       bool* any_failed) {
-  std::vector<std::string> files;
+ExpandedFiles ExpandFolders(const std::vector<std::string>& names, bool recursive,
+                            const std::vector<std::string>& keep_out) {
+  ExpandedFiles expanded;
   for (const std::string& name : names) {
     if (!IsFolder(name)) {
-      files.push_back(name);
+      expanded.files.push_back(name);
       continue;
     }
     if (!recursive) {
       throw CLI::ValidationError(name,
                                  "is a folder; -r, --recursive takes the patch files below it");
     }
-    std::vector<std::string> found;
-    std::vector<UnreadableFolder> unreadable;
-    if (!FindFilesBelow(name, kPatchSuffix, &found, &unreadable)) *any_failed = true;
-    PrintUnreadable(unreadable, err);
-    if (found.empty()) {
-      err << "No patch files (*.pch) below folder: " << Printable(name) << std::endl;
-      *any_failed = true;
+    const ExpandedFiles below = PatchFilesBelow(name);
+    expanded.problems.insert(expanded.problems.end(), below.problems.begin(), below.problems.end());
+    if (below.files.empty()) {
+      expanded.problems.push_back({FolderProblem::Kind::kNoPatchFile, name, ""});
     }
-    for (const std::string& file : found) {
-      if (!IsAnyOf(file, keep_out)) files.push_back(file);
+    for (const std::string& file : below.files) {
+      if (!IsAnyOf(file, keep_out)) expanded.files.push_back(file);
     }
   }
-  return files;
+  return expanded;
+}
+
+std::string ProblemLines(const FolderProblem& problem) {
+  switch (problem.kind) {
+    case FolderProblem::Kind::kNoPatchFile:
+      return "No patch files (*.pch) below folder: " + Printable(problem.folder) + "\n";
+    case FolderProblem::Kind::kUnreadable:
+      break;
+  }
+  return "Unable to read folder: " + Printable(problem.folder) + "\n  " +
+         Printable(problem.reason) + "\n";
 }
 
 }  // namespace quillmere

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -31,20 +32,15 @@ class RestoreCommand : public Command {
     app.add_flag("-r,--recursive", recursive_,
                  "A PATH that is a folder stands for every patch below it that has a backup");
     app.add_flag("--force", force_, "Restore a patch even if it was changed after its backup");
-    app.add_option("PATH", paths_, "Patch files whose NAME~ backup goes back: at least one");
+    AddFileOption(app, "PATH", "Patch files whose NAME~ backup goes back: at least one");
     app.footer(
         "Each backup replaces its patch in one rename and is gone afterwards. Exit status: 0 "
         "when every path was restored, 1 when any failed, 2 for a wrong command line.");
   }
 
-  void AddFiles(const std::vector<std::string>& files) override {
-    paths_.insert(paths_.end(), files.begin(), files.end());
-  }
-
   ExitStatus Run() override {
-    if (paths_.empty()) throw CLI::RequiredError("PATH");
     FileSystem& file_system = SystemFileSystem();
-    for (const std::string& path : paths_) {
+    for (const std::string& path : Files()) {
       if (StopSignal() != 0) break;
       if (!IsFolder(path)) {
         Restore(file_system, path);
@@ -55,23 +51,16 @@ class RestoreCommand : public Command {
       }
     }
     std::cout << "Patches restored: " << restored_ << ", failed: " << failed_ << std::endl;
-    if (std::cout.fail() || std::cerr.fail()) throw OutputFailure();
-    if (StopSignal() != 0) return static_cast<ExitStatus>(StatusForSignal(StopSignal()));
-    return failed_ > 0 || folder_failed_ ? ExitStatus::kFileFailed : ExitStatus::kSuccess;
+    return Ending(failed_ > 0);
   }
 
  private:
   void RestoreBelow(FileSystem& file_system, const std::string& folder) {
     // The files that `assign -r` would take, so a restore undoes exactly such a run.
+    const ExpandedFiles below = PatchFilesBelow(folder);
+    ReportProblems(below.problems);  // a folder left unread fails the run, but is no patch
     std::vector<std::string> patches;
-    std::vector<UnreadableFolder> unreadable;
-    if (!FindFilesBelow(folder, kPatchSuffix, &patches, &unreadable)) {
-      PrintUnreadable(unreadable, std::cerr);
-      folder_failed_ = true;
-    }
-    patches.erase(std::remove_if(patches.begin(), patches.end(),
-                                 [](const std::string& patch) { return !HasBackup(patch); }),
-                  patches.end());
+    std::copy_if(below.files.begin(), below.files.end(), std::back_inserter(patches), HasBackup);
     if (patches.empty()) Fail(folder, "no patch below it has a backup");
     for (const std::string& patch : patches) {
       if (StopSignal() != 0) return;
@@ -94,12 +83,10 @@ class RestoreCommand : public Command {
               << std::endl;
   }
 
-  std::vector<std::string> paths_;
   bool recursive_ = false;
   bool force_ = false;
   int restored_ = 0;
   int failed_ = 0;
-  bool folder_failed_ = false;  // a folder left unread, named but not counted as a patch
 };
 
 }  // namespace

@@ -23,24 +23,19 @@ class ShowCommand : public Command {
         ->check(CLI::IsMember({"table", "tsv"}))
         ->capture_default_str();
     AddRecursiveFlag(app, recursive_);
-    app.add_option("FILE", files_, "Patch files to show, or folders with -r: at least one");
-  }
-
-  void AddFiles(const std::vector<std::string>& files) override {
-    files_.insert(files_.end(), files.begin(), files.end());
+    AddFileOption(app, "FILE", "Patch files to show, or folders with -r: at least one");
   }
 
   ExitStatus Run() override {
-    if (files_.empty()) throw CLI::RequiredError("FILE");
+    const ExpandedFiles expanded = ExpandFolders(Files(), recursive_, {});
+    ReportProblems(expanded.problems);
     bool any_failed = false;
-    const std::vector<std::string> files =
-        ExpandFolders(files_, recursive_, {}, std::cerr, &any_failed);
     const bool tsv = format_ == "tsv";
     if (tsv) std::cout << kTsvHeader << '\n';
     bool first = true;
     FileSystem& file_system = SystemFileSystem();
     std::string bytes;
-    for (const std::string& path : files) {
+    for (const std::string& path : expanded.files) {
       if (StopSignal() != 0 || std::cout.fail() || std::cerr.fail()) break;
       std::string error;
       const ReadResult result = file_system.ReadFile(path, &bytes, nullptr, &error);
@@ -61,13 +56,10 @@ class ShowCommand : public Command {
       first = false;
     }
     std::cout << std::flush;
-    if (std::cout.fail() || std::cerr.fail()) throw OutputFailure();
-    if (StopSignal() != 0) return static_cast<ExitStatus>(StatusForSignal(StopSignal()));
-    return any_failed ? ExitStatus::kFileFailed : ExitStatus::kSuccess;
+    return Ending(any_failed);
   }
 
  private:
-  std::vector<std::string> files_;
   std::string format_ = "table";
   bool recursive_ = false;
 };
