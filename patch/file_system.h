@@ -158,6 +158,19 @@ class FileSystem {
   }
   // Makes the renames done so far in the folders of `files` survive a power cut.
   virtual bool SyncNames(const std::vector<std::string>& /*files*/) { return true; }
+  // Creates, exclusively and never through a link at its name, the folder `path`, open to its
+  // owner only (mode 0700; on Windows with the ACL its parent passes on).
+  virtual bool CreateFolder(const std::string& path, std::string* error) = 0;
+  // Creates, exclusively and never through a link at its name, the new empty file `path`,
+  // open for writing, readable and writable by its owner only (mode 0600). Owned as a
+  // temporary file is: removed unless released.
+  virtual bool CreateNew(const std::string& path, TemporaryFile* file, std::string* error) = 0;
+  // What the open file is now.
+  virtual bool IdentifyOpen(const TemporaryFile& file, FileIdentity* identity,
+                            std::string* error) = 0;
+  // What stands at `path` now, its last link not followed.
+  virtual bool IdentifyPath(const std::string& path, FileIdentity* identity,
+                            std::string* error) = 0;
   // Closes the file, and sets its identity; an anonymous one is given its name first.
   virtual bool Close(TemporaryFile* temporary, std::string* error) = 0;
   // Puts `from`, while it is still `replacement`, in the place of `to` (a name in the same

@@ -495,6 +495,34 @@ class LinuxFileSystem : public FileSystem {
     return synced;
   }
 
+  bool CreateFolder(const std::string& path, std::string* error) override {
+    return mkdir(path.c_str(), S_IRWXU) == 0 || Failed(error);
+  }
+
+  bool CreateNew(const std::string& path, TemporaryFile* file, std::string* error) override {
+    // O_EXCL with O_CREAT never follows a link at the final name.
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return Failed(error);
+    *file = TemporaryFile(*this, path, fd, false);
+    return true;
+  }
+
+  bool IdentifyOpen(const TemporaryFile& file, FileIdentity* identity,
+                    std::string* error) override {
+    struct stat info {};
+    if (fstat(Descriptor(file), &info) != 0) return Failed(error);
+    *identity = IdentityOf(info);
+    return true;
+  }
+
+  bool IdentifyPath(const std::string& path, FileIdentity* identity, std::string* error) override {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return Failed(error);
+    *identity = IdentityOf(info);
+    return true;
+  }
+
   bool Close(TemporaryFile* temporary, std::string* error) override {
     struct stat info {};
     if ((temporary->anonymous && !GiveName(temporary)) ||

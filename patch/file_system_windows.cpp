@@ -306,6 +306,39 @@ class WindowsFileSystem : public FileSystem {
     return FlushFileBuffers(Handle(temporary)) != 0 || Failed(error);
   }
 
+  // The folder takes the ACL of the user's own folder it is made in.
+  bool CreateFolder(const std::string& path, std::string* error) override {
+    const std::wstring wide = Widen(path);
+    if (wide.empty()) {
+      SetLastError(ERROR_INVALID_NAME);
+      return Failed(error);
+    }
+    return CreateDirectoryW(wide.c_str(), nullptr) != 0 || Failed(error);
+  }
+
+  bool CreateNew(const std::string& path, TemporaryFile* file, std::string* error) override {
+    const std::wstring wide = Widen(path);
+    if (wide.empty()) {
+      SetLastError(ERROR_INVALID_NAME);
+      return Failed(error);
+    }
+    // CREATE_NEW fails on any existing name, a link included.
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Failed(error);
+    *file = TemporaryFile(*this, path, reinterpret_cast<std::intptr_t>(handle), false);
+    return true;
+  }
+
+  bool IdentifyOpen(const TemporaryFile& file, FileIdentity* identity,
+                    std::string* error) override {
+    return IdentifyHandle(Handle(file), identity, nullptr) || Failed(error);
+  }
+
+  bool IdentifyPath(const std::string& path, FileIdentity* identity, std::string* error) override {
+    return Identify(path, identity) || Failed(error);
+  }
+
   bool Close(TemporaryFile* temporary, std::string* error) override {
     if (!IdentifyHandle(Handle(*temporary), &temporary->identity, nullptr)) return Failed(error);
     const bool closed = CloseHandle(Handle(*temporary)) != 0;

@@ -26,6 +26,10 @@ enum class Step {
   kClose,
   kReplace,
   kInspectBackup,  // keeping or restoring a backup only
+  kCreateFolder,   // the undo history's steps
+  kCreateNew,
+  kIdentifyOpen,
+  kIdentifyPath,
 };
 
 // A single rewrite syncs its file; a run syncs a batch of files in one step.
@@ -97,6 +101,19 @@ class FailingFileSystem : public FileSystem {
   }
   bool SyncNames(const std::vector<std::string>& files) override {
     return !flush_ || real_.SyncNames(files);
+  }
+  bool CreateFolder(const std::string& path, std::string* error) override {
+    return !Fails(Step::kCreateFolder, error) && real_.CreateFolder(path, error);
+  }
+  bool CreateNew(const std::string& path, TemporaryFile* file, std::string* error) override {
+    return !Fails(Step::kCreateNew, error) && real_.CreateNew(path, file, error);
+  }
+  bool IdentifyOpen(const TemporaryFile& file, FileIdentity* identity,
+                    std::string* error) override {
+    return !Fails(Step::kIdentifyOpen, error) && real_.IdentifyOpen(file, identity, error);
+  }
+  bool IdentifyPath(const std::string& path, FileIdentity* identity, std::string* error) override {
+    return !Fails(Step::kIdentifyPath, error) && real_.IdentifyPath(path, identity, error);
   }
   // A failing close reports its error after closing, as the system's does.
   bool Close(TemporaryFile* temporary, std::string* error) override {
