@@ -6,6 +6,7 @@
 #include "error_box.h"
 #include "main_window.h"
 #include "radio_group.h"
+#include "run.h"
 #include "settings_keys.h"
 #include "settings_store.h"
 
@@ -15,6 +16,18 @@ namespace {
 QString Name(const char* name) { return QString::fromLatin1(name); }
 
 QStringList ProgramKeyPath() { return {Name(kSoftwareKey), Name(kProgramKey)}; }
+
+// The group's item for a stored mode: a value beyond the modes and kNone counts as the
+// nearest of them, so a damaged store still leaves the group in a state it can show.
+int StoredMode(int value) {
+  int lowest = static_cast<int>(AssignMode::kNone);
+  int highest = lowest;
+  for (const AssignModeName& entry : kAssignModeNames) {
+    lowest = std::min(lowest, static_cast<int>(entry.mode));
+    highest = std::max(highest, static_cast<int>(entry.mode));
+  }
+  return std::clamp(value, lowest, highest);
+}
 
 }  // namespace
 
@@ -32,7 +45,7 @@ void TForm1::ReadSettings() {
       OpenTemplate.initial_dir = TemplateDir;
       PatchDir = store.ReadString(Name(kPatchPathValue));
       OpenPch.initial_dir = PatchDir;
-      AssignGroup->SetItemIndex(std::clamp(store.ReadInteger(Name(kAssignModeValue)), -1, 2));
+      AssignGroup->SetItemIndex(StoredMode(store.ReadInteger(Name(kAssignModeValue))));
       RemoveOld->setChecked(store.ReadInteger(Name(kRemoveOldValue)) != 0);
       if (store.HasValue(Name(kKeepBackupsValue))) {
         KeepBackups->setChecked(store.ReadInteger(Name(kKeepBackupsValue)) != 0);

@@ -17,6 +17,17 @@ struct BackupPlan;
 // the stored setting; kNone is a group with nothing selected, which transfers both.
 enum class AssignMode { kNone = -1, kControllers = 0, kKnobs = 1, kBoth = 2 };
 
+// Every mode a user can pick, by the name the command line gives it, in the window's order.
+struct AssignModeName {
+  std::string_view name;
+  AssignMode mode;
+};
+inline constexpr AssignModeName kAssignModeNames[] = {
+    {"controllers", AssignMode::kControllers},
+    {"knobs", AssignMode::kKnobs},
+    {"both", AssignMode::kBoth},
+};
+
 constexpr bool TransfersCtrl(AssignMode mode) { return mode != AssignMode::kKnobs; }
 constexpr bool TransfersKnobs(AssignMode mode) { return mode != AssignMode::kControllers; }
 

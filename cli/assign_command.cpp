@@ -13,14 +13,24 @@
 namespace quillmere {
 namespace {
 
-// The window's assign items, by their stored index.
-const std::vector<std::string> kModeNames = {"controllers", "knobs", "both"};
+std::vector<std::string> ModeNames() {
+  std::vector<std::string> names;
+  for (const AssignModeName& entry : kAssignModeNames) names.emplace_back(entry.name);
+  return names;
+}
 
 AssignMode ModeNamed(const std::string& name) {
-  for (std::size_t i = 0; i < kModeNames.size(); ++i) {
-    if (kModeNames[i] == name) return static_cast<AssignMode>(i);
+  for (const AssignModeName& entry : kAssignModeNames) {
+    if (entry.name == name) return entry.mode;
   }
-  return AssignMode::kControllers;  // not reached: CLI11 admits only the names above
+  return AssignMode::kControllers;  // not reached: CLI11 admits only the table's names
+}
+
+std::string NameOf(AssignMode mode) {
+  for (const AssignModeName& entry : kAssignModeNames) {
+    if (entry.mode == mode) return std::string(entry.name);
+  }
+  return {};  // not reached: the run's default is a mode of the table
 }
 
 class AssignCommand : public Command {
@@ -30,7 +40,7 @@ class AssignCommand : public Command {
                    "A template patch; repeat for several, applied in order, the last winning")
         ->allow_extra_args(false);
     app.add_option("--mode", mode_, "Which assignments to copy")
-        ->check(CLI::IsMember(kModeNames))
+        ->check(CLI::IsMember(ModeNames()))
         ->capture_default_str();
     app.add_flag("--keep-old", keep_old_,
                  "Keep the targets' own assignments of the copied kinds (templates still win)");
@@ -65,7 +75,7 @@ class AssignCommand : public Command {
 
  private:
   std::vector<std::string> templates_;
-  std::string mode_ = kModeNames[0];
+  std::string mode_ = NameOf(RunOptions().assign_mode);
   bool keep_old_ = false;
   bool dry_run_ = false;
   bool verbose_ = false;
