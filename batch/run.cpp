@@ -115,6 +115,16 @@ void TakeForecast(const Forecasts& forecasts, PendingTarget* target) {
   if (forecast != forecasts.end()) target->read.bytes = forecast->second;
 }
 
+// A run whose history cannot be kept touches no target.
+void RefuseAll(const std::vector<std::string>& targets, const std::string& reason, int done,
+               int total, RunObserver& observer) {
+  for (const std::string& path : targets) {
+    observer.Progress(++done, total);
+    observer.WriteError(path, reason);
+  }
+  observer.StatusText(kDoneText);
+}
+
 }  // namespace
 
 bool RunAssignment(const std::vector<std::string>& templates,
@@ -138,8 +148,19 @@ bool RunAssignment(const std::vector<std::string>& templates,
   }
   const std::vector<PreparedTemplate> prepared(records.begin(), records.end());
   observer.StatusText(kAssigningText);
+  std::unique_ptr<RunHistory> history;
+  if (options.write_targets && !options.history_folder.empty()) {
+    history =
+        std::make_unique<RunHistory>(file_system, options.history_folder, options.history_limits);
+    std::string error;
+    if (!history->Begin(templates, &error)) {
+      RefuseAll(targets, HistoryFailureText(error), done, total, observer);
+      return true;
+    }
+  }
   TargetBatch batch(file_system, observer, total,
-                    std::min(options.batch_targets, file_system.MaxOpenTemporaries()));
+                    std::min(options.batch_targets, file_system.MaxOpenTemporaries()),
+                    history.get());
   Forecasts forecasts;
   for (const std::string& path : targets) {
     // A stop comes between two batches: the one in hand is finished, or was never begun.

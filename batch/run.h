@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "history.h"
+
 namespace quillmere {
 
 class FileSystem;
@@ -72,6 +74,11 @@ struct RunOptions {
   // the file system lets a run hold open; 1 rewrites them one at a time. Files and observer
   // calls are the same either way.
   std::size_t batch_targets = 256;
+  // A run that writes keeps each rewritten target's previous content below this folder
+  // (history.h) for UndoRun; empty keeps none. A history that cannot be written rewrites
+  // nothing: each target it would cover is a write error saying why.
+  std::string history_folder;
+  HistoryLimits history_limits;
 };
 
 // Loads every template, then merges them in list order (the last wins) into each target and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "history.h"
 #include "run.h"
 
 namespace quillmere {
@@ -9,7 +10,10 @@ namespace quillmere {
 bool TargetBatch::SyncRenames() {
   std::vector<std::string> files;
   for (const auto& [device, file] : rewritten_on_) files.push_back(file);
-  return files.empty() || file_system_.SyncNames(files);
+  if (files.empty()) return true;
+  // The records of the last batch's renames, on the history's own file system.
+  if (history_ != nullptr && !history_->AnyFile().empty()) files.push_back(history_->AnyFile());
+  return file_system_.SyncNames(files);
 }
 
 bool TargetBatch::Holds(const ReadTarget& read) const {
@@ -27,24 +31,60 @@ bool TargetBatch::Add(PendingTarget target) {
          std::chrono::steady_clock::now() - started_ >= kMaxGathering;
 }
 
-void TargetBatch::Finish() {
-  std::vector<const TemporaryFile*> written;
+void TargetBatch::KeepHistory() {
+  std::vector<const ReadTarget*> reads;
+  std::vector<const TemporaryFile*> replacements;
   for (const PendingTarget& target : pending_) {
-    if (target.state == PendingTarget::State::kWritten) written.push_back(&target.temporary);
+    if (target.state != PendingTarget::State::kWritten) continue;
+    reads.push_back(&target.read);
+    replacements.push_back(&target.temporary);
+  }
+  std::string error;
+  if (reads.empty() || history_->KeepBatch(reads, replacements, &error)) return;
+  for (PendingTarget& target : pending_) {
+    if (target.state != PendingTarget::State::kWritten) continue;
+    target.state = PendingTarget::State::kNotWritable;
+    target.reason = HistoryFailureText(error);
+    target.temporary = TemporaryFile();
+  }
+}
+
+void TargetBatch::Finish() {
+  if (history_ != nullptr) KeepHistory();
+  std::vector<const TemporaryFile*> files;
+  for (const PendingTarget& target : pending_) {
+    if (target.state == PendingTarget::State::kWritten) files.push_back(&target.temporary);
+  }
+  const std::size_t written = files.size();
+  if (history_ != nullptr) {
+    for (const TemporaryFile* file : history_->BatchFiles()) files.push_back(file);
   }
   const std::vector<std::string> sync_errors =
-      written.empty() ? std::vector<std::string>{} : file_system_.SyncAll(written);
-  std::size_t next_written = 0;
-  static const std::string kSynced;
-  for (PendingTarget& target : pending_) {
-    const bool is_written = target.state == PendingTarget::State::kWritten;
-    Report(target, is_written ? sync_errors[next_written++] : kSynced);
+      files.empty() ? std::vector<std::string>{} : file_system_.SyncAll(files);
+  // A history not on the disk fails the batch: no target is replaced without it.
+  std::string history_failure;
+  for (std::size_t i = written; i < sync_errors.size(); ++i) {
+    if (!sync_errors[i].empty()) history_failure = HistoryFailureText(sync_errors[i]);
   }
+  std::size_t next_written = 0;
+  for (PendingTarget& target : pending_) {
+    std::string failure;
+    if (target.state == PendingTarget::State::kWritten) {
+      const std::string& sync_error = sync_errors[next_written];
+      failure = !history_failure.empty() ? history_failure
+                : sync_error.empty()     ? std::string()
+                                         : SyncFailureText(sync_error);
+      Report(target, failure, next_written++);
+    } else {
+      Report(target, failure, 0);
+    }
+  }
+  if (history_ != nullptr) history_->EndBatch();
   pending_.clear();
   bytes_ = 0;
 }
 
-void TargetBatch::Report(PendingTarget& target, const std::string& sync_error) {
+void TargetBatch::Report(PendingTarget& target, const std::string& failure, std::size_t kept) {
   observer_.Progress(target.done, total_);
   if (target.record != nullptr) observer_.Merged(target.path, *target.record, target.read.bytes);
   switch (target.state) {
@@ -64,11 +104,12 @@ void TargetBatch::Report(PendingTarget& target, const std::string& sync_error) {
       break;
   }
   std::string reason;
-  if (!sync_error.empty()) {
-    observer_.WriteError(target.path, SyncFailureText(sync_error));
+  if (!failure.empty()) {
+    observer_.WriteError(target.path, failure);
   } else if (CommitReplacement(file_system_, target.read, &target.temporary, target.backup.path,
-                                &reason)) {
+                               &reason)) {
     rewritten_on_.emplace(target.read.identity.device, target.read.file);
+    if (history_ != nullptr) history_->Replaced(kept, target.read.file);
     observer_.Rewritten(target.path, target.backup);
   } else {
     observer_.WriteError(target.path, reason);

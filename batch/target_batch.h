@@ -17,6 +17,7 @@
 
 namespace quillmere {
 
+class RunHistory;
 class RunObserver;
 
 // One target as far as the run got with it before the batch is made durable.
@@ -42,8 +43,15 @@ class TargetBatch {
   static constexpr std::size_t kMaxBytes = 64 * 1024 * 1024;
   static constexpr std::chrono::milliseconds kMaxGathering{100};
 
-  TargetBatch(FileSystem& file_system, RunObserver& observer, int total, std::size_t max_targets)
-      : file_system_(file_system), observer_(observer), total_(total), max_targets_(max_targets) {}
+  // `history`, when not null, keeps each batch's previous contents, on the disk before any
+  // target of the batch is replaced; a batch whose history cannot be kept is not rewritten.
+  TargetBatch(FileSystem& file_system, RunObserver& observer, int total, std::size_t max_targets,
+              RunHistory* history = nullptr)
+      : file_system_(file_system),
+        observer_(observer),
+        total_(total),
+        max_targets_(max_targets),
+        history_(history) {}
   TargetBatch(const TargetBatch&) = delete;
   TargetBatch& operator=(const TargetBatch&) = delete;
 
@@ -62,13 +70,17 @@ class TargetBatch {
   bool SyncRenames();
 
  private:
-  // `sync_error`: empty for a target whose new file is on the disk, or none was written.
-  void Report(PendingTarget& target, const std::string& sync_error);
+  // Fails every written target when the batch's history cannot be written.
+  void KeepHistory();
+  // `failure`: empty for a target whose new file (and history) is on the disk, or none was
+  // written; `kept` its place among the batch's written targets.
+  void Report(PendingTarget& target, const std::string& failure, std::size_t kept);
 
   FileSystem& file_system_;
   RunObserver& observer_;
   const int total_;
   const std::size_t max_targets_;
+  RunHistory* const history_;
   std::vector<PendingTarget> pending_;
   std::size_t bytes_ = 0;
   std::chrono::steady_clock::time_point started_;
