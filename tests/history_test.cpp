@@ -269,8 +269,7 @@ TEST_F(HistoryTest, OldRunsArePrunedWhenARunStarts) {
 // Nothing is rewritten without its history: a folder that cannot be made stops the run
 // before any target, a batch whose history cannot be written is left as it was.
 TEST_F(HistoryTest, AHistoryThatCannotBeWrittenRewritesNothing) {
-  constexpr const char* kNotADirectory = "the undo history cannot be kept: Not a directory";
-  constexpr const char* kInjected = "the undo history cannot be kept: Input/output error";
+  constexpr const char* kInjected = "Input/output error";
   const struct {
     const char* name;
     const char* blocker;  // a file made where the history or a folder above it should be
@@ -279,11 +278,11 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenRewritesNothing) {
     int occurrence;
     bool first_rewritten;  // each target is a batch of its own
     bool second_rewritten;
-    const char* reason;
+    const char* error;  // null: what the system says of a folder made in the history folder
   } kCases[] = {
       {"a file for the history folder", "history", "history", Step::kNone, 0, false, false,
-       kNotADirectory},
-      {"a file above it", "data", "data/history", Step::kNone, 0, false, false, kNotADirectory},
+       nullptr},
+      {"a file above it", "data", "data/history", Step::kNone, 0, false, false, nullptr},
       {"the run's folder", nullptr, "history", Step::kCreateFolder, 2, false, false, kInjected},
       // The run's description, then the first batch's content, entries and record.
       {"the second batch's content", nullptr, "history", Step::kCreateNew, 5, true, false,
@@ -309,11 +308,15 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenRewritesNothing) {
     RunLog log;
     RunAssignment({kData + "template_a.pch"}, {first, second}, options, log);
 
+    std::string error = test.error != nullptr ? test.error : "";
+    if (test.error == nullptr) {
+      EXPECT_FALSE(SystemFileSystem().CreateFolder(options.history_folder + "/probe", &error));
+    }
+    const std::string reason = HistoryFailureText(error);
     std::vector<std::string> expected;
     for (const auto& [path, rewritten] :
          {std::pair{first, test.first_rewritten}, std::pair{second, test.second_rewritten}}) {
-      expected.push_back(rewritten ? "rewritten " + path
-                                   : "write error " + path + ": " + test.reason);
+      expected.push_back(rewritten ? "rewritten " + path : "write error " + path + ": " + reason);
       if (!rewritten) {
         EXPECT_EQ(original, ReadBytes(path)) << path;
       }
