@@ -114,6 +114,12 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// A moment as FileIdentity keeps it.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+};
+
 // FILETIME and the times of FILE_BASIC_INFO count 100-nanosecond steps.
 FileTime TimeOf(std::uint64_t steps) {
   return {static_cast<std::int64_t>(steps / 10000000),
