@@ -36,9 +36,11 @@ std::string NameOf(AssignMode mode) {
 class AssignCommand : public Command {
  public:
   void AddOptions(CLI::App& app) override {
+    // Without a template, removing the old assignments would strip every target.
     app.add_option("-t,--template", templates_,
                    "A template patch; repeat for several, applied in order, the last winning")
-        ->allow_extra_args(false);
+        ->allow_extra_args(false)
+        ->required();
     app.add_option("--mode", mode_, "Which assignments to copy")
         ->check(CLI::IsMember(ModeNames()))
         ->capture_default_str();

@@ -148,7 +148,8 @@ TEST(CliTest, WritesTheFilesTheWindowsRunWrites) {
        2,
        true,
        0},
-      {"no template", {}, {"target.pch"}, 1, false, 0},
+      // A template that matches no module: the target only loses its own assignments.
+      {"a template that matches nothing", {"no_anchor.pch"}, {"target.pch"}, 1, false, 0},
       {"failing files among good ones",
        {"not_a_patch.pch", "template_a.pch"},
        {"no_anchor.pch", "target.pch", "not_a_patch.pch", "missing.pch"},
@@ -383,7 +384,7 @@ TEST(CliTest, DryRunNamesChangesAndDroppedDuplicates) {
        {"  controller section 1 module 2 \"Filter\" parameter 0: none -> 75",
         "  controller section 1 module 4 \"Vibrato\" parameter 0: 74 -> none"}},
       {"a kind whose block goes away",
-       {"--mode", "both"},
+       {"--mode", "both", "-t", "no_anchor.pch"},  // a template that matches no module
        {"  knob       section 1 module 4 \"Vibrato\" parameter 1: 5 -> none",
         "  controller section 1 module 4 \"Vibrato\" parameter 1: 30 -> none",
         "  controller section-2 slot 3: 99 -> none"}},
@@ -425,14 +426,17 @@ TEST(CliTest, RejectsAWrongCommandLine) {
   } kCases[] = {
       {"no command", {}, "A subcommand is required"},
       {"unknown command", {"copy", "target"}, "copy"},
-      {"no target", {"assign"}, "TARGET is required"},
+      {"no template", {"assign", "-r", "folder"}, "--template is required"},
+      {"no target", {"assign", "-t", "target"}, "TARGET is required"},
       {"templates only", {"assign", "-t", "target", "--"}, "TARGET is required"},
-      {"unknown mode", {"assign", "--mode", "all", "target"}, "--mode"},
-      {"unknown option", {"assign", "--remove-old", "target"}, "--remove-old"},
+      {"unknown mode", {"assign", "-t", "target", "--mode", "all", "target"}, "--mode"},
+      {"unknown option", {"assign", "-t", "target", "--remove-old", "target"}, "--remove-old"},
       {"template without a name", {"assign", "target", "-t"}, "-t"},
       {"nothing to show", {"show"}, "FILE is required"},
       {"unknown format", {"show", "--format", "xml", "target"}, "--format"},
-      {"a folder to assign to without -r", {"assign", "target", "folder"}, "-r, --recursive"},
+      {"a folder to assign to without -r",
+       {"assign", "-t", "target", "target", "folder"},
+       "-r, --recursive"},
       {"a folder to show without -r", {"show", "folder"}, "-r, --recursive"},
   };
   for (const auto& c : kCases) {
