@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "file_system.h"
 #include "library_text.h"
 #include "main_window.h"
 #include "messages.h"
+#include "patch.h"
 #include "radio_group.h"
 #include "report_window.h"
 #include "run.h"
@@ -53,26 +55,64 @@ std::vector<std::string> LocalPaths(const QStringList& files) {
   return paths;
 }
 
-// Opens `dialog`; on confirmation remembers the chosen files' folder in `folder` and makes
-// it the dialog's next starting point. Qt's dialogs leave the current folder alone, so the
-// folder is taken from the files themselves.
-bool Choose(Prompts& prompts, OpenDialog& dialog, QString& folder) {
-  dialog.files = prompts.ChooseFiles(dialog);
-  if (dialog.files.isEmpty()) return false;
+// Qt's dialogs leave the current folder alone, so the folder is taken from the files: it
+// becomes `folder` and the dialog's next starting point.
+void TakeFolder(OpenDialog& dialog, QString& folder) {
   folder = QDir::toNativeSeparators(QFileInfo(dialog.files.first()).absolutePath());
   dialog.initial_dir = folder;
-  return true;
+}
+
+// The files among `files` that are not valid patches, read as the run reads a template.
+QStringList InvalidPatches(const QStringList& files) {
+  QStringList invalid;
+  for (const QString& file : files) {
+    std::string bytes;
+    if (SystemFileSystem().ReadFile(ToLibraryText(file), &bytes, nullptr, nullptr) !=
+            ReadResult::kRead ||
+        !IsValidPatchText(bytes)) {
+      invalid << file;
+    }
+  }
+  return invalid;
 }
 
 }  // namespace
 
+// A cancelled dialog leaves no templates, as it always has; an invalid choice leaves the
+// earlier one.
 void TForm1::SelectTemplateFiles() {
-  if (!Choose(prompts_, OpenTemplate, TemplateDir)) return;
+  const QStringList files = prompts_.ChooseFiles(OpenTemplate);
+  const QStringList invalid = InvalidPatches(files);
+  for (const QString& file : invalid) ShowReadError(file);
+  if (!invalid.isEmpty()) return;
+  OpenTemplate.files = files;
+  ShowTemplateLine();
+  if (files.isEmpty()) return;
+  TakeFolder(OpenTemplate, TemplateDir);
   AssignToPchBt->setEnabled(true);
   AssignToPatchFiles1->setEnabled(true);
 }
 
-bool TForm1::SelectTargetFiles() { return Choose(prompts_, OpenPch, PatchDir); }
+bool TForm1::SelectTargetFiles() {
+  OpenPch.files = prompts_.ChooseFiles(OpenPch);
+  if (OpenPch.files.isEmpty()) return false;
+  TakeFolder(OpenPch, PatchDir);
+  return true;
+}
+
+void TForm1::ShowTemplateLine() {
+  QStringList names;
+  QStringList paths;
+  for (const QString& file : OpenTemplate.files) {
+    names << QFileInfo(file).fileName();
+    paths << QDir::toNativeSeparators(file);
+  }
+  const QString text =
+      names.isEmpty() ? tr("No template chosen") : names.join(QStringLiteral(", "));
+  TemplateLine->setText(
+      TemplateLine->fontMetrics().elidedText(text, Qt::ElideRight, TemplateLine->width()));
+  TemplateLine->setToolTip(paths.join(QLatin1Char('\n')));
+}
 
 void TForm1::AssignToPatchFiles() {
   ProgressBar->setValue(0);

@@ -18,12 +18,18 @@
 #include "error_box.h"
 #include "radio_group.h"
 #include "report_window.h"
+#include "template_table.h"
 
 namespace quillmere {
 namespace {
 
 // The toolkit's default of 2.5 seconds is too short to read the hint of RemoveOld.
 constexpr int kHintHideMs = 5000;
+
+// The designed client area, and the template line added below it, where the controls leave
+// no room for it.
+constexpr int kDesignedClientHeight = 266;
+constexpr int kTemplateLineHeight = 16;
 
 }  // namespace
 
@@ -48,10 +54,11 @@ void TForm1::CreateWidgets() {
   OpenPch.title = tr("Open Target Patch Files");
   OpenPch.refuse_read_only = true;
   auto* client = new QWidget(this);
-  client->setFixedSize(232, 266);
+  client->setFixedSize(232, kDesignedClientHeight + kTemplateLineHeight);
   setCentralWidget(client);
   CreateButtons(client);
   CreateStatus(client);
+  CreateTemplateLine(client);
   // The tab key visits the buttons, the radio group and the check box, in that order.
   setTabOrder(SelectTemplateFilesBt, AssignToPchBt);
   setTabOrder(AssignToPchBt, AssignGroup->Item(0));
@@ -93,6 +100,13 @@ void TForm1::CreateStatus(QWidget* client) {
   ProgressBar->raise();
 }
 
+void TForm1::CreateTemplateLine(QWidget* client) {
+  TemplateLine = new QLabel(client);
+  TemplateLine->setGeometry(8, kDesignedClientHeight - 5, 217, 13);
+  TemplateLine->setTextFormat(Qt::PlainText);
+  ShowTemplateLine();
+}
+
 void TForm1::CreateMenus() {
   MainMenu1 = menuBar();
   File1 = MainMenu1->addMenu(tr("&File"));
@@ -109,6 +123,8 @@ void TForm1::CreateMenus() {
   KeepBackups->setCheckable(true);
   LastRunReport1 = Misc->addAction(tr("&Last Run Report..."));
   ReportWindow = new TReportWindow(prompts_, this);
+  TemplateAssignments1 = Misc->addAction(tr("&What the templates assign..."));
+  TemplateTable = new TTemplateTable(this);
 }
 
 void TForm1::ConnectSignals() {
@@ -120,6 +136,7 @@ void TForm1::ConnectSignals() {
   connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(LastRunReport1, &QAction::triggered, this, &TForm1::LastRunReport1Click);
+  connect(TemplateAssignments1, &QAction::triggered, this, &TForm1::TemplateAssignments1Click);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -157,5 +174,7 @@ void TForm1::LastRunReport1Click() {
   ReportWindow->raise();
   ReportWindow->activateWindow();
 }
+
+void TForm1::TemplateAssignments1Click() { TemplateTable->ShowTemplates(OpenTemplate.files); }
 
 }  // namespace quillmere

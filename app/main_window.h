@@ -23,6 +23,7 @@ namespace quillmere {
 
 class RadioGroup;
 class TReportWindow;
+class TTemplateTable;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -34,6 +35,7 @@ class TForm1 : public QMainWindow {
   TForm1(QSettings& settings, Prompts& prompts, QWidget* parent = nullptr);
 
   // The batch run (assign_operations.cpp). SelectTargetFiles is false when the user cancels.
+  // Templates that are not all valid patches are shown in error boxes and not taken.
   void SelectTemplateFiles();
   [[nodiscard]] bool SelectTargetFiles();
   void AssignToPatchFiles();
@@ -62,6 +64,10 @@ class TForm1 : public QMainWindow {
   QAction* KeepBackups;
   QAction* LastRunReport1;
   TReportWindow* ReportWindow;
+  QAction* TemplateAssignments1;
+  TTemplateTable* TemplateTable;
+  // The chosen templates' file names, below the designed controls; the full paths as tip.
+  QLabel* TemplateLine;
   // Folders of the last confirmed template and target selections.
   QString TemplateDir;
   QString PatchDir;
@@ -76,11 +82,13 @@ class TForm1 : public QMainWindow {
   void CreateWidgets();
   void CreateButtons(QWidget* client);
   void CreateStatus(QWidget* client);
+  void CreateTemplateLine(QWidget* client);
   void CreateMenus();
   void ConnectSignals();
   // The settings sequences (window_settings.cpp).
   void ReadSettings();
   void WriteSettings();
+  void ShowTemplateLine();
 
   void SelectTemplateFilesBtClick();
   void SelectTemplatePatchFiles1Click();
@@ -89,6 +97,7 @@ class TForm1 : public QMainWindow {
   void Exit1Click();
   void About1Click();
   void LastRunReport1Click();
+  void TemplateAssignments1Click();
 
   QSettings& settings_;
   Prompts& prompts_;

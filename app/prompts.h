@@ -14,7 +14,7 @@ struct OpenDialog {
   QString initial_dir;
   // Target files are rewritten, so their dialog refuses files it can see are read-only.
   bool refuse_read_only = false;
-  // Full paths in the dialog's order; emptied whenever the dialog opens.
+  // Full paths in the dialog's order, as the window last took them.
   QStringList files;
 };
 

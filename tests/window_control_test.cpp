@@ -107,9 +107,12 @@ void WindowControlTest::FirstStartShowsTheDesign() {
   TForm1& form = space.Start();
   QVERIFY(TestPrompts().calls.isEmpty());
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere"));
-  QCOMPARE(form.centralWidget()->size(), QSize(232, 266));
+  // The designed client area of 266 pixels, and below it the line of the templates.
+  QCOMPARE(form.centralWidget()->size(), QSize(232, 266 + 16));
   QCOMPARE(form.minimumSize(), form.maximumSize());  // fixed
-  QCOMPARE(form.height(), form.menuBar()->height() + 266);
+  QCOMPARE(form.height(), form.menuBar()->height() + 266 + 16);
+  QVERIFY(form.TemplateLine->geometry().top() >= form.GroupBox2->geometry().bottom());
+  QVERIFY(form.centralWidget()->rect().contains(form.TemplateLine->geometry()));
   QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
   QCOMPARE(form.AssignGroup->ItemIndex(), 0);
@@ -171,6 +174,8 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
                                << "Keep &Backup Copies";
   QTest::newRow("Misc item 3") << "Misc 3"
                                << "&Last Run Report...";
+  QTest::newRow("Misc item 4") << "Misc 4"
+                               << "&What the templates assign...";
 }
 
 void WindowControlTest::ControlsCarryTheirTexts() {
@@ -195,11 +200,12 @@ void WindowControlTest::ControlsCarryTheirTexts() {
       {"Misc 1", form.Misc->actions().value(1)->text()},
       {"Misc 2", form.Misc->actions().value(2)->text()},
       {"Misc 3", form.Misc->actions().value(3)->text()},
+      {"Misc 4", form.Misc->actions().value(4)->text()},
   };
   QTEST(texts.value(control), "text");
   // No menu item has a keyboard shortcut; the menus hold nothing else.
   QCOMPARE(form.File1->actions().size(), 3);
-  QCOMPARE(form.Misc->actions().size(), 4);
+  QCOMPARE(form.Misc->actions().size(), 5);
   for (QAction* item : form.File1->actions() + form.Misc->actions()) {
     QVERIFY(item->shortcut().isEmpty());
   }

@@ -91,3 +91,4 @@ int RunWindowRunTests(int argc, char** argv);
 int RunWindowSettingsTests(int argc, char** argv);
 int RunWindowControlTests(int argc, char** argv);
 int RunWindowReportTests(int argc, char** argv);
+int RunWindowTemplatesTests(int argc, char** argv);

@@ -27,12 +27,32 @@ using quillmere::TForm1;
 
 namespace {
 
+// Runs the window's assignment on `targets`.
+void AssignTo(TForm1& form, const QStringList& targets) {
+  TestPrompts().QueueFiles(targets);
+  form.AssignToPchBt->click();
+}
+
 // Runs the window's assignment on `targets` with `templates`.
 void RunOn(TForm1& form, const QStringList& templates, const QStringList& targets) {
   TestPrompts().QueueFiles(templates);
   form.SelectTemplateFilesBt->click();
-  TestPrompts().QueueFiles(targets);
-  form.AssignToPchBt->click();
+  AssignTo(form, targets);
+}
+
+// Chooses `templates` while `invalid` holds a valid patch, as it did when the user chose it.
+void ChooseWhileValid(TForm1& form, const QStringList& templates, const QString& invalid,
+                      const QString& valid) {
+  const QByteArray bytes = ReadBytes(invalid);
+  const auto overwrite = [&](const QByteArray& content) {
+    QFile file(invalid);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+  };
+  overwrite(ReadBytes(valid));
+  TestPrompts().QueueFiles(templates);
+  form.SelectTemplateFilesBt->click();
+  overwrite(bytes);
 }
 
 QString ShownReport(TForm1& form) {
@@ -142,7 +162,8 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   form.AssignGroup->Item(2)->click();
   form.RemoveOld->click();  // unchecked: keep old
   form.KeepBackups->trigger();
-  RunOn(form, templates, targets);
+  ChooseWhileValid(form, templates, templates[1], templates[0]);
+  AssignTo(form, targets);
   QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
   QVERIFY(!form.ReportWindow->isVisible());  // there when asked for
   const QString shown = ShownReport(form);
@@ -185,8 +206,7 @@ void WindowReportTest::NewRunReplacesTheReport() {
   form.AssignToPchBt->click();
   QVERIFY(form.ReportWindow->ReportText->toPlainText().startsWith(first + '\n'));
 
-  TestPrompts().QueueFiles({second});  // while the report window is open
-  form.AssignToPchBt->click();
+  AssignTo(form, {second});  // while the report window is open
   const QString shown = form.ReportWindow->ReportText->toPlainText();
   QVERIFY(shown.startsWith(second + '\n'));
   QVERIFY(!shown.contains(first));

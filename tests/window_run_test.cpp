@@ -2,6 +2,7 @@
 // and boxes scripted, and the rewritten files read back with the library.
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -34,6 +35,13 @@ void ChooseTemplates(TForm1& form, const QStringList& templates) {
 void AssignTo(TForm1& form, const QStringList& targets) {
   TestPrompts().QueueFiles(targets);
   QTest::mouseClick(form.AssignToPchBt, Qt::LeftButton);
+}
+
+// Replaces the content of `path` by `bytes`.
+void Overwrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(bytes), bytes.size());
 }
 
 }  // namespace
@@ -94,12 +102,15 @@ void WindowRunTest::RunWithoutTemplatesStillRewritesTargets() {
   QCOMPARE(KnobAt(target, 1, 4, 3), std::uint16_t{9});  // knobs are not transferred: kept
 }
 
+// A template that was valid when chosen and is no longer when the run reads it.
 void WindowRunTest::InvalidTemplateIsReportedBeforeAnyTarget() {
   Workspace space;
   TForm1& form = space.Start();
   const QString invalid = space.Fixture("not_a_patch.pch");
   const QString target = space.Fixture("target.pch");
   const QByteArray before = ReadBytes(target);
+  const QByteArray invalid_bytes = ReadBytes(invalid);
+  Overwrite(invalid, ReadBytes(space.Fixture("template_b.pch")));
   bool target_untouched_at_box = false;
   QString status_at_box;
   TestPrompts().in_error_box = [&] {
@@ -109,6 +120,7 @@ void WindowRunTest::InvalidTemplateIsReportedBeforeAnyTarget() {
   form.AssignGroup->Item(2)->click();
   ChooseTemplates(form,
                   {space.Fixture("template_a.pch"), invalid, space.Fixture("template_b.pch")});
+  Overwrite(invalid, invalid_bytes);
 
   AssignTo(form, {target});
 

@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
   failures += RunWindowSettingsTests(argc, argv);
   failures += RunWindowControlTests(argc, argv);
   failures += RunWindowReportTests(argc, argv);
+  failures += RunWindowTemplatesTests(argc, argv);
   return failures == 0 ? 0 : 1;
 }
