@@ -196,6 +196,20 @@ std::vector<std::string> Components(const std::string& path) {
   return components;
 }
 
+// An absolute path without "." and "..", as it names the same file when it holds no link.
+std::string WithoutDots(const std::string& path) {
+  std::string plain;
+  for (const std::string& component : Components(path)) {
+    if (component == ".") continue;
+    if (component == "..") {
+      plain.erase(plain.rfind('/') == std::string::npos ? 0 : plain.rfind('/'));
+    } else {
+      plain += "/" + component;
+    }
+  }
+  return plain.empty() ? "/" : plain;
+}
+
 bool ReadLink(const std::string& link, std::string* target) {
   std::string buffer(PATH_MAX, '\0');
   const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
@@ -212,6 +226,15 @@ ReadResult ResolveTrusted(const std::string& path, std::string* file) {
     if (!cwd) return ReadResult::kCannotOpen;
     pending = std::string(cwd.get()) + "/" + path;
   }
+  // Most paths hold no link at all, which one open tells; then the path is its own
+  // resolution, once its "." and ".." are taken away.
+  const int fd = OpenWithoutLinks(pending, O_PATH);
+  if (fd >= 0) {
+    close(fd);
+    *file = WithoutDots(pending);
+    return ReadResult::kRead;
+  }
+  if (errno != ELOOP && !CannotOpenWithoutLinks()) return ReadResult::kCannotOpen;
   std::vector<std::string> rest = Components(pending);
   std::reverse(rest.begin(), rest.end());  // the next component last
   std::string resolved;                    // "" stands for the root
