@@ -1,5 +1,5 @@
-// The window's side of the batch run: choosing the files, showing progress and the two
-// error boxes. The run itself is the shared one in batch/run.h.
+// The window's side of the batch run: choosing the files, the forecast to confirm, showing
+// progress and the two error boxes. The run itself is the shared one in batch/run.h.
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -8,9 +8,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_system.h"
+#include "forecast.h"
+#include "forecast_text.h"
 #include "library_text.h"
 #include "main_window.h"
 #include "messages.h"
@@ -117,15 +120,66 @@ void TForm1::ShowTemplateLine() {
 void TForm1::AssignToPatchFiles() {
   ProgressBar->setValue(0);
   if (!SelectTargetFiles()) return;
+  RunPlan plan;
+  plan.templates = LocalPaths(OpenTemplate.files);
+  plan.targets = LocalPaths(OpenPch.files);
+  plan.options.assign_mode = static_cast<AssignMode>(AssignGroup->ItemIndex());
+  plan.options.remove_old = RemoveOld->isChecked();
+  plan.options.keep_backups = KeepBackups->isChecked();
+  if (AskBeforeRewriting->isChecked()) {
+    ConfirmRewrite(std::move(plan));
+  } else {
+    Rewrite(plan);
+  }
+}
+
+// The forecast shows only its progress and a status of its own: its failures are the box's
+// counts. Unless the rewrite starts, the status line says again what it said before.
+void TForm1::ConfirmRewrite(RunPlan plan) {
+  const QString status = StatusLabel->text();
+  Forecast forecast;
+  {
+    const WaitCursor wait;
+    StatusLabel->setText(tr("Checking patch files..."));
+    repaint();
+    forecast = MakeForecast(plan, [this](int done, int total) {
+      ProgressBar->setMaximum(total);
+      ProgressBar->setValue(done);
+      repaint();
+    });
+  }
+  const QString text = ForecastText(forecast, plan.options);
+  switch (prompts_.ConfirmRewrite(tr("Rewrite Patch Files"), text)) {
+    case RewriteAnswer::kRewrite:
+      Rewrite(plan);
+      return;
+    case RewriteAnswer::kShowDetails:
+      StatusLabel->setText(status);
+      ProgressBar->setValue(0);
+      pending_ = std::move(plan);
+      ReportWindow->ShowForecast(text + QStringLiteral("\n\n") +
+                                 QString::fromUtf8(forecast.report.c_str()));
+      return;
+    case RewriteAnswer::kCancel:
+      break;
+  }
+  StatusLabel->setText(status);
+  ProgressBar->setValue(0);
+}
+
+void TForm1::RewriteChosenInDetails() {
+  if (!pending_) return;
+  const RunPlan plan = std::move(*pending_);
+  pending_.reset();
+  Rewrite(plan);
+}
+
+void TForm1::Rewrite(const RunPlan& plan) {
   const WaitCursor wait;
   repaint();
-  RunOptions options;
-  options.assign_mode = static_cast<AssignMode>(AssignGroup->ItemIndex());
-  options.remove_old = RemoveOld->isChecked();
-  options.keep_backups = KeepBackups->isChecked();
   WindowRunObserver observer(*this);
-  RunReport report(observer, options);
-  RunAssignment(LocalPaths(OpenTemplate.files), LocalPaths(OpenPch.files), options, report);
+  RunReport report(observer, plan.options);
+  RunAssignment(plan.templates, plan.targets, plan.options, report);
   ReportWindow->SetReport(QString::fromUtf8(report.text().c_str()));
 }
 

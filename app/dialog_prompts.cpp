@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace quillmere {
 namespace {
@@ -45,6 +46,24 @@ void DialogPrompts::ShowError(const QString& caption, const QString& text) {
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+}
+
+RewriteAnswer DialogPrompts::ConfirmRewrite(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Question, caption, text);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  QPushButton* rewrite = box.addButton(QCoreApplication::translate("DialogPrompts", "Rewrite"),
+                                       QMessageBox::AcceptRole);
+  QPushButton* details = box.addButton(
+      QCoreApplication::translate("DialogPrompts", "Show Details..."), QMessageBox::ActionRole);
+  QPushButton* cancel = box.addButton(QCoreApplication::translate("DialogPrompts", "Cancel"),
+                                      QMessageBox::RejectRole);
+  box.setDefaultButton(rewrite);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == rewrite) return RewriteAnswer::kRewrite;
+  if (box.clickedButton() == details) return RewriteAnswer::kShowDetails;
+  return RewriteAnswer::kCancel;
 }
 
 }  // namespace quillmere

@@ -10,6 +10,7 @@ class DialogPrompts : public Prompts {
   QStringList ChooseFiles(const OpenDialog& dialog) override;
   QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
+  RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;
 };
 
 }  // namespace quillmere

@@ -125,6 +125,9 @@ void TForm1::CreateMenus() {
   ReportWindow = new TReportWindow(prompts_, this);
   TemplateAssignments1 = Misc->addAction(tr("&What the templates assign..."));
   TemplateTable = new TTemplateTable(this);
+  AskBeforeRewriting = Misc->addAction(tr("As&k Before Rewriting"));
+  AskBeforeRewriting->setCheckable(true);
+  AskBeforeRewriting->setChecked(true);
 }
 
 void TForm1::ConnectSignals() {
@@ -137,6 +140,7 @@ void TForm1::ConnectSignals() {
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(LastRunReport1, &QAction::triggered, this, &TForm1::LastRunReport1Click);
   connect(TemplateAssignments1, &QAction::triggered, this, &TForm1::TemplateAssignments1Click);
+  connect(ReportWindow, &TReportWindow::RewriteChosen, this, &TForm1::RewriteChosenInDetails);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <optional>
 
+#include "forecast.h"
 #include "prompts.h"
 
 QT_BEGIN_NAMESPACE
@@ -38,6 +40,8 @@ class TForm1 : public QMainWindow {
   // Templates that are not all valid patches are shown in error boxes and not taken.
   void SelectTemplateFiles();
   [[nodiscard]] bool SelectTargetFiles();
+  // With AskBeforeRewriting checked, a run without writing comes first and its forecast is
+  // confirmed; the rewrite then takes exactly the forecast's files and options.
   void AssignToPatchFiles();
   void ShowReadError(const QString& file);
   void ShowWriteError(const QString& file);
@@ -66,6 +70,8 @@ class TForm1 : public QMainWindow {
   TReportWindow* ReportWindow;
   QAction* TemplateAssignments1;
   TTemplateTable* TemplateTable;
+  // Checked unless the user wants the rewrite to start without a question.
+  QAction* AskBeforeRewriting;
   // The chosen templates' file names, below the designed controls; the full paths as tip.
   QLabel* TemplateLine;
   // Folders of the last confirmed template and target selections.
@@ -89,6 +95,10 @@ class TForm1 : public QMainWindow {
   void ReadSettings();
   void WriteSettings();
   void ShowTemplateLine();
+  // Runs `plan` as it stands, writing, with the boxes and the report of the last run.
+  void Rewrite(const RunPlan& plan);
+  void ConfirmRewrite(RunPlan plan);
+  void RewriteChosenInDetails();
 
   void SelectTemplateFilesBtClick();
   void SelectTemplatePatchFiles1Click();
@@ -101,6 +111,8 @@ class TForm1 : public QMainWindow {
 
   QSettings& settings_;
   Prompts& prompts_;
+  // The forecast shown in the report window, until the user rewrites or cancels.
+  std::optional<RunPlan> pending_;
 };
 
 }  // namespace quillmere

@@ -20,6 +20,9 @@ struct OpenDialog {
 
 inline constexpr const char* kPatchFileFilter = "Modular Patch Files (*.pch)";
 
+// The answers to the box that asks before targets are rewritten.
+enum class RewriteAnswer { kRewrite, kShowDetails, kCancel };
+
 class Prompts {
  public:
   virtual ~Prompts() = default;
@@ -35,6 +38,10 @@ class Prompts {
   // An application-modal box with the error icon and one OK button; `text` is shown as
   // plain text, never as markup. Returns when the user has closed it.
   virtual void ShowError(const QString& caption, const QString& text) = 0;
+
+  // An application-modal question with the buttons "Rewrite", "Show Details..." and
+  // "Cancel"; `text` is plain text. Closing the box cancels.
+  virtual RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) = 0;
 };
 
 }  // namespace quillmere

@@ -38,9 +38,15 @@ TReportWindow::TReportWindow(Prompts& prompts, QWidget* parent)
   SaveBt = new QPushButton(tr("&Save..."), this);
   SaveBt->setEnabled(false);
   CloseBt = new QPushButton(tr("&Close"), this);
+  RewriteBt = new QPushButton(tr("Rewrite"), this);
+  RewriteBt->hide();
+  CancelBt = new QPushButton(tr("Cancel"), this);
+  CancelBt->hide();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(SaveBt);
+  buttons->addWidget(RewriteBt);
+  buttons->addWidget(CancelBt);
   buttons->addWidget(CloseBt);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ReportText);
@@ -48,25 +54,77 @@ TReportWindow::TReportWindow(Prompts& prompts, QWidget* parent)
   resize(640, 400);
   connect(SaveBt, &QPushButton::clicked, this, &TReportWindow::SaveBtClick);
   connect(CloseBt, &QPushButton::clicked, this, &QDialog::close);
+  connect(RewriteBt, &QPushButton::clicked, this, &TReportWindow::RewriteBtClick);
+  connect(CancelBt, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TReportWindow::SetReport(const QString& text) {
   report_ = text;
+  if (!showing_forecast_) ShowText(text);
+}
+
+void TReportWindow::ShowText(const QString& text) {
+  shown_ = text;
   ReportText->setPlainText(text);
   SaveBt->setEnabled(!text.isEmpty());
 }
 
-// The file holds the report's UTF-8 bytes, as quillmere-cli would have printed them. They are
+// Modal, so that nothing in the main window changes what the forecast was made for.
+void TReportWindow::ShowForecast(const QString& text) {
+  if (!showing_forecast_) shown_before_forecast_ = isVisible();
+  showing_forecast_ = true;
+  hide();  // modality changes only while hidden
+  setWindowModality(Qt::ApplicationModal);
+  setWindowTitle(tr("What the Rewrite Would Do"));
+  ShowText(text);
+  CloseBt->hide();
+  RewriteBt->show();
+  CancelBt->show();
+  RewriteBt->setDefault(true);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TReportWindow::LeaveForecast() {
+  showing_forecast_ = false;
+  hide();
+  setWindowModality(Qt::NonModal);
+  setWindowTitle(tr("Last Run Report"));
+  RewriteBt->hide();
+  RewriteBt->setDefault(false);
+  CancelBt->hide();
+  CloseBt->show();
+  ShowText(report_);
+  if (shown_before_forecast_) show();
+}
+
+void TReportWindow::RewriteBtClick() {
+  if (!showing_forecast_) return;
+  LeaveForecast();
+  emit RewriteChosen();
+}
+
+void TReportWindow::reject() {
+  if (showing_forecast_) {
+    LeaveForecast();
+    return;
+  }
+  QDialog::reject();
+}
+
+// The file holds the shown report's UTF-8 bytes, as quillmere-cli would have printed them. They are
 // written beside it first, so a failed save leaves the file that was there whole.
 void TReportWindow::SaveBtClick() {
-  const QString path = prompts_.ChooseSaveFile(tr("Save Last Run Report"),
-                                               QDir::home().filePath(QStringLiteral("report.txt")));
+  const QString path =
+      prompts_.ChooseSaveFile(showing_forecast_ ? tr("Save Report") : tr("Save Last Run Report"),
+                              QDir::home().filePath(QStringLiteral("report.txt")));
   if (path.isEmpty()) return;
   QSaveFile file(path);
   // Unbuffered, a write fails where it happens; a buffered one falling short at commit goes
   // unnoticed.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-      !WriteAll(file, report_.toUtf8()) || !file.commit()) {
+      !WriteAll(file, shown_.toUtf8()) || !file.commit()) {
     prompts_.ShowError(tr("Error Writing File"), tr("Unable to save the report to file:\n") + path +
                                                      '\n' + file.errorString());
   }

@@ -14,5 +14,7 @@ inline constexpr const char* kAssignModeValue = "AssignMode";
 inline constexpr const char* kRemoveOldValue = "RemoveOldAssignments";
 // Written by this version on; a store without it means backups off.
 inline constexpr const char* kKeepBackupsValue = "KeepBackupCopies";
+// Likewise; a store without it means the question is asked.
+inline constexpr const char* kAskBeforeRewritingValue = "AskBeforeRewriting";
 
 }  // namespace quillmere

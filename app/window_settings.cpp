@@ -50,6 +50,9 @@ void TForm1::ReadSettings() {
       if (store.HasValue(Name(kKeepBackupsValue))) {
         KeepBackups->setChecked(store.ReadInteger(Name(kKeepBackupsValue)) != 0);
       }
+      if (store.HasValue(Name(kAskBeforeRewritingValue))) {
+        AskBeforeRewriting->setChecked(store.ReadInteger(Name(kAskBeforeRewritingValue)) != 0);
+      }
     }
   } catch (const SettingsError& error) {
     ShowErrorBox(prompts_, error);
@@ -74,6 +77,8 @@ void TForm1::WriteSettings() {
           store.WriteInteger(Name(kAssignModeValue), AssignGroup->ItemIndex());
           store.WriteInteger(Name(kRemoveOldValue), RemoveOld->isChecked() ? 1 : 0);
           store.WriteInteger(Name(kKeepBackupsValue), KeepBackups->isChecked() ? 1 : 0);
+          store.WriteInteger(Name(kAskBeforeRewritingValue),
+                             AskBeforeRewriting->isChecked() ? 1 : 0);
         }
       }
     }

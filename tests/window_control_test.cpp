@@ -37,33 +37,6 @@ using quillmere::TForm1;
 
 namespace {
 
-// Runs `inspect` on the modal window that `open` brings up, which `inspect` must close.
-// False, with every open dialog closed, when no modal window comes up within five seconds.
-template <typename Inspect>
-[[nodiscard]] bool WithModal(const std::function<void()>& open, Inspect inspect) {
-  bool seen = false;
-  QElapsedTimer waited;
-  waited.start();
-  QTimer watch;
-  watch.setInterval(10);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      watch.stop();
-      seen = true;
-      inspect(modal);
-    } else if (waited.hasExpired(5000)) {
-      watch.stop();
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
-      }
-    }
-  });
-  watch.start();
-  open();
-  watch.stop();
-  return seen;
-}
-
 // Centred to within the rounding of a frame of unknown width.
 bool IsCentredOn(const QRect& frame, const QPoint& centre) {
   const QPoint offset = frame.center() - centre;
@@ -121,6 +94,8 @@ void WindowControlTest::FirstStartShowsTheDesign() {
   QVERIFY(!form.AssignToPatchFiles1->isEnabled());
   QVERIFY(form.RemoveRegInfo->isCheckable());
   QVERIFY(!form.RemoveRegInfo->isChecked());
+  QVERIFY(form.AskBeforeRewriting->isCheckable());
+  QVERIFY(form.AskBeforeRewriting->isChecked());
   QVERIFY(form.StatusLabel->text().isEmpty());
   QCOMPARE(form.ProgressBar->minimum(), 0);
   QCOMPARE(form.ProgressBar->maximum(), 100);
@@ -176,6 +151,8 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
                                << "&Last Run Report...";
   QTest::newRow("Misc item 4") << "Misc 4"
                                << "&What the templates assign...";
+  QTest::newRow("Misc item 5") << "Misc 5"
+                               << "As&k Before Rewriting";
 }
 
 void WindowControlTest::ControlsCarryTheirTexts() {
@@ -201,11 +178,12 @@ void WindowControlTest::ControlsCarryTheirTexts() {
       {"Misc 2", form.Misc->actions().value(2)->text()},
       {"Misc 3", form.Misc->actions().value(3)->text()},
       {"Misc 4", form.Misc->actions().value(4)->text()},
+      {"Misc 5", form.Misc->actions().value(5)->text()},
   };
   QTEST(texts.value(control), "text");
   // No menu item has a keyboard shortcut; the menus hold nothing else.
   QCOMPARE(form.File1->actions().size(), 3);
-  QCOMPARE(form.Misc->actions().size(), 5);
+  QCOMPARE(form.Misc->actions().size(), 6);
   for (QAction* item : form.File1->actions() + form.Misc->actions()) {
     QVERIFY(item->shortcut().isEmpty());
   }

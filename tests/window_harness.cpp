@@ -13,7 +13,9 @@ void ScriptedPrompts::Reset() {
   calls.clear();
   answers_.clear();
   save_answers_.clear();
+  rewrite_answers_.clear();
   in_error_box = nullptr;
+  in_confirm_box = nullptr;
 }
 
 void ScriptedPrompts::QueueFiles(const QStringList& files) { answers_.append(files); }
@@ -44,12 +46,34 @@ void ScriptedPrompts::ShowError(const QString& caption, const QString& text) {
   if (in_error_box) in_error_box();
 }
 
-QList<PromptCall> ScriptedPrompts::Errors() const {
-  QList<PromptCall> errors;
+void ScriptedPrompts::QueueAnswer(quillmere::RewriteAnswer answer) {
+  rewrite_answers_.append(answer);
+}
+
+quillmere::RewriteAnswer ScriptedPrompts::ConfirmRewrite(const QString& caption,
+                                                         const QString& text) {
+  calls.append({PromptCall::Kind::kConfirm,
+                caption,
+                text,
+                {},
+                QGuiApplication::overrideCursor() != nullptr});
+  if (in_confirm_box) in_confirm_box();
+  return rewrite_answers_.isEmpty() ? quillmere::RewriteAnswer::kCancel
+                                    : rewrite_answers_.takeFirst();
+}
+
+QList<PromptCall> ScriptedPrompts::Errors() const { return OfKind(PromptCall::Kind::kError); }
+
+QList<PromptCall> ScriptedPrompts::Confirmations() const {
+  return OfKind(PromptCall::Kind::kConfirm);
+}
+
+QList<PromptCall> ScriptedPrompts::OfKind(PromptCall::Kind kind) const {
+  QList<PromptCall> found;
   for (const PromptCall& call : calls) {
-    if (call.kind == PromptCall::Kind::kError) errors.append(call);
+    if (call.kind == kind) found.append(call);
   }
-  return errors;
+  return found;
 }
 
 ScriptedPrompts& TestPrompts() {

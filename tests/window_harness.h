@@ -2,11 +2,15 @@
 // and a scratch folder with fresh fixture copies, its own settings file and the window.
 #pragma once
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,9 +18,9 @@
 #include "main_window.h"
 #include "prompts.h"
 
-// One file dialog or error box, as the window asked for it.
+// One file dialog, error box or question, as the window asked for it.
 struct PromptCall {
-  enum class Kind { kFiles, kSave, kError } kind;
+  enum class Kind { kFiles, kSave, kError, kConfirm } kind;
   QString title;  // the dialog's title or the box's caption
   QString text;   // the box's text
   QString initial_dir;
@@ -32,21 +36,31 @@ class ScriptedPrompts : public quillmere::Prompts {
   void QueueFiles(const QStringList& files);
   // The answer to the next save dialog; with none queued, it is cancelled.
   void QueueSaveFile(const QString& path);
+  // The answer to the next question before a rewrite; with none queued, it is cancelled.
+  void QueueAnswer(quillmere::RewriteAnswer answer);
   // Runs inside every error box, while the run waits for it.
   std::function<void()> in_error_box;
+  // Runs inside every question before a rewrite, while the window waits for the answer.
+  std::function<void()> in_confirm_box;
 
   QList<PromptCall> calls;
 
   QStringList ChooseFiles(const quillmere::OpenDialog& dialog) override;
   QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
+  quillmere::RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;
 
   // Only the error boxes, in order.
   QList<PromptCall> Errors() const;
+  // Only the questions before a rewrite, in order.
+  QList<PromptCall> Confirmations() const;
 
  private:
+  QList<PromptCall> OfKind(PromptCall::Kind kind) const;
+
   QList<QStringList> answers_;
   QStringList save_answers_;
+  QList<quillmere::RewriteAnswer> rewrite_answers_;
 };
 
 // The prompts every window and the application object of the test binary use.
@@ -80,6 +94,33 @@ class Workspace {
   std::unique_ptr<quillmere::TForm1> window_;
 };
 
+// Runs `inspect` on the modal window that `open` brings up, which `inspect` must close.
+// False, with every open dialog closed, when no modal window comes up within five seconds.
+template <typename Inspect>
+[[nodiscard]] bool WithModal(const std::function<void()>& open, Inspect inspect) {
+  bool seen = false;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      watch.stop();
+      seen = true;
+      inspect(modal);
+    } else if (waited.hasExpired(5000)) {
+      watch.stop();
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
+      }
+    }
+  });
+  watch.start();
+  open();
+  watch.stop();
+  return seen;
+}
+
 QByteArray ReadBytes(const QString& path);
 
 // One assignment of a patch file as the library reads it; 255 (NotSet) when there is none.
@@ -92,3 +133,4 @@ int RunWindowSettingsTests(int argc, char** argv);
 int RunWindowControlTests(int argc, char** argv);
 int RunWindowReportTests(int argc, char** argv);
 int RunWindowTemplatesTests(int argc, char** argv);
+int RunWindowForecastTests(int argc, char** argv);

@@ -27,9 +27,10 @@ using quillmere::TForm1;
 
 namespace {
 
-// Runs the window's assignment on `targets`.
+// Runs the window's assignment on `targets`, rewriting them when asked.
 void AssignTo(TForm1& form, const QStringList& targets) {
   TestPrompts().QueueFiles(targets);
+  TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kRewrite);
   form.AssignToPchBt->click();
 }
 

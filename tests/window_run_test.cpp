@@ -31,9 +31,11 @@ void ChooseTemplates(TForm1& form, const QStringList& templates) {
   QTest::mouseClick(form.SelectTemplateFilesBt, Qt::LeftButton);
 }
 
-// Starts a run through the button, confirming `targets` in the target dialog.
+// Starts a run through the button, confirming `targets` in the target dialog and the
+// rewrite in the question that follows.
 void AssignTo(TForm1& form, const QStringList& targets) {
   TestPrompts().QueueFiles(targets);
+  if (!targets.isEmpty()) TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kRewrite);
   QTest::mouseClick(form.AssignToPchBt, Qt::LeftButton);
 }
 
@@ -286,6 +288,7 @@ void WindowRunTest::AssignControlsFollowTemplateSelection() {
 void WindowRunTest::MenuItemsDriveTheSameOperations() {
   Workspace space;
   TForm1& form = space.Start();
+  form.AskBeforeRewriting->trigger();  // the dialogs alone
   const QString target = space.Fixture("target.pch");
   TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
   form.SelectTemplatePatchFiles1->trigger();

@@ -40,9 +40,11 @@ QStringList StoredRecent(const QString& settings_file) {
 }
 
 QStringList Recent(const QString& template_path, const QString& patch_path, int mode,
-                   int remove_old, int keep_backups = 0) {
-  return {QStringLiteral("AssignMode=%1").arg(mode),
-          QStringLiteral("KeepBackupCopies=%1").arg(keep_backups), "PatchPath=" + patch_path,
+                   int remove_old, int keep_backups = 0, int ask = 1) {
+  return {QStringLiteral("AskBeforeRewriting=%1").arg(ask),
+          QStringLiteral("AssignMode=%1").arg(mode),
+          QStringLiteral("KeepBackupCopies=%1").arg(keep_backups),
+          "PatchPath=" + patch_path,
           QStringLiteral("RemoveOldAssignments=%1").arg(remove_old),
           "TemplatePath=" + template_path};
 }
@@ -56,6 +58,7 @@ void ExpectDesignedDefaults(const TForm1& form) {
   QVERIFY(form.RemoveOld->isChecked());
   QVERIFY(!form.RemoveRegInfo->isChecked());
   QVERIFY(!form.KeepBackups->isChecked());
+  QVERIFY(form.AskBeforeRewriting->isChecked());
 }
 
 // Settings that give every value but KeepBackupCopies, padded with a comment to `size` bytes.
@@ -192,10 +195,12 @@ void WindowSettingsTest::EverySettingSurvivesARestart() {
   TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
   first.SelectTemplateFilesBt->click();
   TestPrompts().QueueFiles({target});
+  TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kRewrite);
   first.AssignToPchBt->click();
   first.AssignGroup->Item(1)->click();
   first.RemoveOld->click();
   first.KeepBackups->trigger();
+  first.AskBeforeRewriting->trigger();
 
   for (int start = 0; start < 2; ++start) {  // every exit writes them again
     TForm1& form = space.Restart();
@@ -206,10 +211,11 @@ void WindowSettingsTest::EverySettingSurvivesARestart() {
     QCOMPARE(form.AssignGroup->ItemIndex(), 1);
     QVERIFY(!form.RemoveOld->isChecked());
     QVERIFY(form.KeepBackups->isChecked());
+    QVERIFY(!form.AskBeforeRewriting->isChecked());
     QVERIFY(TestPrompts().calls.isEmpty());
   }
   QVERIFY(space.Close());
-  QCOMPARE(StoredRecent(space.SettingsFile()), Recent(template_dir, patch_dir, 1, 0, 1));
+  QCOMPARE(StoredRecent(space.SettingsFile()), Recent(template_dir, patch_dir, 1, 0, 1, 0));
 }
 
 void WindowSettingsTest::RemoveRegInfoRemovesTheKey_data() {
@@ -281,6 +287,7 @@ void WindowSettingsTest::StoredValuesAreTakenInRange() {
   QTEST(form.AssignGroup->ItemIndex(), "item");
   QTEST(form.RemoveOld->isChecked(), "checked");
   QVERIFY(!form.KeepBackups->isChecked());  // a store from before the item: backups off
+  QVERIFY(form.AskBeforeRewriting->isChecked());  // and the question asked
   QVERIFY(space.Close());
   QFETCH(int, written_mode);
   QFETCH(int, written_remove_old);
@@ -325,6 +332,12 @@ void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired_data() {
                     "KeepBackupCopies=yes\n")
       << "Invalid data type for 'KeepBackupCopies'."
       << "/t" << 1;
+  QTest::newRow("AskBeforeRewriting not a number")
+      << QByteArray(
+             "TemplatePath=/t\nPatchPath=/p\nAssignMode=1\nRemoveOldAssignments=1\n"
+             "KeepBackupCopies=1\nAskBeforeRewriting=no\n")
+      << "Invalid data type for 'AskBeforeRewriting'."
+      << "/t" << 1;
   QTest::newRow("TemplatePath a list")
       << QByteArray("TemplatePath=/a, /b\nPatchPath=/p\nAssignMode=1\nRemoveOldAssignments=0\n")
       << "Invalid data type for 'TemplatePath'."
@@ -351,7 +364,7 @@ void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired() {
   TForm1& repaired = space.Restart();
   QVERIFY(TestPrompts().calls.isEmpty());
   QCOMPARE(repaired.TemplateDir, template_dir);
-  QCOMPARE(StoredRecent(space.SettingsFile()).size(), 5);
+  QCOMPARE(StoredRecent(space.SettingsFile()).size(), 6);
 }
 
 void WindowSettingsTest::ExitMenuStoresLikeClosing() {
@@ -501,17 +514,18 @@ void WindowSettingsTest::RegistryHoldsItsValues() {
     TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
     form.SelectTemplateFilesBt->click();
     TestPrompts().QueueFiles({target});
+    TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kRewrite);
     form.AssignToPchBt->click();
     form.AssignGroup->Item(2)->click();
     form.RemoveOld->click();
   });
 
   QVERIFY(errors.isEmpty());
-  QCOMPARE(QueryRegistry(kUserRecent).values,
-           (QStringList{"AssignMode REG_DWORD 0x2", "KeepBackupCopies REG_DWORD 0x0",
-                        "PatchPath REG_SZ " + patch_dir,
-                        "RemoveOldAssignments REG_DWORD 0x0",
-                        "TemplatePath REG_SZ " + template_dir}));
+  QCOMPARE(
+      QueryRegistry(kUserRecent).values,
+      (QStringList{"AskBeforeRewriting REG_DWORD 0x1", "AssignMode REG_DWORD 0x2",
+                   "KeepBackupCopies REG_DWORD 0x0", "PatchPath REG_SZ " + patch_dir,
+                   "RemoveOldAssignments REG_DWORD 0x0", "TemplatePath REG_SZ " + template_dir}));
   const RegQuery program_key = QueryRegistry(kUserKey);
   QVERIFY(program_key.found);
   QVERIFY(program_key.values.isEmpty());  // Recent alone
@@ -530,7 +544,7 @@ void WindowSettingsTest::RegistryKeyIsRemovedOnExit() {
   const UserKeyLease lease;
   if (!lease.free()) QSKIP("The program's registry key holds someone's settings");
   QVERIFY(RunOnUserKey().isEmpty());
-  QCOMPARE(QueryRegistry(kUserRecent).values.size(), 5);
+  QCOMPARE(QueryRegistry(kUserRecent).values.size(), 6);
 
   QVERIFY(RunOnUserKey([](TForm1& form) { form.RemoveRegInfo->trigger(); }).isEmpty());
 

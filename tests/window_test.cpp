@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
   failures += RunWindowControlTests(argc, argv);
   failures += RunWindowReportTests(argc, argv);
   failures += RunWindowTemplatesTests(argc, argv);
+  failures += RunWindowForecastTests(argc, argv);
   return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,87 @@
+#include "forecast.h"
+
+#include <memory>
+#include <utility>
+
+#include "change_report.h"
+#include "file_system.h"
+#include "forecast_counts.h"
+#include "patch.h"
+
+namespace quillmere {
+namespace {
+
+// Read as the run reads a template; one that is not valid gives no module.
+TemplateModules ReadTemplateModules(const std::vector<std::string>& templates) {
+  TemplateModules modules;
+  for (const std::string& path : templates) {
+    std::string bytes;
+    if (SystemFileSystem().ReadFile(path, &bytes, nullptr, nullptr) != ReadResult::kRead ||
+        !IsValidPatchText(bytes)) {
+      continue;
+    }
+    auto record = std::make_unique<Patch>();
+    record->ReadModulesText(bytes);
+    modules.Add(*record);
+  }
+  return modules;
+}
+
+// Counts what RunReport leaves to others, shows only the progress, and no box.
+class ForecastTally : public RunObserver {
+ public:
+  ForecastTally(TemplateModules modules, const std::function<void(int, int)>& progress,
+                Forecast& forecast)
+      : modules_(std::move(modules)), progress_(progress), forecast_(forecast) {}
+
+  void Progress(int done, int total) override {
+    if (progress_) progress_(done, total);
+  }
+  // The templates are all loaded before the run starts on the targets.
+  void StatusText(const std::string& text) override {
+    if (text == kAssigningText) at_targets_ = true;
+  }
+  void ReadError(const std::string& /*path*/, const std::string& /*reason*/) override {
+    if (!at_targets_) ++forecast_.templates_not_valid;
+  }
+  void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {
+    dropped_ = 0;
+  }
+  void Merged(const std::string& /*path*/, const Patch& target,
+              std::string_view file_bytes) override {
+    if (!modules_.SharedWith(target)) ++forecast_.sharing_no_module;
+    ChangeReport report;
+    dropped_ = BuildChangeReport(file_bytes, target, &report) ? OwnAssignmentsDropped(report) : 0;
+  }
+  void Rewritten(const std::string& /*path*/, const BackupPlan& /*backup*/) override {
+    forecast_.own_assignments_dropped += dropped_;
+    dropped_ = 0;
+  }
+  void Unchanged(const std::string& /*path*/) override { dropped_ = 0; }
+
+ private:
+  const TemplateModules modules_;
+  const std::function<void(int, int)>& progress_;
+  Forecast& forecast_;
+  bool at_targets_ = false;
+  int dropped_ = 0;  // the merged target's, until its outcome is known
+};
+
+}  // namespace
+
+Forecast MakeForecast(const RunPlan& plan, const std::function<void(int, int)>& progress) {
+  RunOptions options = plan.options;
+  options.write_targets = false;
+  options.history_folder.clear();  // a run that writes nothing keeps no history
+  Forecast forecast;
+  forecast.targets = static_cast<int>(plan.targets.size());
+  ForecastTally tally(ReadTemplateModules(plan.templates), progress, forecast);
+  RunReport report(tally, options);
+  RunAssignment(plan.templates, plan.targets, options, report);
+  forecast.counts = report.counts();
+  forecast.counts.not_valid -= forecast.templates_not_valid;
+  forecast.report = report.text();
+  return forecast;
+}
+
+}  // namespace quillmere

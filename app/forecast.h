@@ -1,0 +1,37 @@
+// A run made first without writing, so the window can say what rewriting would do before
+// anything is rewritten.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "run.h"
+#include "run_report.h"
+
+namespace quillmere {
+
+// The files and options of one run: the forecast and the rewrite after it take the same.
+struct RunPlan {
+  std::vector<std::string> templates;
+  std::vector<std::string> targets;
+  RunOptions options;
+};
+
+struct Forecast {
+  int targets = 0;
+  // The targets' outcomes; not_valid counts targets only.
+  RunCounts counts;
+  int templates_not_valid = 0;
+  // Valid targets with no module of a template's type and name.
+  int sharing_no_module = 0;
+  // The targets' own numbers that the rewritten ones would lose, removed or replaced.
+  int own_assignments_dropped = 0;
+  // The dry run's report, in the words of quillmere-cli assign --dry-run --verbose.
+  std::string report;
+};
+
+// Runs `plan` without writing anything; `progress` is told each step, nothing else is shown.
+Forecast MakeForecast(const RunPlan& plan, const std::function<void(int, int)>& progress);
+
+}  // namespace quillmere
