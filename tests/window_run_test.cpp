@@ -135,6 +135,13 @@ void WindowRunTest::InvalidTemplateIsReportedBeforeAnyTarget() {
   QCOMPARE(CtrlAt(target, 1, 4, 0), std::uint16_t{30});  // both valid templates apply
   QCOMPARE(KnobAt(target, 1, 4, 0), std::uint16_t{3});
   QCOMPARE(KnobAt(target, 1, 4, 1), std::uint16_t{5});
+  // The question before counted the template apart from the targets.
+  const QList<PromptCall> questions = TestPrompts().Confirmations();
+  QCOMPARE(questions.size(), 1);
+  QVERIFY(
+      questions[0].text.contains(QStringLiteral("\nTemplates that are not valid patches: 1\n")));
+  QVERIFY(questions[0].text.contains(QStringLiteral("\nNot valid patches: 0\n")));
+  QVERIFY(questions[0].text.contains(QStringLiteral("\nWould be rewritten: 1\n")));
 }
 
 void WindowRunTest::FailingTargetsEachGetOneBox() {
