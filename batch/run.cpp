@@ -72,9 +72,10 @@ bool PlanTargetBackup(const RunOptions& options, FileSystem& file_system,
 }
 
 // Merges the templates into a read target and, in a run that writes, writes its new
-// content to a new file, unsynced.
+// content to a new file, unsynced, unless `history_failure` says why it cannot be.
 void MergeTarget(const std::vector<PreparedTemplate>& templates, const RunOptions& options,
-                 FileSystem& file_system, Forecasts& forecasts, PendingTarget* target) {
+                 FileSystem& file_system, const std::string& history_failure, Forecasts& forecasts,
+                 PendingTarget* target) {
   const std::string& bytes = target->read.bytes;
   const AssignMode mode = options.assign_mode;
   target->record = std::make_unique<Patch>();
@@ -99,6 +100,11 @@ void MergeTarget(const std::vector<PreparedTemplate>& templates, const RunOption
       const FileIdentity& identity = target->read.identity;
       forecasts[{identity.device, identity.inode}] = std::move(new_bytes);
     }
+  } else if (!history_failure.empty()) {
+    // The file's own reason first, as a run with its history would have given it.
+    target->state = PendingTarget::State::kNotWritable;
+    target->reason = RewriteRefusal(file_system, target->read);
+    if (target->reason.empty()) target->reason = history_failure;
   } else if (PrepareReplacement(file_system, target->read, new_bytes, &target->temporary,
                                 &target->reason)) {
     target->state = PendingTarget::State::kWritten;
@@ -113,16 +119,6 @@ void TakeForecast(const Forecasts& forecasts, PendingTarget* target) {
   const FileIdentity& identity = target->read.identity;
   const auto forecast = forecasts.find({identity.device, identity.inode});
   if (forecast != forecasts.end()) target->read.bytes = forecast->second;
-}
-
-// A run whose history cannot be kept touches no target.
-void RefuseAll(const std::vector<std::string>& targets, const std::string& reason, int done,
-               int total, RunObserver& observer) {
-  for (const std::string& path : targets) {
-    observer.Progress(++done, total);
-    observer.WriteError(path, reason);
-  }
-  observer.StatusText(kDoneText);
 }
 
 }  // namespace
@@ -149,14 +145,12 @@ bool RunAssignment(const std::vector<std::string>& templates,
   const std::vector<PreparedTemplate> prepared(records.begin(), records.end());
   observer.StatusText(kAssigningText);
   std::unique_ptr<RunHistory> history;
+  std::string history_failure;  // why no target can be rewritten, when the history cannot be kept
   if (options.write_targets && !options.history_folder.empty()) {
     history =
         std::make_unique<RunHistory>(file_system, options.history_folder, options.history_limits);
     std::string error;
-    if (!history->Begin(templates, &error)) {
-      RefuseAll(targets, HistoryFailureText(error), done, total, observer);
-      return true;
-    }
+    if (!history->Begin(templates, &error)) history_failure = HistoryFailureText(error);
   }
   TargetBatch batch(file_system, observer, total,
                     std::min(options.batch_targets, file_system.MaxOpenTemporaries()),
@@ -177,7 +171,7 @@ bool RunAssignment(const std::vector<std::string>& templates,
     if (target.state != PendingTarget::State::kNotValid) {
       Guarded(&target, [&] {
         TakeForecast(forecasts, &target);
-        MergeTarget(prepared, options, file_system, forecasts, &target);
+        MergeTarget(prepared, options, file_system, history_failure, forecasts, &target);
       });
     }
     const bool full = batch.Add(std::move(target));

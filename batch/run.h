@@ -76,7 +76,7 @@ struct RunOptions {
   std::size_t batch_targets = 256;
   // A run that writes keeps each rewritten target's previous content below this folder
   // (history.h) for UndoRun; empty keeps none. A history that cannot be written rewrites
-  // nothing: each target it would cover is a write error saying why.
+  // nothing: each target that would have been rewritten is a write error saying why.
   std::string history_folder;
   HistoryLimits history_limits;
 };
