@@ -7,11 +7,16 @@
 
 #include "console_observer.h"
 #include "file_arguments.h"
+#include "history.h"
 #include "progress_bar.h"
 #include "run.h"
 
 namespace quillmere {
 namespace {
+
+constexpr const char* kNoHistoryFolderText =
+    "no folder for the undo history can be found, as HOME (APPDATA on Windows) is not set; "
+    "--no-history runs without one";
 
 std::vector<std::string> ModeNames() {
   std::vector<std::string> names;
@@ -51,6 +56,8 @@ class AssignCommand : public Command {
     app.add_flag("--verbose", verbose_, "Print the same report for the files written");
     app.add_flag("--backup", backup_,
                  "Keep each rewritten target's old content beside it as NAME.pch~");
+    app.add_flag("--no-history", no_history_,
+                 "Keep no undo history of this run: `undo` cannot put it back");
     AddRecursiveFlag(app, recursive_);
     AddFileOption(app, "TARGET",
                   "Patch files to rewrite in place, or folders with -r: at least one");
@@ -67,6 +74,14 @@ class AssignCommand : public Command {
     options.remove_old = !keep_old_;
     options.write_targets = !dry_run_;
     options.keep_backups = backup_;
+    if (!no_history_ && !dry_run_) {
+      options.history_folder = DefaultHistoryFolder();
+      // Nowhere to keep it: nothing is rewritten without the user's word.
+      if (options.history_folder.empty()) {
+        std::cerr << "quillmere-cli: " << kNoHistoryFolderText << std::endl;
+        return Ending(true);
+      }
+    }
     ProgressBar bar(std::cerr, StandardErrorIsTerminal());
     ConsoleObserver observer(dry_run_ || verbose_, options, std::cout, std::cerr, bar);
     RunAssignment(templates_, targets.files, options, observer);
@@ -82,6 +97,7 @@ class AssignCommand : public Command {
   bool dry_run_ = false;
   bool verbose_ = false;
   bool backup_ = false;
+  bool no_history_ = false;
   bool recursive_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "restore_command.h"
 #include "show_command.h"
 #include "stop_signals.h"
+#include "undo_command.h"
 #include "version.h"
 
 namespace quillmere {
@@ -31,6 +32,8 @@ const CommandEntry kCommands[] = {
     {"show", "Print the modules, assignments and section-2 slots of each FILE", &CreateShowCommand},
     {"restore", "Put back the backup that a rewrite kept beside each PATH, as NAME~",
      &CreateRestoreCommand},
+    {"undo", "Put back what the last run not undone (or RUN) rewrote, from the undo history",
+     &CreateUndoCommand},
 };
 
 // CLI11 gives a "--" inside a sub-command back to the main command once the sub-command's

@@ -1,7 +1,8 @@
 // quillmere-cli killed with SIGKILL at random moments of a run: every target is afterwards
-// either exactly what it was or exactly what an uninterrupted run makes of it, and what a
-// kill leaves behind is a temporary file whose name says what it is. The seed of the kill
-// moments is printed; QUILLMERE_CRASH_SEED set to it draws the same moments again.
+// either exactly what it was or exactly what an uninterrupted run makes of it, what a kill
+// leaves behind is a temporary file whose name says what it is, and `undo` puts back every
+// target that changed. The seed of the kill moments is printed; QUILLMERE_CRASH_SEED set to
+// it draws the same moments again. Also `undo` and its history as a user sees them.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "generated_patch.h"
+#include "history.h"
 #include "scratch_folder.h"
 
 namespace quillmere {
@@ -28,22 +30,28 @@ namespace {
 constexpr int kTargets = 300;
 constexpr int kTrials = 10;
 
-// Starts `quillmere-cli assign` on the targets with its output thrown away.
-pid_t StartAssign(const std::string& template_path, const std::vector<std::string>& targets) {
-  std::vector<std::string> words = {QUILLMERE_CLI, "assign", "-t", template_path,
-                                    "--mode",      "both",   "--"};
-  words.insert(words.end(), targets.begin(), targets.end());
+// Starts quillmere-cli with `args`, its output going to the files named.
+pid_t StartCli(std::vector<std::string> args, const std::string& out = "/dev/null",
+               const std::string& err = "/dev/null") {
+  args.insert(args.begin(), QUILLMERE_CLI);
   std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
+  for (std::string& word : args) argv.push_back(word.data());
   argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
+    freopen(out.c_str(), "w", stdout);
+    freopen(err.c_str(), "w", stderr);
     execv(argv[0], argv.data());
     _exit(127);
   }
   return child;
+}
+
+// Starts `quillmere-cli assign` on the targets with its output thrown away.
+pid_t StartAssign(const std::string& template_path, const std::vector<std::string>& targets) {
+  std::vector<std::string> args = {"assign", "-t", template_path, "--mode", "both", "--"};
+  args.insert(args.end(), targets.begin(), targets.end());
+  return StartCli(args);
 }
 
 // QUILLMERE_CRASH_SEED when set, else a new seed; false when it is set to no such number.
@@ -68,6 +76,17 @@ int Wait(pid_t child) {
   return status;
 }
 
+// Each test's runs keep their undo history in its own scratch folder.
+class ScratchHistory {
+ public:
+  explicit ScratchHistory(const ScratchFolder& folder) {
+    setenv("XDG_DATA_HOME", folder.File("data").c_str(), 1);
+  }
+  ~ScratchHistory() { unsetenv("XDG_DATA_HOME"); }
+  ScratchHistory(const ScratchHistory&) = delete;
+  ScratchHistory& operator=(const ScratchHistory&) = delete;
+};
+
 class CrashSafetyTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -83,7 +102,11 @@ class CrashSafetyTest : public testing::Test {
     for (const std::string& target : targets_) WriteBytes(target, original_);
   }
 
+  // Runs `quillmere-cli undo` and waits for it.
+  int Undo() const { return Wait(StartCli({"undo"})); }
+
   ScratchFolder folder_;
+  const ScratchHistory history_{folder_};
   std::string template_path_;
   std::vector<std::string> targets_;
   const std::string original_ = GeneratedPatch();
@@ -103,6 +126,9 @@ TEST_F(CrashSafetyTest, EveryTargetIsOldOrNewAfterAKill) {
   const std::string rewritten = ReadBytes(targets_.front());
   ASSERT_NE(original_, rewritten) << "the run must change the targets for this to test anything";
   for (const std::string& target : targets_) ASSERT_EQ(rewritten, ReadBytes(target)) << target;
+  const int undone = Undo();
+  ASSERT_TRUE(WIFEXITED(undone) && WEXITSTATUS(undone) == 0) << "status " << undone;
+  for (const std::string& target : targets_) ASSERT_EQ(original_, ReadBytes(target)) << target;
 
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> moment(
@@ -129,9 +155,85 @@ TEST_F(CrashSafetyTest, EveryTargetIsOldOrNewAfterAKill) {
       EXPECT_TRUE(std::regex_match(name, temporary_name)) << name;
       std::filesystem::remove(folder_.File("targets/" + name));
     }
+    // The history of every target that changed was on the disk before its rename.
+    Undo();
+    for (const std::string& target : targets_) {
+      EXPECT_EQ(original_, ReadBytes(target)) << target << " after undo";
+    }
   }
   // Kills that all land before the first or after the last rewrite would prove nothing.
   EXPECT_GT(killed_midway, 0);
+}
+
+struct CliOutput {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliUndoTest : public testing::Test {
+ protected:
+  CliOutput Cli(const std::vector<std::string>& args) const {
+    const std::string out = folder_.File("out");
+    const std::string err = folder_.File("err");
+    const int status = Wait(StartCli(args, out, err));
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+  }
+
+  ScratchFolder folder_;
+  const ScratchHistory history_{folder_};
+};
+
+TEST_F(CliUndoTest, UndoListsAndPutsBackTheRunsKept) {
+  const std::string template_path = folder_.File("template.pch");
+  const std::string edited = folder_.File("edited.pch");
+  const std::string kept = folder_.File("kept.pch");
+  const std::string original = GeneratedPatch();
+  WriteBytes(template_path, GeneratedPatch(100, 1));
+  WriteBytes(edited, original);
+  WriteBytes(kept, original);
+  const std::vector<std::string> assign = {"assign", "-t", template_path, edited, kept};
+  ASSERT_EQ(0, Cli(assign).status);
+  const std::string rewritten = ReadBytes(kept);
+  ASSERT_NE(original, rewritten);
+  const std::vector<HistoryRun> runs = ListHistory(DefaultHistoryFolder());
+  ASSERT_EQ(1u, runs.size());
+  const std::string run = runs[0].name;
+  const std::string listed = run + R"(  \d{4}-\d\d-\d\d \d\d:\d\d:\d\d  2 patches)";
+  const std::string templates = "\n  template " + template_path + "\n";
+  const CliOutput list = Cli({"undo", "--list"});
+  EXPECT_EQ(0, list.status);
+  EXPECT_TRUE(std::regex_match(list.out, std::regex(listed + templates))) << list.out;
+
+  AwaitLaterChangeTime(edited);
+  WriteBytes(edited, "edited after the run");
+  const CliOutput refused = Cli({"undo"});
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ("Unable to undo the run for file: " + edited +
+                "\n  the file was changed after the run\n",
+            refused.err);
+  EXPECT_EQ("Patches put back: 1, failed: 1\n", refused.out);
+  EXPECT_EQ(original, ReadBytes(kept));
+  EXPECT_EQ("edited after the run", ReadBytes(edited));
+
+  const CliOutput none_left = Cli({"undo"});
+  EXPECT_EQ(1, none_left.status);
+  EXPECT_EQ("quillmere-cli: no run is left to undo\n", none_left.err);
+  EXPECT_EQ("Patches put back: 0, failed: 0\n", none_left.out);
+
+  // A run without history leaves the list as it was.
+  ASSERT_EQ(0, Cli({"assign", "--no-history", "-t", template_path, kept}).status);
+  EXPECT_EQ(rewritten, ReadBytes(kept));
+  const CliOutput undone_list = Cli({"undo", "--list"});
+  EXPECT_TRUE(std::regex_match(undone_list.out, std::regex(listed + ", undone" + templates)))
+      << undone_list.out;
+
+  const CliOutput forced = Cli({"undo", "--force", run});
+  EXPECT_EQ(0, forced.status) << forced.err;
+  EXPECT_EQ("", forced.err);
+  EXPECT_EQ("Patches put back: 1, failed: 0\n", forced.out);
+  EXPECT_EQ(original, ReadBytes(edited));
+  EXPECT_EQ(rewritten, ReadBytes(kept));
 }
 
 }  // namespace
