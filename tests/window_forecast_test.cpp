@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
+#include <string_view>
 
 #include "dialog_prompts.h"
 #include "forecast.h"
@@ -202,6 +203,9 @@ void WindowForecastTest::ForecastCountsWhatTheRewriteDoes() {
   };
 
   AssignTo(form, targets, RewriteAnswer::kRewrite);
+  if (read_only) {  // Windows removes no read-only file with the scratch folder
+    QFile::setPermissions(targets.last(), QFile::ReadOwner | QFile::WriteOwner);
+  }
 
   const QList<PromptCall> questions = TestPrompts().Confirmations();
   QCOMPARE(questions.size(), 1);
