@@ -29,6 +29,7 @@
 #include "patch.h"
 #include "run.h"
 #include "run_report.h"
+#include "planted_files.h"
 #include "scratch_folder.h"
 
 namespace quillmere {
@@ -80,58 +81,15 @@ std::map<std::string, std::string> Attributes(const std::string& path) {
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // Other users, by number: 65534 is `nobody`; neither needs an entry in the user database.
-constexpr uid_t kOtherUser = 65534;
-constexpr uid_t kThirdUser = 65533;
 const std::string kNotABackup =
     "is not a regular file of the patch's owner and group with one link";
 
 bool IsRoot() { return geteuid() == 0; }
 
-// A step of a test's own set-up that fails ends the test, as ScratchFolder's do.
-void Must(bool done, const std::string& what) {
-  if (!done) throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-void OwnedBy(const std::string& path, uid_t user) {
-  Must(lchown(path.c_str(), user, user) == 0, "lchown " + path);
-}
-
-// A link at `link` to `to`, as `owner` would plant it.
-void PlantLink(const std::string& to, const std::string& link, uid_t owner) {
-  Must(symlink(to.c_str(), link.c_str()) == 0, "symlink " + link);
-  OwnedBy(link, owner);
-}
-
 std::string RealPath(const std::string& path) {
   char resolved[PATH_MAX];
   Must(realpath(path.c_str(), resolved) != nullptr, "realpath " + path);
   return resolved;
-}
-
-// What must stay of a file that nothing may touch: which file it is, its kind, mode, owner,
-// links and modification time, and its bytes or where it points.
-std::string Snapshot(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) return "missing";
-  std::ostringstream text;
-  text << "inode " << info.st_ino << " mode " << std::oct << info.st_mode << std::dec << " owner "
-       << info.st_uid << ":" << info.st_gid << " links " << info.st_nlink << " modified "
-       << info.st_mtim.tv_sec << "." << info.st_mtim.tv_nsec;
-  if (S_ISLNK(info.st_mode)) {
-    text << " -> " << std::filesystem::read_symlink(path).string();
-  } else if (S_ISREG(info.st_mode)) {
-    text << " bytes " << std::hash<std::string>{}(ReadBytes(path));
-  }
-  return text.str();
-}
-
-// Every name in `folder`, with its Snapshot.
-std::map<std::string, std::string> Snapshots(const std::string& folder) {
-  std::map<std::string, std::string> snapshots;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    snapshots[entry.path().filename().string()] = Snapshot(entry.path().string());
-  }
-  return snapshots;
 }
 
 std::vector<std::string> Outcomes(const std::vector<std::string>& templates,

@@ -1,0 +1,30 @@
+// What the tests of hostile folders share: other users' files and links, planted as those
+// users would plant them (the test runs as root), and a snapshot of what must not change.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+
+namespace quillmere {
+
+inline constexpr uid_t kOtherUser = 65534;
+inline constexpr uid_t kThirdUser = 65533;
+
+// A step of a test's own set-up that fails ends the test, as ScratchFolder's do.
+void Must(bool done, const std::string& what);
+
+void OwnedBy(const std::string& path, uid_t user);
+
+// A link at `link` to `to`, as `owner` would plant it.
+void PlantLink(const std::string& to, const std::string& link, uid_t owner);
+
+// What must stay of a file that nothing may touch: which file it is, its kind, mode, owner,
+// links and modification time, and its bytes or where it points.
+std::string Snapshot(const std::string& path);
+
+// Every name in `folder`, with its Snapshot.
+std::map<std::string, std::string> Snapshots(const std::string& folder);
+
+}  // namespace quillmere
