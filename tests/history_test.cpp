@@ -235,6 +235,24 @@ TEST_F(HistoryTest, OnlyRewrittenTargetsAreKept) {
   EXPECT_EQ(1u, ListHistory(history_).size());
 }
 
+#ifndef _WIN32
+// Patches may be private work: only their owner can read what the history keeps of them.
+TEST_F(HistoryTest, TheHistoryIsTheUsersAlone) {
+  const std::string target = Target("target.pch");
+  fs::permissions(target, fs::perms::all);
+  ASSERT_EQ(std::vector<std::string>{"rewritten " + target}, Run({target}));
+  std::size_t files = 0;
+  for (const auto& item : fs::recursive_directory_iterator(history_)) {
+    const fs::perms expected =
+        item.is_directory() ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(expected, item.status().permissions()) << item.path();
+    if (!item.is_directory()) ++files;
+  }
+  EXPECT_EQ(4u, files);  // the run's description, and the batch's content, entries and record
+  EXPECT_EQ(fs::perms::owner_all, fs::status(history_).permissions());
+}
+#endif
+
 TEST_F(HistoryTest, OldRunsArePrunedWhenARunStarts) {
   const std::string target = Target("target.pch");
   const char* const kTemplates[] = {"template_a.pch", "template_b.pch"};
@@ -246,17 +264,18 @@ TEST_F(HistoryTest, OldRunsArePrunedWhenARunStarts) {
   const struct {
     const char* name;
     HistoryLimits limits;
+    int runs;
     std::size_t kept;
   } kCases[] = {
-      {"at 3 runs", {3, std::uint64_t{1} << 30}, 3},
+      {"at 20 runs", {}, 22, 20},
       // Room for one run and a half: each run's is about the same.
-      {"at one run and a half", {20, run_bytes * 3 / 2}, 2},
+      {"at one run and a half", {20, run_bytes * 3 / 2}, 4, 2},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     fs::remove_all(history_);
     std::vector<std::string> started;
-    for (int run = 0; run < 6; ++run) {
+    for (int run = 0; run < test.runs; ++run) {
       ASSERT_EQ(std::vector<std::string>{"rewritten " + target},
                 Run({target}, kTemplates[(run + 1) % 2], nullptr, test.limits));
       started.push_back(RunNames().back());
