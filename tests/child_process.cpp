@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace quillmere {
 namespace {
@@ -18,6 +22,43 @@ std::vector<char*> Argv(std::vector<std::string>& words) {
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   return argv;
+}
+
+// A folder for the undo history of the programs a test process runs, so that they keep it
+// neither in the user's own nor nowhere; removed when the test process ends.
+class ScratchDataHome {
+ public:
+  ScratchDataHome() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/quillmere-data-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr && chmod(pattern.c_str(), 01777) == 0) {
+      path_ = pattern;
+    }
+  }
+  ~ScratchDataHome() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// In a child, before it becomes the program: a test that chose a history folder keeps it.
+void UseScratchDataHome(const std::string& folder) {
+  if (std::getenv("XDG_DATA_HOME") == nullptr && !folder.empty()) {
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  }
+}
+
+// A data folder of its own for each program run, as a run may be another user's.
+std::string DataHome() {
+  static const ScratchDataHome folder;
+  static int runs = 0;
+  if (folder.path().empty()) return {};
+  const std::string home = folder.path() + "/" + std::to_string(++runs);
+  if (mkdir(home.c_str(), 0777) != 0 || chmod(home.c_str(), 01777) != 0) return {};
+  return home;
 }
 
 // Everything in `file` from its start; closes it.
@@ -80,8 +121,10 @@ CliResult RunProgram(std::vector<std::string> words, const ChildOptions& options
     if (options.out_path.empty()) out_file = std::tmpfile();
     err_file = std::tmpfile();
   }
+  const std::string data_home = DataHome();
   const pid_t child = fork();
   if (child == 0) {
+    UseScratchDataHome(data_home);
     int out = -1;
     if (!options.out_path.empty()) {
       out = open(options.out_path.c_str(), O_WRONLY);
@@ -114,9 +157,11 @@ CliResult RunProgram(std::vector<std::string> words, const ChildOptions& options
 std::optional<std::string> RunProgramOnTerminal(std::vector<std::string> words) {
   std::vector<char*> argv = Argv(words);
   int terminal = -1;
+  const std::string data_home = DataHome();
   const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
   if (child < 0) return std::nullopt;
   if (child == 0) {
+    UseScratchDataHome(data_home);
     execv(argv[0], argv.data());
     _exit(127);
   }
