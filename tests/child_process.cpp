@@ -29,7 +29,8 @@ std::vector<char*> Argv(std::vector<std::string>& words) {
 class ScratchDataHome {
  public:
   ScratchDataHome() {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/quillmere-data-XXXXXX";
+    std::string pattern =
+        std::filesystem::temp_directory_path().string() + "/quillmere-data-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr && chmod(pattern.c_str(), 01777) == 0) {
       path_ = pattern;
     }
