@@ -162,6 +162,9 @@ TEST_F(HistoryTest, ATargetChangedAfterTheRunIsRefusedAndTheOthersPutBack) {
     const std::string changed = Target("changed.pch");
     const std::string other = Target("other.pch");
     const std::string original = ReadBytes(other);
+    // The history names each target as the run resolved it (on Windows, its final path).
+    std::string kept_as;
+    ASSERT_EQ(ReadResult::kRead, SystemFileSystem().ResolveLinks(changed, &kept_as, nullptr));
     ASSERT_EQ(2u, Run({changed, other}).size());
     AwaitLaterChangeTime(changed);
     test.change(changed);
@@ -171,7 +174,7 @@ TEST_F(HistoryTest, ATargetChangedAfterTheRunIsRefusedAndTheOthersPutBack) {
     const UndoReport refused = Undo();
     EXPECT_EQ(1u, refused.put_back);
     ASSERT_EQ(1u, refused.failures.size());
-    EXPECT_EQ(changed, refused.failures[0].path);
+    EXPECT_EQ(kept_as, refused.failures[0].path);
     EXPECT_EQ(test.reason, refused.failures[0].reason.substr(0, std::string(test.reason).size()));
     EXPECT_EQ(original, ReadBytes(other));
     if (exists) {
