@@ -217,6 +217,12 @@ class WindowsFileSystem : public FileSystem {
     }
     if (length == 0) return Failed(ReadResult::kCannotOpen, error);
     final_path.resize(length);
+    // The final path comes as \\?\C:\...; the plain form, which names the same file while it
+    // is short enough for every call, is the one a user reads in the report.
+    if (final_path.size() - 4 < MAX_PATH && final_path.rfind(L"\\\\?\\", 0) == 0 &&
+        final_path.size() > 6 && final_path[5] == L':') {
+      final_path.erase(0, 4);
+    }
     file->assign(Narrow(final_path));
     return file->empty() ? Failed(ReadResult::kCannotOpen, error) : ReadResult::kRead;
   }

@@ -191,7 +191,8 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   QVERIFY(shown.contains("File is not a valid Nord Modular 3.0 patch: " + templates[1]));
   QVERIFY(
       shown.contains("Unable to write new controller and knob assignments to file: " + targets[2]));
-  QVERIFY(shown.contains("  backup kept as " + targets[0] + "~\n"));
+  // The backup is named beside the file the target's path resolves to, in the system's form.
+  QVERIFY(shown.contains("  backup kept as " + QDir::toNativeSeparators(targets[0]) + "~\n"));
   QVERIFY(shown.contains(QStringLiteral("  controller section")));
 }
 
@@ -225,7 +226,8 @@ void WindowReportTest::BackupLinesFollowTheCheckBox() {
   RunOn(form, {space.Fixture("template_b.pch")}, {target, unwritable});
 
   QStringList backup_lines = ShownReport(form).split('\n').filter(QStringLiteral("backup"));
-  QCOMPARE(backup_lines, QStringList{"  backup kept as " + target + "~"});
+  QCOMPARE(backup_lines,
+           QStringList{"  backup kept as " + QDir::toNativeSeparators(target) + "~"});
 }
 
 void WindowReportTest::SaveWritesTheReport() {
