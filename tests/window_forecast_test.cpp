@@ -312,7 +312,9 @@ void WindowForecastTest::AnswerDecidesTheRewrite() {
     QCOMPARE(report.CancelBt->text(), QStringLiteral("Cancel"));
     const QString details = report.ReportText->toPlainText();
     QVERIFY(details.startsWith(question + "\n\n"));
-    QVERIFY(details.contains("  backup would be kept as " + target + "~\n"));
+    // The backup is named beside the file the path resolves to, in the system's form.
+    const QString backup = QDir::toNativeSeparators(target) + "~\n";
+    QVERIFY(details.contains("  backup would be kept as " + backup));
     QVERIFY(details.contains("File is not a valid Nord Modular 3.0 patch: " + targets[1]));
     QCOMPARE(FolderState(folder), folder_before);  // nothing yet
     QVERIFY(TestPrompts().Errors().isEmpty());
@@ -335,7 +337,8 @@ void WindowForecastTest::AnswerDecidesTheRewrite() {
     QCOMPARE(errors[1].text,
              "Unable to write new controller and knob assignments to file:\n" + targets[2]);
     QVERIFY(report.ReportText->toPlainText().startsWith(target + '\n'));
-    QVERIFY(report.ReportText->toPlainText().contains("  backup kept as " + target + "~\n"));
+    QVERIFY(report.ReportText->toPlainText().contains("  backup kept as " +
+                                                      QDir::toNativeSeparators(target) + "~\n"));
   } else {
     QCOMPARE(FolderState(folder), folder_before);
     QVERIFY(TestPrompts().Errors().isEmpty());  // no box at all
