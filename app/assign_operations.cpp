@@ -148,6 +148,15 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
       repaint();
     });
   }
+  if (forecast.end == RunEnd::kTemplateNotValid) {
+    // As the rewrite itself would end: every template named, no target touched.
+    for (const std::string& path : forecast.invalid_templates) {
+      ShowReadError(FromLibraryText(path));
+    }
+    StatusLabel->setText(FromLibraryText(kDoneText));
+    ProgressBar->setValue(0);
+    return;
+  }
   const QString text = ForecastText(forecast, plan.options);
   switch (prompts_.ConfirmRewrite(tr("Rewrite Patch Files"), text)) {
     case RewriteAnswer::kRewrite:

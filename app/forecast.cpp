@@ -41,8 +41,8 @@ class ForecastTally : public RunObserver {
   void StatusText(const std::string& text) override {
     if (text == kAssigningText) at_targets_ = true;
   }
-  void ReadError(const std::string& /*path*/, const std::string& /*reason*/) override {
-    if (!at_targets_) ++forecast_.templates_not_valid;
+  void ReadError(const std::string& path, const std::string& /*reason*/) override {
+    if (!at_targets_) forecast_.invalid_templates.push_back(path);
   }
   void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {
     dropped_ = 0;
@@ -77,9 +77,8 @@ Forecast MakeForecast(const RunPlan& plan, const std::function<void(int, int)>& 
   forecast.targets = static_cast<int>(plan.targets.size());
   ForecastTally tally(ReadTemplateModules(plan.templates), progress, forecast);
   RunReport report(tally, options);
-  RunAssignment(plan.templates, plan.targets, options, report);
+  forecast.end = RunAssignment(plan.templates, plan.targets, options, report);
   forecast.counts = report.counts();
-  forecast.counts.not_valid -= forecast.templates_not_valid;
   forecast.report = report.text();
   return forecast;
 }

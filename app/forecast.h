@@ -20,9 +20,11 @@ struct RunPlan {
 
 struct Forecast {
   int targets = 0;
-  // The targets' outcomes; not_valid counts targets only.
+  // kTemplateNotValid: the templates named in invalid_templates stopped the run, and
+  // nothing else was counted.
+  RunEnd end = RunEnd::kFinished;
+  std::vector<std::string> invalid_templates;
   RunCounts counts;
-  int templates_not_valid = 0;
   // Valid targets with no module of a template's type and name.
   int sharing_no_module = 0;
   // The targets' own numbers that the rewritten ones would lose, removed or replaced.

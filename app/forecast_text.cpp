@@ -18,9 +18,6 @@ QString ForecastText(const Forecast& forecast, const RunOptions& options) {
   const RunCounts& counts = forecast.counts;
   QStringList lines;
   lines << Count("Rewrite the %1 chosen target patch files?", forecast.targets) << QString();
-  if (forecast.templates_not_valid > 0) {
-    lines << Count("Templates that are not valid patches: %1", forecast.templates_not_valid);
-  }
   lines << Count("Would be rewritten: %1", counts.rewritten)
         << Count("Would stay unchanged: %1", counts.unchanged)
         << Count("Not valid patches: %1", counts.not_valid)

@@ -18,6 +18,9 @@ namespace quillmere {
 // (~/.local/share/Quillmere/history without it) on Linux, %APPDATA%\Quillmere\history on
 // Windows. Empty when the system names no such place.
 std::string DefaultHistoryFolder();
+// Why a front end rewrites nothing when DefaultHistoryFolder is empty.
+inline constexpr const char* kNoHistoryFolderText =
+    "no folder for the undo history can be found, as HOME (APPDATA on Windows) is not set";
 
 // How much the history keeps: when a run starts, the oldest runs go until at most `runs - 1`
 // are left, holding at most `bytes` together.

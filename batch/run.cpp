@@ -19,16 +19,18 @@ constexpr const char* kNoAnchorText = "the file has no [CustomDump] or [NameDump
 
 // Each file is read once: the check, the loads and the rewrite all parse the same bytes,
 // which is what reading it again for each of them would give within one run.
-void LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_system,
+// False, once reported, for a template that is not a valid patch.
+bool LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_system,
                   Patch& record, RunObserver& observer) {
   std::string bytes;
   std::string error;
   const ReadResult result = file_system.ReadFile(path, &bytes, nullptr, &error);
   if (result != ReadResult::kRead || !IsValidPatchText(bytes)) {
     observer.ReadError(path, ReadFailureText(result, error));
-    return;  // the record stays empty and gives nothing
+    return false;
   }
   record.ReadPatchText(bytes, TransfersCtrl(mode), TransfersKnobs(mode));
+  return true;
 }
 
 // A target's troubles never end the run: whatever a step throws is reported for it alone.
@@ -123,9 +125,9 @@ void TakeForecast(const Forecasts& forecasts, PendingTarget* target) {
 
 }  // namespace
 
-bool RunAssignment(const std::vector<std::string>& templates,
-                   const std::vector<std::string>& targets, const RunOptions& options,
-                   RunObserver& observer) {
+RunEnd RunAssignment(const std::vector<std::string>& templates,
+                     const std::vector<std::string>& targets, const RunOptions& options,
+                     RunObserver& observer) {
   FileSystem& file_system =
       options.file_system != nullptr ? *options.file_system : SystemFileSystem();
   const int total = static_cast<int>(templates.size() + targets.size());
@@ -133,14 +135,23 @@ bool RunAssignment(const std::vector<std::string>& templates,
   observer.Progress(done, total);
   std::vector<Patch> records(templates.size());
   observer.StatusText(kLoadingTemplatesText);
+  bool templates_valid = true;
   for (std::size_t t = 0; t < templates.size(); ++t) {
-    if (observer.ShouldStop()) return false;
+    if (observer.ShouldStop()) return RunEnd::kStopped;
     observer.Progress(++done, total);
     try {
-      LoadTemplate(templates[t], options.assign_mode, file_system, records[t], observer);
+      templates_valid &=
+          LoadTemplate(templates[t], options.assign_mode, file_system, records[t], observer);
     } catch (const std::exception& error) {
       observer.ReadError(templates[t], error.what());
+      templates_valid = false;
     }
+  }
+  // With a template missing, removing the old assignments would strip every target.
+  if (!templates_valid) {
+    observer.Progress(0, total);
+    observer.StatusText(kDoneText);
+    return RunEnd::kTemplateNotValid;
   }
   const std::vector<PreparedTemplate> prepared(records.begin(), records.end());
   observer.StatusText(kAssigningText);
@@ -160,7 +171,7 @@ bool RunAssignment(const std::vector<std::string>& templates,
     // A stop comes between two batches: the one in hand is finished, or was never begun.
     if (batch.empty() && observer.ShouldStop()) {
       batch.SyncRenames();
-      return false;
+      return RunEnd::kStopped;
     }
     PendingTarget target = ReadPendingTarget(file_system, path, ++done);
     // The same file twice: the second sees the first's result.
@@ -181,7 +192,7 @@ bool RunAssignment(const std::vector<std::string>& templates,
   batch.Finish();
   batch.SyncRenames();
   observer.StatusText(kDoneText);
-  return true;
+  return RunEnd::kFinished;
 }
 
 }  // namespace quillmere

@@ -81,12 +81,24 @@ struct RunOptions {
   HistoryLimits history_limits;
 };
 
+// How a run ended.
+enum class RunEnd {
+  kFinished,
+  kStopped,           // the observer stopped it before its end
+  kTemplateNotValid,  // a template is not a valid patch: no target was read or touched
+};
+
 // Loads every template, then merges them in list order (the last wins) into each target and
-// rewrites it. Failing files are reported and the run goes on. Every record is released on
-// every way out. False when the observer stopped the run before its end.
-bool RunAssignment(const std::vector<std::string>& templates,
-                   const std::vector<std::string>& targets, const RunOptions& options,
-                   RunObserver& observer);
+// rewrites it. A template that is not valid is reported, every template is still checked,
+// and then the run ends at once: the progress back to 0, the status kDoneText. A failing
+// target is reported and the run goes on. Every record is released on every way out.
+RunEnd RunAssignment(const std::vector<std::string>& templates,
+                     const std::vector<std::string>& targets, const RunOptions& options,
+                     RunObserver& observer);
+
+// The summary of a run that found an invalid template.
+inline constexpr const char* kTemplateNotValidText =
+    "No target was handled, as a template is not a valid patch.";
 
 // The run's status texts, in the order it shows them.
 inline constexpr const char* kLoadingTemplatesText = "Loading template patch files...";

@@ -14,10 +14,6 @@
 namespace quillmere {
 namespace {
 
-constexpr const char* kNoHistoryFolderText =
-    "no folder for the undo history can be found, as HOME (APPDATA on Windows) is not set; "
-    "--no-history runs without one";
-
 std::vector<std::string> ModeNames() {
   std::vector<std::string> names;
   for (const AssignModeName& entry : kAssignModeNames) names.emplace_back(entry.name);
@@ -78,15 +74,17 @@ class AssignCommand : public Command {
       options.history_folder = DefaultHistoryFolder();
       // Nowhere to keep it: nothing is rewritten without the user's word.
       if (options.history_folder.empty()) {
-        std::cerr << "quillmere-cli: " << kNoHistoryFolderText << std::endl;
+        std::cerr << "quillmere-cli: " << kNoHistoryFolderText
+                  << "; --no-history runs without one" << std::endl;
         return Ending(true);
       }
     }
     ProgressBar bar(std::cerr, StandardErrorIsTerminal());
     ConsoleObserver observer(dry_run_ || verbose_, options, std::cout, std::cerr, bar);
-    RunAssignment(templates_, targets.files, options, observer);
+    const RunEnd end = RunAssignment(templates_, targets.files, options, observer);
     bar.Clear();
-    std::cout << observer.SummaryLine() << std::endl;
+    std::cout << (end == RunEnd::kTemplateNotValid ? kTemplateNotValidText : observer.SummaryLine())
+              << std::endl;
     return Ending(observer.any_failed());
   }
 

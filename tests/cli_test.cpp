@@ -151,7 +151,7 @@ TEST(CliTest, WritesTheFilesTheWindowsRunWrites) {
       // A template that matches no module: the target only loses its own assignments.
       {"a template that matches nothing", {"no_anchor.pch"}, {"target.pch"}, 1, false, 0},
       {"failing files among good ones",
-       {"not_a_patch.pch", "template_a.pch"},
+       {"template_a.pch"},
        {"no_anchor.pch", "target.pch", "not_a_patch.pch", "missing.pch"},
        0,
        false,
@@ -247,6 +247,7 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
     std::vector<Failure> errors;
     const char* counts;  // how many rewritten, unchanged, not valid, not written
     int status;
+    bool targets_handled = true;  // false: the summary says no target was
   } kCases[] = {
       {"valid targets",
        {"template_a.pch"},
@@ -267,12 +268,15 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
        {{Error::kWrite, "no_anchor.pch", "the file has no [CustomDump] or [NameDump] line"}},
        "1, unchanged: 0, not valid patches: 0, could not be written: 1",
        1},
-      {"an invalid template",
-       {"not_a_patch.pch", "template_a.pch"},
-       {"target.pch"},
-       {{Error::kRead, "not_a_patch.pch", ""}},
-       "1, unchanged: 0, not valid patches: 1, could not be written: 0",
-       1},
+      // Every template is checked, and then no target is read.
+      {"invalid templates",
+       {"not_a_patch.pch", "template_a.pch", "missing.pch"},
+       {"target.pch", "no_anchor.pch"},
+       {{Error::kRead, "not_a_patch.pch", ""},
+        {Error::kRead, "missing.pch", "the file cannot be opened: No such file or directory"}},
+       nullptr,
+       1,
+       false},
   };
   for (const bool dry_run : {false, true}) {
     for (const auto& c : kCases) {
@@ -290,16 +294,22 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
         if (!failure.reason.empty()) expected_errors.push_back("  " + failure.reason);
       }
       EXPECT_EQ(expected_errors, Lines(result.err));
-      EXPECT_EQ(std::string(dry_run ? "Dry run, no file changed. Targets that would be rewritten: "
-                                    : "Targets rewritten: ") +
-                    c.counts,
-                LastLine(result.out));
+      if (c.targets_handled) {
+        EXPECT_EQ(std::string(dry_run ? "Dry run, no file changed. Targets that would be "
+                                        "rewritten: "
+                                      : "Targets rewritten: ") +
+                      c.counts,
+                  LastLine(result.out));
+      } else {
+        EXPECT_EQ(kTemplateNotValidText, LastLine(result.out));
+      }
       for (const std::string& fixture : kFixtures) {
         const bool target =
             std::find(c.targets.begin(), c.targets.end(), fixture) != c.targets.end();
         const bool failed = std::any_of(c.errors.begin(), c.errors.end(),
                                         [&](const auto& e) { return e.fixture == fixture; });
-        EXPECT_EQ(dry_run || !target || failed, library.Unchanged(fixture)) << fixture;
+        EXPECT_EQ(dry_run || !target || failed || !c.targets_handled, library.Unchanged(fixture))
+            << fixture;
       }
     }
   }

@@ -158,13 +158,18 @@ TEST(HostileFolderTest, SpecialFilesAreNotPatchesAndNeverBlock) {
   WriteBytes(large, library.original);
   ASSERT_EQ(0, truncate(large.c_str(), kMaxPatchBytes + 1));
   const std::string after = library.Target("after.pch");
-  // A FIFO template as well: opening it must not wait for a writer either.
+  const std::vector<std::string> targets = {fifo, "/dev/zero", library.folder.path(), large,
+                                             after};
   RunOptions options;
+  // A FIFO template: opening it must not wait for a writer either, and it ends the run.
+  RunLog refused;
+  EXPECT_EQ(RunEnd::kTemplateNotValid,
+            RunAssignment({fifo, library.folder.File("template.pch")}, targets, options, refused));
+  EXPECT_EQ(std::vector<std::string>{"read error " + fifo + ": not a regular file"},
+            refused.Outcomes());
   RunLog log;
-  RunAssignment({fifo, library.folder.File("template.pch")},
-                {fifo, "/dev/zero", library.folder.path(), large, after}, options, log);
+  RunAssignment({library.folder.File("template.pch")}, targets, options, log);
   EXPECT_EQ((std::vector<std::string>{
-                "read error " + fifo + ": not a regular file",
                 "read error " + fifo + ": not a regular file",
                 "read error /dev/zero: not a regular file",
                 "read error " + library.folder.path() + ": not a regular file",
@@ -689,12 +694,13 @@ TEST(HostileFolderTest, ALinkToASpecialFileIsNeverOpened) {
     // Every open of the special file is an event here; telling its type is none.
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     Must(watch >= 0 && inotify_add_watch(watch, special.c_str(), IN_OPEN) >= 0, "inotify");
+    EXPECT_EQ(std::vector<std::string>{"read error " + link + ": not a regular file"},
+              Outcomes({link, library.folder.File("template.pch")}, {link, after}));
     EXPECT_EQ((std::vector<std::string>{
-                  "read error " + link + ": not a regular file",
                   "read error " + link + ": not a regular file",
                   "rewritten " + after,
               }),
-              Outcomes({link, library.folder.File("template.pch")}, {link, after}));
+              Outcomes({library.folder.File("template.pch")}, {link, after}));
     std::string bytes;
     EXPECT_EQ(ReadResult::kNotRegular, SystemFileSystem().ReadFile(link, &bytes, nullptr, nullptr));
     char events[4096];

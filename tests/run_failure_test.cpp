@@ -146,7 +146,7 @@ TEST(RunFailureTest, AStopEndsTheRunBetweenTwoBatches) {
   RunOptions options;
   options.batch_targets = 5;
   StoppingLog log(1);
-  EXPECT_FALSE(RunAssignment({library.folder.File("template.pch")}, library.targets, options, log));
+  EXPECT_EQ(RunAssignment({library.folder.File("template.pch")}, library.targets, options, log), RunEnd::kStopped);
   const std::vector<std::string> outcomes = log.Outcomes();
   ASSERT_FALSE(outcomes.empty());
   ASSERT_LT(outcomes.size(), library.targets.size());

@@ -255,7 +255,6 @@ void WindowForecastTest::ForecastCountsWhatTheRewriteDoes() {
   QCOMPARE(text.contains(kSentence), remove_old);
   QCOMPARE(text.contains(QStringLiteral("Backup copies are kept as NAME.pch~.")), keep_backups);
   QCOMPARE(text.contains(QStringLiteral("No backup copies are kept.")), !keep_backups);
-  QCOMPARE(CountIn(text, "Templates that are not valid patches"), -1);  // all were valid
   for (int i = 0; i < targets.size(); ++i) {  // a backup for each rewritten target, no other
     const bool new_backup = QFileInfo::exists(targets[i] + '~') && !had_backup[i];
     QCOMPARE(new_backup, keep_backups && ReadBytes(targets[i]) != before[i]);

@@ -41,21 +41,6 @@ void RunOn(TForm1& form, const QStringList& templates, const QStringList& target
   AssignTo(form, targets);
 }
 
-// Chooses `templates` while `invalid` holds a valid patch, as it did when the user chose it.
-void ChooseWhileValid(TForm1& form, const QStringList& templates, const QString& invalid,
-                      const QString& valid) {
-  const QByteArray bytes = ReadBytes(invalid);
-  const auto overwrite = [&](const QByteArray& content) {
-    QFile file(invalid);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-  };
-  overwrite(ReadBytes(valid));
-  TestPrompts().QueueFiles(templates);
-  form.SelectTemplateFilesBt->click();
-  overwrite(bytes);
-}
-
 QString ShownReport(TForm1& form) {
   form.LastRunReport1->trigger();
   return form.ReportWindow->ReportText->toPlainText();
@@ -154,8 +139,7 @@ void WindowReportTest::BeforeAnyRunTheReportIsEmptyAndSaysSo() {
 void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   Workspace space;
   TForm1& form = space.Start();
-  const QStringList templates = {space.Fixture("template_a.pch"), space.Fixture("not_a_patch.pch"),
-                                 space.Fixture("template_b.pch")};
+  const QStringList templates = {space.Fixture("template_a.pch"), space.Fixture("template_b.pch")};
   const QStringList targets = {space.Fixture("target.pch"), space.Fixture("not_a_patch.pch"),
                                space.Fixture("no_name_dump.pch"), space.Fixture("template_b.pch")};
   QList<QByteArray> before;
@@ -163,8 +147,7 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   form.AssignGroup->Item(2)->click();
   form.RemoveOld->click();  // unchecked: keep old
   form.KeepBackups->trigger();
-  ChooseWhileValid(form, templates, templates[1], templates[0]);
-  AssignTo(form, targets);
+  RunOn(form, templates, targets);
   QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
   QVERIFY(!form.ReportWindow->isVisible());  // there when asked for
   const QString shown = ShownReport(form);
@@ -188,7 +171,7 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
 
   QCOMPARE(shown.split('\n'), printed << QString());
   // Not an empty agreement: every kind of piece is there.
-  QVERIFY(shown.contains("File is not a valid Nord Modular 3.0 patch: " + templates[1]));
+  QVERIFY(shown.contains("File is not a valid Nord Modular 3.0 patch: " + targets[1]));
   QVERIFY(
       shown.contains("Unable to write new controller and knob assignments to file: " + targets[2]));
   // The backup is named beside the file the target's path resolves to, in the system's form.

@@ -54,7 +54,8 @@ class WindowRunTest : public QObject {
  private slots:
   void CancelledTargetDialogTouchesNothing();
   void RunWithoutTemplatesStillRewritesTargets();
-  void InvalidTemplateIsReportedBeforeAnyTarget();
+  void InvalidTemplateStopsTheRunBeforeAnyTarget_data();
+  void InvalidTemplateStopsTheRunBeforeAnyTarget();
   void FailingTargetsEachGetOneBox();
   void LoadRulesOfEveryMode_data();
   void LoadRulesOfEveryMode();
@@ -104,44 +105,40 @@ void WindowRunTest::RunWithoutTemplatesStillRewritesTargets() {
   QCOMPARE(KnobAt(target, 1, 4, 3), std::uint16_t{9});  // knobs are not transferred: kept
 }
 
-// A template that was valid when chosen and is no longer when the run reads it.
-void WindowRunTest::InvalidTemplateIsReportedBeforeAnyTarget() {
+// A template that was valid when chosen and is no longer when the run reads it: with or
+// without the question first, the run ends before any target.
+void WindowRunTest::InvalidTemplateStopsTheRunBeforeAnyTarget_data() {
+  QTest::addColumn<bool>("ask");
+  QTest::newRow("asking first") << true;
+  QTest::newRow("without asking") << false;
+}
+
+void WindowRunTest::InvalidTemplateStopsTheRunBeforeAnyTarget() {
+  QFETCH(bool, ask);
   Workspace space;
   TForm1& form = space.Start();
+  if (!ask) form.AskBeforeRewriting->trigger();
   const QString invalid = space.Fixture("not_a_patch.pch");
-  const QString target = space.Fixture("target.pch");
-  const QByteArray before = ReadBytes(target);
+  const QStringList targets = {space.Fixture("target.pch"), space.Fixture("template_b.pch")};
   const QByteArray invalid_bytes = ReadBytes(invalid);
   Overwrite(invalid, ReadBytes(space.Fixture("template_b.pch")));
-  bool target_untouched_at_box = false;
-  QString status_at_box;
-  TestPrompts().in_error_box = [&] {
-    target_untouched_at_box = ReadBytes(target) == before;
-    status_at_box = form.StatusLabel->text();
-  };
   form.AssignGroup->Item(2)->click();
-  ChooseTemplates(form,
-                  {space.Fixture("template_a.pch"), invalid, space.Fixture("template_b.pch")});
+  ChooseTemplates(form, {space.Fixture("template_a.pch"), invalid});
   Overwrite(invalid, invalid_bytes);
+  QList<QByteArray> before;
+  for (const QString& target : targets) before << ReadBytes(target);
 
-  AssignTo(form, {target});
+  AssignTo(form, targets);
 
   const QList<PromptCall> errors = TestPrompts().Errors();
   QCOMPARE(errors.size(), 1);
   QCOMPARE(errors[0].title, kReadCaption);
   QCOMPARE(errors[0].text, kReadText + invalid);
-  QVERIFY(target_untouched_at_box);
-  QCOMPARE(status_at_box, QStringLiteral("Loading template patch files..."));
-  QCOMPARE(CtrlAt(target, 1, 4, 0), std::uint16_t{30});  // both valid templates apply
-  QCOMPARE(KnobAt(target, 1, 4, 0), std::uint16_t{3});
-  QCOMPARE(KnobAt(target, 1, 4, 1), std::uint16_t{5});
-  // The question before counted the template apart from the targets.
-  const QList<PromptCall> questions = TestPrompts().Confirmations();
-  QCOMPARE(questions.size(), 1);
-  QVERIFY(
-      questions[0].text.contains(QStringLiteral("\nTemplates that are not valid patches: 1\n")));
-  QVERIFY(questions[0].text.contains(QStringLiteral("\nNot valid patches: 0\n")));
-  QVERIFY(questions[0].text.contains(QStringLiteral("\nWould be rewritten: 1\n")));
+  QVERIFY(TestPrompts().Confirmations().isEmpty());
+  for (int i = 0; i < targets.size(); ++i) QCOMPARE(ReadBytes(targets[i]), before[i]);
+  QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
+  QCOMPARE(form.ProgressBar->value(), 0);
+  QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void WindowRunTest::FailingTargetsEachGetOneBox() {
