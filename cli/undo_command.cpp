@@ -10,11 +10,10 @@
 #include "file_system.h"
 #include "history.h"
 #include "printable.h"
+#include "undo_text.h"
 
 namespace quillmere {
 namespace {
-
-constexpr const char* kUndoErrorText = "Unable to undo the run for file:";
 
 // "2026-12-17 08:16:41", in local time.
 std::string LocalTime(std::int64_t seconds) {
@@ -70,12 +69,10 @@ class UndoCommand : public Command {
     const UndoReport report =
         UndoRun(SystemFileSystem(), folder, runs.empty() ? std::string() : runs[0], force_);
     for (const UndoFailure& failure : report.failures) {
-      std::cerr << kUndoErrorText << ' ' << Printable(failure.path) << "\n  "
-                << Printable(failure.reason) << std::endl;
+      std::cerr << UndoFailureLines(failure) << std::flush;
     }
     if (!report.error.empty()) std::cerr << "quillmere-cli: " << report.error << std::endl;
-    std::cout << "Patches put back: " << report.put_back << ", failed: " << report.failures.size()
-              << std::endl;
+    std::cout << UndoSummaryLine(report) << std::endl;
     return Ending(!report.failures.empty() || !report.error.empty());
   }
 

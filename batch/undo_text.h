@@ -1,0 +1,18 @@
+// An undo's result as text, in the same words for the command line and the window.
+#pragma once
+
+#include <string>
+
+#include "history.h"
+
+namespace quillmere {
+
+inline constexpr const char* kUndoErrorText = "Unable to undo the run for file:";
+
+// "Unable to undo the run for file: PATH", the reason indented on the next line.
+std::string UndoFailureLines(const UndoFailure& failure);
+
+// "Patches put back: N, failed: M"
+std::string UndoSummaryLine(const UndoReport& report);
+
+}  // namespace quillmere
