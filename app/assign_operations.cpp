@@ -14,6 +14,7 @@
 #include "file_system.h"
 #include "forecast.h"
 #include "forecast_text.h"
+#include "history.h"
 #include "library_text.h"
 #include "main_window.h"
 #include "messages.h"
@@ -184,11 +185,19 @@ void TForm1::RewriteChosenInDetails() {
 }
 
 void TForm1::Rewrite(const RunPlan& plan) {
+  RunOptions options = plan.options;
+  options.history_folder = DefaultHistoryFolder();
+  if (options.history_folder.empty()) {
+    // Nowhere to keep the history: nothing is rewritten that Undo could not put back.
+    prompts_.ShowError(tr("Error Writing File"),
+                       tr(kNoHistoryFolderText) + tr(": no patch file was rewritten."));
+    return;
+  }
   const WaitCursor wait;
   repaint();
   WindowRunObserver observer(*this);
-  RunReport report(observer, plan.options);
-  RunAssignment(plan.templates, plan.targets, plan.options, report);
+  RunReport report(observer, options);
+  RunAssignment(plan.templates, plan.targets, options, report);
   ReportWindow->SetReport(QString::fromUtf8(report.text().c_str()));
 }
 

@@ -66,4 +66,19 @@ RewriteAnswer DialogPrompts::ConfirmRewrite(const QString& caption, const QStrin
   return RewriteAnswer::kCancel;
 }
 
+bool DialogPrompts::ConfirmUndo(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Question, caption, text);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  QPushButton* undo = box.addButton(QCoreApplication::translate("DialogPrompts", "Undo"),
+                                    QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QCoreApplication::translate("DialogPrompts", "Cancel"),
+                                      QMessageBox::RejectRole);
+  // Undo rewrites patches too, so it is not the answer a stray Return gives.
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == undo;
+}
+
 }  // namespace quillmere

@@ -128,6 +128,7 @@ void TForm1::CreateMenus() {
   AskBeforeRewriting = Misc->addAction(tr("As&k Before Rewriting"));
   AskBeforeRewriting->setCheckable(true);
   AskBeforeRewriting->setChecked(true);
+  UndoLastRun1 = Misc->addAction(tr("&Undo Last Run"));
 }
 
 void TForm1::ConnectSignals() {
@@ -141,6 +142,9 @@ void TForm1::ConnectSignals() {
   connect(LastRunReport1, &QAction::triggered, this, &TForm1::LastRunReport1Click);
   connect(TemplateAssignments1, &QAction::triggered, this, &TForm1::TemplateAssignments1Click);
   connect(ReportWindow, &TReportWindow::RewriteChosen, this, &TForm1::RewriteChosenInDetails);
+  connect(UndoLastRun1, &QAction::triggered, this, &TForm1::UndoLastRun1Click);
+  // The history may change under the window (quillmere-cli shares it): asked when shown.
+  connect(Misc, &QMenu::aboutToShow, this, [this] { UndoLastRun1->setEnabled(CanUndo()); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -178,6 +182,8 @@ void TForm1::LastRunReport1Click() {
   ReportWindow->raise();
   ReportWindow->activateWindow();
 }
+
+void TForm1::UndoLastRun1Click() { UndoLastRun(); }
 
 void TForm1::TemplateAssignments1Click() { TemplateTable->ShowTemplates(OpenTemplate.files); }
 

@@ -45,6 +45,10 @@ class TForm1 : public QMainWindow {
   void AssignToPatchFiles();
   void ShowReadError(const QString& file);
   void ShowWriteError(const QString& file);
+  // Puts back the undo history's most recent run not undone, once the user confirms
+  // (undo_operations.cpp); CanUndo is false when no such run is kept.
+  void UndoLastRun();
+  [[nodiscard]] bool CanUndo() const;
 
   // The window owns every component.
   QMenuBar* MainMenu1;
@@ -72,6 +76,7 @@ class TForm1 : public QMainWindow {
   TTemplateTable* TemplateTable;
   // Checked unless the user wants the rewrite to start without a question.
   QAction* AskBeforeRewriting;
+  QAction* UndoLastRun1;
   // The chosen templates' file names, below the designed controls; the full paths as tip.
   QLabel* TemplateLine;
   // Folders of the last confirmed template and target selections.
@@ -108,6 +113,7 @@ class TForm1 : public QMainWindow {
   void About1Click();
   void LastRunReport1Click();
   void TemplateAssignments1Click();
+  void UndoLastRun1Click();
 
   QSettings& settings_;
   Prompts& prompts_;

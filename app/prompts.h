@@ -42,6 +42,10 @@ class Prompts {
   // An application-modal question with the buttons "Rewrite", "Show Details..." and
   // "Cancel"; `text` is plain text. Closing the box cancels.
   virtual RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) = 0;
+
+  // An application-modal question with the buttons "Undo" and "Cancel"; `text` is plain
+  // text. True for "Undo"; closing the box cancels.
+  virtual bool ConfirmUndo(const QString& caption, const QString& text) = 0;
 };
 
 }  // namespace quillmere

@@ -153,6 +153,8 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
                                << "&What the templates assign...";
   QTest::newRow("Misc item 5") << "Misc 5"
                                << "As&k Before Rewriting";
+  QTest::newRow("Misc item 6") << "Misc 6"
+                               << "&Undo Last Run";
 }
 
 void WindowControlTest::ControlsCarryTheirTexts() {
@@ -179,11 +181,12 @@ void WindowControlTest::ControlsCarryTheirTexts() {
       {"Misc 3", form.Misc->actions().value(3)->text()},
       {"Misc 4", form.Misc->actions().value(4)->text()},
       {"Misc 5", form.Misc->actions().value(5)->text()},
+      {"Misc 6", form.Misc->actions().value(6)->text()},
   };
   QTEST(texts.value(control), "text");
   // No menu item has a keyboard shortcut; the menus hold nothing else.
   QCOMPARE(form.File1->actions().size(), 3);
-  QCOMPARE(form.Misc->actions().size(), 6);
+  QCOMPARE(form.Misc->actions().size(), 7);
   for (QAction* item : form.File1->actions() + form.Misc->actions()) {
     QVERIFY(item->shortcut().isEmpty());
   }

@@ -14,6 +14,7 @@ void ScriptedPrompts::Reset() {
   answers_.clear();
   save_answers_.clear();
   rewrite_answers_.clear();
+  undo_answers_.clear();
   in_error_box = nullptr;
   in_confirm_box = nullptr;
 }
@@ -62,10 +63,25 @@ quillmere::RewriteAnswer ScriptedPrompts::ConfirmRewrite(const QString& caption,
                                     : rewrite_answers_.takeFirst();
 }
 
+void ScriptedPrompts::QueueUndoAnswer(bool undo) { undo_answers_.append(undo); }
+
+bool ScriptedPrompts::ConfirmUndo(const QString& caption, const QString& text) {
+  calls.append({PromptCall::Kind::kConfirmUndo,
+                caption,
+                text,
+                {},
+                QGuiApplication::overrideCursor() != nullptr});
+  return !undo_answers_.isEmpty() && undo_answers_.takeFirst();
+}
+
 QList<PromptCall> ScriptedPrompts::Errors() const { return OfKind(PromptCall::Kind::kError); }
 
 QList<PromptCall> ScriptedPrompts::Confirmations() const {
   return OfKind(PromptCall::Kind::kConfirm);
+}
+
+QList<PromptCall> ScriptedPrompts::UndoConfirmations() const {
+  return OfKind(PromptCall::Kind::kConfirmUndo);
 }
 
 QList<PromptCall> ScriptedPrompts::OfKind(PromptCall::Kind kind) const {
@@ -83,6 +99,10 @@ ScriptedPrompts& TestPrompts() {
 
 Workspace::Workspace() {
   QDir().mkpath(dir_.filePath(QStringLiteral("patches")));
+  // The window's runs keep their undo history here, never in the user's own.
+  const QByteArray data = QDir::toNativeSeparators(dir_.filePath(QStringLiteral("data"))).toLocal8Bit();
+  qputenv("XDG_DATA_HOME", data);
+  qputenv("APPDATA", data);
   const QDir fixtures(QStringLiteral(QUILLMERE_WINDOW_DATA));
   for (const QString& name : fixtures.entryList({QStringLiteral("*.pch")}, QDir::Files)) {
     CopyFixture(name, QStringLiteral("patches"));

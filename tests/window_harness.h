@@ -20,7 +20,7 @@
 
 // One file dialog, error box or question, as the window asked for it.
 struct PromptCall {
-  enum class Kind { kFiles, kSave, kError, kConfirm } kind;
+  enum class Kind { kFiles, kSave, kError, kConfirm, kConfirmUndo } kind;
   QString title;  // the dialog's title or the box's caption
   QString text;   // the box's text
   QString initial_dir;
@@ -38,6 +38,8 @@ class ScriptedPrompts : public quillmere::Prompts {
   void QueueSaveFile(const QString& path);
   // The answer to the next question before a rewrite; with none queued, it is cancelled.
   void QueueAnswer(quillmere::RewriteAnswer answer);
+  // The answer to the next question before an undo; with none queued, it is cancelled.
+  void QueueUndoAnswer(bool undo);
   // Runs inside every error box, while the run waits for it.
   std::function<void()> in_error_box;
   // Runs inside every question before a rewrite, while the window waits for the answer.
@@ -49,11 +51,14 @@ class ScriptedPrompts : public quillmere::Prompts {
   QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
   quillmere::RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;
+  bool ConfirmUndo(const QString& caption, const QString& text) override;
 
   // Only the error boxes, in order.
   QList<PromptCall> Errors() const;
   // Only the questions before a rewrite, in order.
   QList<PromptCall> Confirmations() const;
+  // Only the questions before an undo, in order.
+  QList<PromptCall> UndoConfirmations() const;
 
  private:
   QList<PromptCall> OfKind(PromptCall::Kind kind) const;
@@ -61,6 +66,7 @@ class ScriptedPrompts : public quillmere::Prompts {
   QList<QStringList> answers_;
   QStringList save_answers_;
   QList<quillmere::RewriteAnswer> rewrite_answers_;
+  QList<bool> undo_answers_;
 };
 
 // The prompts every window and the application object of the test binary use.
@@ -68,7 +74,8 @@ ScriptedPrompts& TestPrompts();
 
 class Workspace {
  public:
-  // A fresh scratch folder holding copies of every fixture in patches/, no settings file.
+  // A fresh scratch folder holding copies of every fixture in patches/, no settings file,
+  // and the undo history's folder below data/ from now on.
   Workspace();
   ~Workspace();
 
@@ -134,3 +141,4 @@ int RunWindowControlTests(int argc, char** argv);
 int RunWindowReportTests(int argc, char** argv);
 int RunWindowTemplatesTests(int argc, char** argv);
 int RunWindowForecastTests(int argc, char** argv);
+int RunWindowUndoTests(int argc, char** argv);

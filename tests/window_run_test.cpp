@@ -139,6 +139,7 @@ void WindowRunTest::InvalidTemplateStopsTheRunBeforeAnyTarget() {
   QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
   QCOMPARE(form.ProgressBar->value(), 0);
   QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+  QVERIFY(!form.CanUndo());  // nothing was rewritten, so nothing is kept to undo
 }
 
 void WindowRunTest::FailingTargetsEachGetOneBox() {

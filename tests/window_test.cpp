@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
   failures += RunWindowReportTests(argc, argv);
   failures += RunWindowTemplatesTests(argc, argv);
   failures += RunWindowForecastTests(argc, argv);
+  failures += RunWindowUndoTests(argc, argv);
   return failures == 0 ? 0 : 1;
 }
