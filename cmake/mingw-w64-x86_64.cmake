@@ -37,3 +37,5 @@ endif()
 
 # Header-only packages of the build machine that suit the target too.
 set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/mingw-cli11 CACHE PATH "CLI11 for the cross-build")
+set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/mingw-nlohmann_json
+    CACHE PATH "nlohmann-json for the cross-build")
