@@ -1,4 +1,5 @@
-// `quillmere-cli show`: what a patch holds, as a table for people or tab-separated for scripts.
+// `quillmere-cli show`: what a patch holds, in a player's words for people, tab-separated for
+// scripts, or as JSON for programs.
 #pragma once
 
 #include <memory>
@@ -7,9 +8,10 @@
 
 namespace quillmere {
 
-// Options: --format table|tsv (default table), -r; then at least one FILE (a folder with
-// -r). A file that is not a valid patch is reported and skipped; the result is then
-// kFileFailed, as when a folder holds no patch file.
+// Options: --format table|tsv|json (default table), -r; then at least one FILE (a folder
+// with -r). A file that is not a valid patch is reported on standard error and skipped (the
+// JSON array gives it with its error); the result is then kFileFailed, as when a folder
+// holds no patch file.
 std::unique_ptr<Command> CreateShowCommand();
 
 }  // namespace quillmere

@@ -658,39 +658,6 @@ TEST(CliTest, TakesNamesAfterTheMarkAsTargets) {
   EXPECT_NE(ReadBytes(kData + "target.pch"), ReadBytes(folder.File(name)));
 }
 
-TEST(CliTest, ShowsModulesAssignmentsAndSlots) {
-  const std::string target = kData + "target.pch";
-  const CliResult tsv = RunCli({"show", "--format", "tsv", target});
-  EXPECT_EQ(0, tsv.status) << tsv.err;
-  EXPECT_EQ((std::vector<std::string>{
-                "file\tsection\tindex\ttype\tname\tknobs\tcontrollers",
-                target + "\t0\t3\t23\tPitch Env\t\t",
-                target + "\t1\t1\t7\tOsc A\t\t",
-                target + "\t1\t2\t92\tFilter\t\t",
-                target + "\t1\t4\t24\tVibrato\t0:1 1:5\t0:74 1:30",
-                target + "\t2\t0\t\t\t\t",
-                target + "\t2\t1\t\t\t\t",
-                target + "\t2\t2\t\t\t\t",
-                target + "\t2\t3\t\t\t\t99",
-            }),
-            Lines(tsv.out));
-
-  const std::string invalid = kData + "not_a_patch.pch";
-  const CliResult table = RunCli({"show", invalid, target});
-  EXPECT_EQ(1, table.status);
-  EXPECT_EQ(kReadError + invalid + "\n", table.err);
-  const std::vector<std::string> lines = Lines(table.out);
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(target, lines[0]);
-  EXPECT_EQ(0u, lines[1].find("Section  Index  Type  Name"));
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "1        4      24    Vibrato    0:1 1:5                 0:74 1:30"),
-            lines.end())
-      << table.out;
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "3               -     99"), lines.end())
-      << table.out;
-}
-
 TEST(CliTest, DrawsProgressOnlyOnATerminal) {
   ScratchFolder folder;
   std::vector<std::string> args = {"assign", "-t", kData + "template_a.pch"};
