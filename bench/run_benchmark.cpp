@@ -93,8 +93,11 @@ class Library {
   bool usable() const { return !target_bytes_.empty(); }
   const std::vector<std::string>& targets() const { return targets_; }
   const std::vector<std::string>& templates() const { return templates_; }
+  // An undo history on the targets' file system, empty at the start of every pass.
+  std::string history_folder() const { return folder_ + "/history"; }
 
   void FreshCopies() const {
+    std::filesystem::remove_all(history_folder());
     for (const std::string& target : targets_) {
       std::filesystem::remove(target);
       std::ofstream(target, std::ios::binary) << target_bytes_;
@@ -149,11 +152,12 @@ struct PassResult {
 };
 
 // Every map read and every kind transferred: the most work a run does per target.
-PassResult Run(const Library& library, std::size_t batch_targets) {
+PassResult Run(const Library& library, std::size_t batch_targets, bool history = false) {
   RunOptions options;
   options.assign_mode = AssignMode::kBoth;
   options.remove_old = false;
   options.batch_targets = batch_targets;
+  if (history) options.history_folder = library.history_folder();
   TimingObserver observer;
   RunAssignment(library.templates(), library.targets(), options, observer);
   return {observer.failures == 0,
@@ -162,6 +166,7 @@ PassResult Run(const Library& library, std::size_t batch_targets) {
 
 PassResult BatchedRun(const Library& library) { return Run(library, 256); }
 PassResult OneAtATimeRun(const Library& library) { return Run(library, 1); }
+PassResult BatchedRunWithHistory(const Library& library) { return Run(library, 256, true); }
 
 bool ReadWhole(const std::string& path, std::string* bytes) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -259,6 +264,9 @@ void WholePass(benchmark::State& state) {
 
 void BM_BatchedRun(benchmark::State& state) { WholePass<BatchedRun>(state); }
 void BM_OneAtATimeRun(benchmark::State& state) { WholePass<OneAtATimeRun>(state); }
+void BM_BatchedRunWithHistory(benchmark::State& state) {
+  WholePass<BatchedRunWithHistory>(state);
+}
 void BM_PerFileFloor(benchmark::State& state) { WholePass<PerFileFloor>(state); }
 void BM_BatchedFloor(benchmark::State& state) { WholePass<BatchedFloor>(state); }
 
@@ -273,6 +281,7 @@ void WholePassArguments(benchmark::internal::Benchmark* pass) {
 
 BENCHMARK(BM_BatchedRun)->Apply(WholePassArguments);
 BENCHMARK(BM_OneAtATimeRun)->Apply(WholePassArguments);
+BENCHMARK(BM_BatchedRunWithHistory)->Apply(WholePassArguments);
 BENCHMARK(BM_PerFileFloor)->Apply(WholePassArguments);
 BENCHMARK(BM_BatchedFloor)->Apply(WholePassArguments);
 
