@@ -58,8 +58,10 @@ class AssignCommand : public Command {
     AddFileOption(app, "TARGET",
                   "Patch files to rewrite in place, or folders with -r: at least one");
     app.footer(
-        "Each failing file is named on standard error; the run goes on. Exit status: 0 when "
-        "every file went through, 1 when any failed, 2 for a wrong command line.");
+        "Each failing target is named on standard error; the run goes on. A template that is "
+        "not a valid patch is named and ends the run before any target. Every run that "
+        "rewrites patches keeps their previous content for `undo`. Exit status: 0 when every "
+        "file went through, 1 when any failed, 2 for a wrong command line.");
   }
 
   ExitStatus Run() override {
