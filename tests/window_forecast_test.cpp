@@ -77,6 +77,36 @@ int OwnDropped(const QByteArray& before, const QByteArray& after) {
   return dropped;
 }
 
+// What a rewrite did, seen in the files and the error boxes.
+struct Outcomes {
+  int rewritten = 0;
+  int unchanged = 0;
+  int not_valid = 0;
+  int not_writable = 0;
+  int dropped = 0;  // the targets' own numbers that are gone
+};
+
+Outcomes WhatTheRewriteDid(const QStringList& targets, const QList<QByteArray>& before) {
+  Outcomes done;
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QStringList failed;
+  for (const PromptCall& error : errors) failed << error.text.section('\n', 1);
+  for (int i = 0; i < targets.size(); ++i) {
+    const QByteArray after = ReadBytes(targets[i]);
+    if (after != before[i]) {
+      ++done.rewritten;
+      done.dropped += OwnDropped(before[i], after);
+    } else if (!failed.contains(targets[i])) {
+      ++done.unchanged;
+    }
+  }
+  for (const PromptCall& error : errors) {
+    if (error.title == QLatin1String("Error Reading File")) ++done.not_valid;
+    if (error.title == QLatin1String("Error Writing File")) ++done.not_writable;
+  }
+  return done;
+}
+
 // Every entry of `folder`, hidden ones too, each with its bytes.
 QStringList FolderState(const QString& folder) {
   QStringList state;
@@ -137,6 +167,7 @@ class WindowForecastTest : public QObject {
  private slots:
   void ForecastCountsWhatTheRewriteDoes_data();
   void ForecastCountsWhatTheRewriteDoes();
+  void ForecastOfARealLibraryIsWhatTheRewriteDoes();
   void AnswerDecidesTheRewrite_data();
   void AnswerDecidesTheRewrite();
   void RewriteFromDetailsTakesTheForecastOptions();
@@ -217,28 +248,8 @@ void WindowForecastTest::ForecastCountsWhatTheRewriteDoes() {
   QVERIFY2(text.startsWith(
                QStringLiteral("Rewrite the %1 chosen target patch files?\n").arg(targets.size())),
            qPrintable(text));
-  // What the rewrite did, seen in the files and the boxes.
-  int rewritten = 0;
-  int unchanged = 0;
-  int dropped = 0;
-  const QList<PromptCall> errors = TestPrompts().Errors();
-  QStringList failed;
-  for (const PromptCall& error : errors) failed << error.text.section('\n', 1);
-  for (int i = 0; i < targets.size(); ++i) {
-    const QByteArray after = ReadBytes(targets[i]);
-    if (after != before[i]) {
-      ++rewritten;
-      dropped += OwnDropped(before[i], after);
-    } else if (!failed.contains(targets[i])) {
-      ++unchanged;
-    }
-  }
-  int not_valid = 0;
-  int not_writable = 0;
-  for (const PromptCall& error : errors) {
-    if (error.title == QLatin1String("Error Reading File")) ++not_valid;
-    if (error.title == QLatin1String("Error Writing File")) ++not_writable;
-  }
+  const auto [rewritten, unchanged, not_valid, not_writable, dropped] =
+      WhatTheRewriteDid(targets, before);
   QCOMPARE(CountIn(text, "Would be rewritten"), rewritten);
   QCOMPARE(CountIn(text, "Would stay unchanged"), unchanged);
   QCOMPARE(CountIn(text, "Not valid patches"), not_valid);
@@ -259,6 +270,59 @@ void WindowForecastTest::ForecastCountsWhatTheRewriteDoes() {
     const bool new_backup = QFileInfo::exists(targets[i] + '~') && !had_backup[i];
     QCOMPARE(new_backup, keep_backups && ReadBytes(targets[i]) != before[i]);
   }
+}
+
+// The real patches, a file that is not one, one without a place for the blocks and, unless
+// root, which writes anything, a read-only one; a real template that most of them share no
+// module with.
+void WindowForecastTest::ForecastOfARealLibraryIsWhatTheRewriteDoes() {
+  const QDir corpus(QStringLiteral(QUILLMERE_REAL_CORPUS));
+  const QStringList real = corpus.entryList({QStringLiteral("*.pch")}, QDir::Files, QDir::Name);
+  if (real.size() < 3 || !real.contains(QStringLiteral("aolney_nord-modular-book_Juno6.pch"))) {
+    QSKIP("no real patches");
+  }
+  Workspace space;
+  TForm1& form = space.Start();
+  form.AssignGroup->SetItemIndex(2);
+  QStringList targets;
+  for (const QString& name : real) {
+    targets << space.Fixture(name, QStringLiteral("patches"));
+    QVERIFY(QFile::copy(corpus.filePath(name), targets.last()));
+  }
+  targets << space.CopyFixture("not_a_patch.pch", "run") << space.CopyFixture("no_name_dump.pch", "run");
+  if (!RunsAsRoot()) {
+    targets << space.CopyFixture("target.pch", "run", "read_only.pch");
+    QVERIFY(QFile::setPermissions(targets.last(), QFile::ReadOwner | QFile::ReadUser));
+  }
+  const QString template_path = space.Fixture("template.pch", QStringLiteral("run"));
+  QVERIFY(QFile::copy(corpus.filePath(QStringLiteral("aolney_nord-modular-book_Juno6.pch")),
+                      template_path));
+  ChooseTemplates(form, {template_path});
+  QList<QByteArray> before;
+  for (const QString& target : targets) before << ReadBytes(target);
+  TestPrompts().calls.clear();
+
+  AssignTo(form, targets, RewriteAnswer::kRewrite);
+  if (!RunsAsRoot()) QFile::setPermissions(targets.last(), QFile::ReadOwner | QFile::WriteOwner);
+
+  const QList<PromptCall> questions = TestPrompts().Confirmations();
+  QCOMPARE(questions.size(), 1);
+  const QString text = questions[0].text;
+  const Outcomes done = WhatTheRewriteDid(targets, before);
+  QCOMPARE(CountIn(text, "Would be rewritten"), done.rewritten);
+  QCOMPARE(CountIn(text, "Would stay unchanged"), done.unchanged);
+  QCOMPARE(CountIn(text, "Not valid patches"), done.not_valid);
+  QCOMPARE(CountIn(text, "Cannot be rewritten"), done.not_writable);
+  QCOMPARE(CountIn(text, "Own assignments that would be dropped"), done.dropped);
+  QCOMPARE(done.rewritten + done.unchanged + done.not_valid + done.not_writable, targets.size());
+  // Not an agreement on nothing: the real library gives every kind of outcome.
+  QVERIFY(done.rewritten > 0);
+  QVERIFY(done.not_valid > 0);
+  QVERIFY(done.not_writable > 0);
+  QVERIFY(done.dropped > 0);
+  const int sharing_none = CountIn(text, "Share no module with any template");
+  QVERIFY(sharing_none > 0 && sharing_none < done.rewritten + done.unchanged);
+  QVERIFY(text.contains(kSentence));
 }
 
 void WindowForecastTest::AnswerDecidesTheRewrite_data() {
