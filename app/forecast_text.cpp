@@ -34,6 +34,7 @@ QString ForecastText(const Forecast& forecast, const RunOptions& options) {
   if (counts.backup_problems > 0) {
     lines << Count("Would be rewritten without a backup: %1", counts.backup_problems);
   }
+  lines << Tr("Misc, \"Undo Last Run\" puts the rewritten files back.");
   return lines.join(QLatin1Char('\n'));
 }
 
