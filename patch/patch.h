@@ -5,11 +5,20 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmere {
 
 class PatchStream;
 class PreparedTemplate;
+struct TypePair;
+
+// Which template modules give a target module their assignments. kNames: those of its type
+// and name. kNamesThenTypes: those first; then, type by type, the target's modules that no
+// template module matched by name take, in record order (section 0 first, then by index),
+// the template's modules whose name no target module of that type has, in the same order:
+// the first with the first, and so on; what is left over on either side gets nothing.
+enum class MatchRule { kNames, kNamesThenTypes };
 
 // Marks an empty module slot or an absent assignment in every 16-bit field of a Patch.
 // A value of 255 read from a file cannot be told from it.
@@ -62,8 +71,10 @@ class Patch {
   // `copy_knobs` is 1) assignment of each template module whose type and name equal a
   // module of this record; then the section-2 slots. NotSet never erases; flags only rise.
   void AssignFrom(const Patch& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs);
-  // The same from a template prepared once for many targets (prepared_template.h).
-  void AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs);
+  // The same from a template prepared once for many targets (prepared_template.h), by
+  // `rule`; with kNamesThenTypes, each pair made by type is added to `pairs` when not null.
+  void AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs,
+                  MatchRule rule = MatchRule::kNames, std::vector<TypePair>* pairs = nullptr);
 
   // Append the knob or controller block to `out` when its Changed flag is set, else nothing.
   // Within a block each number is written once, at its first place in writing order.

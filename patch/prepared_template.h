@@ -12,6 +12,16 @@
 
 namespace quillmere {
 
+// A target module that took a template module's assignments by type alone.
+struct TypePair {
+  int target_section = 0;
+  int target_index = 0;
+  int template_section = 0;
+  int template_index = 0;
+  std::uint16_t type = 0;
+  std::string template_name;
+};
+
 class PreparedTemplate {
  public:
   // A template module and its assignments, copied out of the record.
@@ -40,6 +50,29 @@ class PreparedTemplate {
     return Find(type, name);
   }
 
+  // Every module of the template, with an assignment or not, as the pairing by type takes
+  // them: `assigned` is its index among the modules with an assignment, or -1.
+  struct Slot {
+    std::uint16_t type;
+    std::string name;
+    int section;
+    int index;
+    int assigned;
+  };
+  struct Slots {
+    const Slot* first;
+    const Slot* last;
+    const Slot* begin() const { return first; }
+    const Slot* end() const { return last; }
+    bool empty() const { return first == last; }
+  };
+
+  // The template's modules of this type, in the record's order.
+  Slots OfType(std::uint16_t type) const;
+  // True when a module of the template has this type and name.
+  bool HasModule(std::uint16_t type, std::string_view name) const;
+  const Module& assigned(int index) const { return modules_[static_cast<std::size_t>(index)]; }
+
   const std::uint16_t (&ctrl_section2() const)[kSection2Slots] { return ctrl_section2_; }
   const std::uint16_t (&knob_section2() const)[kSection2Slots] { return knob_section2_; }
 
@@ -53,6 +86,8 @@ class PreparedTemplate {
   std::vector<Module> modules_;  // by type, then name; equal keys in the record's order
   // A bit for each low byte of a type in modules_, so that most misses cost one test.
   std::uint64_t type_filter_[4] = {};
+  std::vector<Slot> slots_;                // by type; equal types in the record's order
+  std::vector<std::size_t> slots_by_name_;  // indices into slots_, by type and then name
   std::uint16_t ctrl_section2_[kSection2Slots];
   std::uint16_t knob_section2_[kSection2Slots];
 };

@@ -347,5 +347,140 @@ TEST(PreparedTemplateTest, KeepsWhatItCopiedWhenTheRecordChangesOrGoes) {
   EXPECT_EQ(DumpRecord(*c.expected), DumpRecord(*c.target));
 }
 
+// A module of a pairing case: its place, type and name, and the controller its template
+// gives parameter 0 (NotSet: the module has no assignment).
+struct Placed {
+  int section;
+  int index;
+  std::uint16_t type;
+  std::string name;
+  std::uint16_t value = NotSet;
+};
+
+std::unique_ptr<Patch> PlacedModules(const std::vector<Placed>& modules) {
+  auto patch = std::make_unique<Patch>();
+  for (const Placed& m : modules) {
+    patch->ModuleType[m.section][m.index] = m.type;
+    patch->ModuleName[m.section][m.index] = m.name;
+    patch->CtrlMap[m.section][m.index][0] = m.value;
+  }
+  return patch;
+}
+
+// What each target module holds at parameter 0 afterwards, in the order given.
+std::vector<std::uint16_t> Received(const Patch& target, const std::vector<Placed>& modules) {
+  std::vector<std::uint16_t> values;
+  for (const Placed& m : modules) values.push_back(target.CtrlMap[m.section][m.index][0]);
+  return values;
+}
+
+constexpr std::uint16_t kFilter = 92;
+constexpr std::uint16_t kEnvelope = 20;
+constexpr std::uint16_t kNone = NotSet;
+
+TEST(AssignFromTest, PairsTheModulesLeftOverByNameInOrderOfType) {
+  const struct {
+    const char* name;
+    std::vector<Placed> source;
+    std::vector<Placed> target;
+    std::vector<std::uint16_t> by_names;  // what the default rule gives each target module
+    std::vector<std::uint16_t> by_types;
+  } kCases[] = {
+      {"two of a type against one",
+       {{0, 1, kFilter, "VCF", 10}},
+       {{0, 2, kFilter, "Filter1"}, {1, 3, kFilter, "Filter2"}},
+       {kNone, kNone},
+       {10, kNone}},
+      {"one against two",
+       {{0, 1, kFilter, "A", 10}, {0, 4, kFilter, "B", 11}},
+       {{1, 2, kFilter, "X"}},
+       {kNone},
+       {10}},
+      {"a name match beside a type pair",
+       {{0, 1, kFilter, "VCF", 10}, {0, 2, kFilter, "LP", 11}},
+       {{0, 5, kFilter, "VCF"}, {0, 6, kFilter, "Filter"}},
+       {10, kNone},
+       {10, 11}},
+      {"a template name that a target module has is never paired",
+       {{0, 1, kFilter, "VCF", 10}},
+       {{0, 2, kFilter, "VCF"}, {0, 3, kFilter, "Other"}},
+       {10, kNone},
+       {10, kNone}},
+      {"the same name in both sections matches by name",
+       {{1, 1, kFilter, "VCF", 10}},
+       {{0, 1, kFilter, "VCF"}},
+       {10},
+       {10}},
+      {"a type only the template has",
+       {{0, 1, kEnvelope, "Env", 12}},
+       {{0, 1, kFilter, "VCF"}},
+       {kNone},
+       {kNone}},
+      {"section 0 before 1, lower index first, on both sides",
+       {{0, 3, kFilter, "a", 10}, {0, 1, kFilter, "b", 11}},
+       {{1, 0, kFilter, "x"}, {0, 9, kFilter, "y"}},
+       {kNone, kNone},
+       {10, 11}},
+      {"a template module without assignments keeps its place",
+       {{0, 1, kFilter, "a"}, {0, 2, kFilter, "b", 11}},
+       {{0, 5, kFilter, "x"}, {0, 6, kFilter, "y"}},
+       {kNone, kNone},
+       {kNone, 11}},
+      {"a name match with a module without assignments is a match",
+       {{0, 1, kFilter, "x"}, {0, 2, kFilter, "b", 11}},
+       {{0, 5, kFilter, "x"}, {0, 6, kFilter, "y"}},
+       {kNone, kNone},
+       {kNone, 11}},
+      {"each type pairs on its own",
+       {{0, 1, kFilter, "VCF", 10}, {0, 2, kEnvelope, "Env", 12}},
+       {{0, 3, kEnvelope, "ADSR"}, {0, 4, kFilter, "LP"}},
+       {kNone, kNone},
+       {12, 10}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const PreparedTemplate source(*PlacedModules(c.source));
+    for (const MatchRule rule : {MatchRule::kNames, MatchRule::kNamesThenTypes}) {
+      auto target = PlacedModules(c.target);
+      target->AssignFrom(source, 1, 1, rule);
+      EXPECT_EQ(rule == MatchRule::kNames ? c.by_names : c.by_types, Received(*target, c.target));
+    }
+  }
+}
+
+TEST(AssignFromTest, NamesEachPairMadeByType) {
+  const PreparedTemplate source(
+      *PlacedModules({{0, 1, kFilter, "VCF", 10}, {1, 7, kFilter, "LP"}, {0, 2, kFilter, "Keep", 9}}));
+  auto target = PlacedModules({{1, 4, kFilter, "Filter2"}, {0, 8, kFilter, "Keep"},
+                               {0, 3, kFilter, "Filter1"}, {1, 9, kFilter, "Filter3"}});
+  std::vector<TypePair> pairs;
+  target->AssignFrom(source, 1, 1, MatchRule::kNamesThenTypes, &pairs);
+  ASSERT_EQ(2u, pairs.size());
+  const auto text = [](const TypePair& p) {
+    return std::to_string(p.target_section) + ":" + std::to_string(p.target_index) + " <- " +
+           std::to_string(p.template_section) + ":" + std::to_string(p.template_index) + " " +
+           p.template_name + " " + std::to_string(p.type);
+  };
+  EXPECT_EQ("0:3 <- 0:1 VCF 92", text(pairs[0]));
+  EXPECT_EQ("1:4 <- 1:7 LP 92", text(pairs[1]));  // a pair without values is still named
+  std::vector<TypePair> none;
+  PlacedModules({{0, 3, kFilter, "Filter1"}})->AssignFrom(source, 1, 1, MatchRule::kNames, &none);
+  EXPECT_TRUE(none.empty());
+}
+
+// Each template pairs on its own, and the last one still wins parameter by parameter.
+TEST(AssignFromTest, SeveralTemplatesPairInTurnAndTheLastWins) {
+  auto first = PlacedModules({{0, 1, kFilter, "A", 10}});
+  first->CtrlMap[0][1][1] = 30;
+  const PreparedTemplate second(*PlacedModules({{0, 5, kFilter, "X", 20}}));
+  const std::vector<Placed> modules = {{0, 3, kFilter, "X"}, {0, 4, kFilter, "Y"}};
+  auto target = PlacedModules(modules);
+  target->AssignFrom(PreparedTemplate(*first), 1, 1, MatchRule::kNamesThenTypes);
+  target->AssignFrom(second, 1, 1, MatchRule::kNamesThenTypes);
+  // The first pairs A with X (the first module of the type); the second matches X by name.
+  EXPECT_EQ((std::vector<std::uint16_t>{20, kNone}), Received(*target, modules));
+  EXPECT_EQ(30, target->CtrlMap[0][3][1]);
+}
+
 }  // namespace
 }  // namespace quillmere
