@@ -3,15 +3,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quillmere {
 
-class Patch;
-struct ChangeReport;
+struct ChangeRow;
 
-// The target's path on a line of its own, then one indented line per change and per number
-// left out as a duplicate, or "  no changes". Module names come from `target`.
-std::string FormatChangeReport(const std::string& path, const ChangeReport& report,
-                               const Patch& target);
+// The target's path on a line of its own, then one indented line per row, or "  no
+// changes": "  VCF (FilterF) frequency: Knob 7 -> none", "  Morph 1: none -> CC 7", and
+// "  duplicate Knob 7 left out at VCF (FilterF) resonance: already used at VCF (FilterF)
+// frequency".
+std::string FormatChangeReport(const std::string& printable_path,
+                               const std::vector<ChangeRow>& rows);
 
 }  // namespace quillmere

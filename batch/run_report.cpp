@@ -5,6 +5,7 @@
 #include "backup.h"
 #include "change_report.h"
 #include "change_report_text.h"
+#include "change_rows.h"
 #include "messages.h"
 #include "printable.h"
 
@@ -53,30 +54,34 @@ void RunReport::StatusText(const std::string& text) { shown_.StatusText(text); }
 
 void RunReport::ReadError(const std::string& path, const std::string& reason) {
   ++counts_.not_valid;
-  Give({{}, ReadErrorLines(path, reason)});
+  Give({{}, ReadErrorLines(path, reason), {}});
   shown_.ReadError(path, reason);
 }
 
 void RunReport::WriteError(const std::string& path, const std::string& reason) {
   ++counts_.not_written;
-  Give({dry_run_ ? std::string() : pending_, FailureLines(kWriteErrorText, path, reason)});
-  pending_.clear();
+  ReportPiece piece = dry_run_ ? ReportPiece() : std::move(pending_);
+  pending_ = {};
+  piece.failure = FailureLines(kWriteErrorText, path, reason);
+  Give(piece);
   shown_.WriteError(path, reason);
 }
 
 void RunReport::Merged(const std::string& path, const Patch& target, std::string_view file_bytes) {
-  pending_.clear();
+  pending_ = {};
   ChangeReport report;
   if (report_changes_ && BuildChangeReport(file_bytes, target, &report)) {
-    pending_ = FormatChangeReport(Printable(path), report, target);
+    const std::string printable_path = Printable(path);
+    pending_.rows = MakeChangeRows(printable_path, report, target);
+    pending_.changes = FormatChangeReport(printable_path, pending_.rows);
   }
   shown_.Merged(path, target, file_bytes);
 }
 
 void RunReport::Rewritten(const std::string& path, const BackupPlan& backup) {
   ++counts_.rewritten;
-  ReportPiece piece{std::move(pending_), {}};
-  pending_.clear();
+  ReportPiece piece = std::move(pending_);
+  pending_ = {};
   if (report_changes_ && backup.kind == BackupPlan::Kind::kMake) {
     piece.changes += std::string(dry_run_ ? "  backup would be kept as " : "  backup kept as ") +
                      Printable(backup.path) + '\n';
@@ -95,8 +100,8 @@ void RunReport::Rewritten(const std::string& path, const BackupPlan& backup) {
 
 void RunReport::Unchanged(const std::string& path) {
   ++counts_.unchanged;
-  Give({std::move(pending_), {}});
-  pending_.clear();
+  Give(pending_);
+  pending_ = {};
   shown_.Unchanged(path);
 }
 

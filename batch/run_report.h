@@ -10,8 +10,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backup.h"
+#include "change_rows.h"
 #include "run.h"
 
 namespace quillmere {
@@ -21,10 +23,12 @@ namespace quillmere {
 std::string ReadErrorLines(const std::string& path, const std::string& reason);
 
 // What one event adds to the report: first `changes` (standard output), then `failure`
-// (standard error); either may be empty.
+// (standard error); either may be empty. `rows` are the target's changes, of which
+// `changes` is the text, for a table.
 struct ReportPiece {
   std::string changes;
   std::string failure;
+  std::vector<ChangeRow> rows;
 };
 
 // Where a RunReport's pieces go, in the order of the run; never an empty one.
@@ -74,17 +78,24 @@ class RunReport : public RunObserver {
 
   const RunCounts& counts() const { return counts_; }
   bool dry_run() const { return dry_run_; }
-  // Every piece so far, in the order of the run, for a report built without a sink.
+  // Every piece so far, in the order of the run, for a report built without a sink; and
+  // the rows of their changes.
   const std::string& text() const { return own_text_.text(); }
+  const std::vector<ChangeRow>& rows() const { return own_text_.rows(); }
 
  private:
   class TextSink : public ReportSink {
    public:
-    void Add(const ReportPiece& piece) override { text_ += piece.changes + piece.failure; }
+    void Add(const ReportPiece& piece) override {
+      text_ += piece.changes + piece.failure;
+      rows_.insert(rows_.end(), piece.rows.begin(), piece.rows.end());
+    }
     const std::string& text() const { return text_; }
+    const std::vector<ChangeRow>& rows() const { return rows_; }
 
    private:
     std::string text_;
+    std::vector<ChangeRow> rows_;
   };
 
   void Give(const ReportPiece& piece);
@@ -94,7 +105,7 @@ class RunReport : public RunObserver {
   RunObserver& shown_;
   const bool report_changes_;
   const bool dry_run_;
-  std::string pending_;  // the merged target's changes, until its outcome is known
+  ReportPiece pending_;  // the merged target's changes, until its outcome is known
   RunCounts counts_;
 };
 

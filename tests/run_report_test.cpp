@@ -11,6 +11,7 @@
 #include "backup.h"
 #include "change_report.h"
 #include "change_report_text.h"
+#include "change_rows.h"
 #include "error_log.h"
 #include "patch.h"
 #include "run.h"
@@ -45,11 +46,13 @@ struct Target {
     patch->CtrlSection2[0] = 7;
     ChangeReport report;
     EXPECT_TRUE(BuildChangeReport(bytes, *patch, &report));
-    changes = FormatChangeReport(kTarget, report, *patch);
+    rows = MakeChangeRows(kTarget, report, *patch);
+    changes = FormatChangeReport(kTarget, rows);
   }
 
   const std::string bytes = ReadBytes(QUILLMERE_TEST_DATA "/cli/target.pch");
   const std::unique_ptr<Patch> patch = std::make_unique<Patch>();
+  std::vector<ChangeRow> rows;
   std::string changes;
 };
 
@@ -223,8 +226,8 @@ TEST(RunReportTest, ReadErrorIsTheOneReadErrorLine) {
             sink.pieces);
 }
 
-// The window's report: every change, kept as the text of the pieces in order, and every
-// event passed on to the window's observer.
+// The window's report: every change, kept as the text of the pieces in order and as their
+// rows, and every event passed on to the window's observer.
 TEST(RunReportTest, TheWindowsReportKeepsEveryPieceAndPassesEveryEventOn) {
   const Target target;
   const std::vector<Event> events = {
@@ -251,6 +254,16 @@ TEST(RunReportTest, TheWindowsReportKeepsEveryPieceAndPassesEveryEventOn) {
   }
   EXPECT_EQ(text, window.text());
   EXPECT_NE(std::string::npos, window.text().find("  backup kept as t.pch~\n"));
+  // The rows of the three merged targets' changes follow them, in the order of the run.
+  const std::size_t count = target.rows.size();
+  ASSERT_NE(0u, count);
+  ASSERT_EQ(3 * count, window.rows().size());
+  for (std::size_t at = 0; at < window.rows().size(); at += count) {
+    const auto first = window.rows().begin() + static_cast<std::ptrdiff_t>(at);
+    EXPECT_EQ(target.changes,
+              FormatChangeReport(kTarget, {first, first + static_cast<std::ptrdiff_t>(count)}));
+  }
+  EXPECT_TRUE(pieces.rows().empty());
   EXPECT_EQ("", pieces.text());  // its pieces went to its sink
   const std::string merged = "merged t.pch from " + std::to_string(target.bytes.size()) + " bytes";
   EXPECT_EQ(

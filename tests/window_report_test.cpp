@@ -176,7 +176,7 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
       shown.contains("Unable to write new controller and knob assignments to file: " + targets[2]));
   // The backup is named beside the file the target's path resolves to, in the system's form.
   QVERIFY(shown.contains("  backup kept as " + QDir::toNativeSeparators(targets[0]) + "~\n"));
-  QVERIFY(shown.contains(QStringLiteral("  controller section")));
+  QVERIFY(shown.contains(QStringLiteral("  Osc A (OscA) freq coarse: none -> CC 30\n")));
 }
 
 void WindowReportTest::NewRunReplacesTheReport() {

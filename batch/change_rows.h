@@ -1,0 +1,49 @@
+// A target's change report as rows in a player's words: one per change and one per number
+// left out as a duplicate. The report's text, the window's table and its CSV are all made
+// from these rows, so all three say the same.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "change_report.h"
+#include "place_words.h"
+
+namespace quillmere {
+
+class Patch;
+
+struct ChangeRow {
+  std::string target;  // the target's path, Printable
+  AssignmentKind kind = AssignmentKind::kKnob;
+  PlaceWords place;
+  // A change's numbers ("Knob 7", "CC 74", "none"); empty for a duplicate.
+  std::string before;
+  std::string after;
+  // A duplicate's number, which `place` does not get, and the place that keeps it; empty
+  // for a change.
+  std::string left_out;
+  PlaceWords first_use;
+
+  bool duplicate() const { return !left_out.empty(); }
+};
+
+// The changes first, then the duplicates, each in the report's order. Names come from
+// `target`, the merged record the report was built from.
+std::vector<ChangeRow> MakeChangeRows(const std::string& printable_path, const ChangeReport& report,
+                                      const Patch& target);
+
+// A duplicate's "Knob 7 left out: already used at VCF (FilterF) frequency"; empty for a change.
+std::string RowNote(const ChangeRow& row);
+
+// The columns of a row as a table shows it, and their headings.
+inline constexpr const char* kChangeColumns[] = {"Target", "Module", "Type",  "Parameter",
+                                                 "Kind",   "Before", "After", "Note"};
+inline constexpr std::size_t kChangeColumnCount = std::size(kChangeColumns);
+using ChangeFields = std::array<std::string, kChangeColumnCount>;
+ChangeFields RowFields(const ChangeRow& row);
+
+}  // namespace quillmere
