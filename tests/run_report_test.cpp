@@ -15,6 +15,7 @@
 #include "error_log.h"
 #include "patch.h"
 #include "run.h"
+#include "run_summary.h"
 #include "scratch_folder.h"
 
 namespace quillmere {
@@ -271,6 +272,16 @@ TEST(RunReportTest, TheWindowsReportKeepsEveryPieceAndPassesEveryEventOn) {
                                 "read error t.pch: too large", merged, "rewritten t.pch", merged,
                                 "write error t.pch: disk full", merged, "unchanged t.pch"}),
       log.calls);
+}
+
+TEST(RunReportTest, SummaryLineGivesEveryCount) {
+  const RunCounts counts{3, 1, 2, 4, 5};
+  EXPECT_EQ("Targets rewritten: 3, unchanged: 1, not valid patches: 2, could not be written: 4",
+            RunSummaryLine(counts, false));
+  EXPECT_EQ(
+      "Dry run, no file changed. Targets that would be rewritten: 3, unchanged: 1, not valid "
+      "patches: 2, could not be written: 4",
+      RunSummaryLine(counts, true));
 }
 
 class Stopping : public ErrorLog {
