@@ -29,7 +29,7 @@ struct CommandEntry {
 const CommandEntry kCommands[] = {
     {"assign", "Copy the templates' controller and/or knob assignments into each TARGET",
      &CreateAssignCommand},
-    {"show", "Print the modules, assignments and section-2 slots of each FILE", &CreateShowCommand},
+    {"show", "Print the modules, assignments and morphs of each FILE", &CreateShowCommand},
     {"restore", "Put back the backup that a rewrite kept beside each PATH, as NAME~",
      &CreateRestoreCommand},
     {"undo", "Put back what the last run not undone (or RUN) rewrote, from the undo history",
