@@ -37,7 +37,9 @@ QStringList DialogPrompts::ChooseFiles(const OpenDialog& dialog) {
 }
 
 QString DialogPrompts::ChooseSaveFile(const QString& title, const QString& suggested) {
-  const QString filter = QCoreApplication::translate("DialogPrompts", "Text Files (*.txt)");
+  // A report saved under a name ending .csv is its table as CSV.
+  const QString filter =
+      QCoreApplication::translate("DialogPrompts", "Text Files (*.txt);;CSV Files (*.csv)");
   return QFileDialog::getSaveFileName(nullptr, title, suggested, filter);
 }
 

@@ -3,12 +3,19 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "change_csv.h"
+#include "change_table.h"
 #include "prompts.h"
+#include "run_report.h"
+#include "run_summary.h"
 
 namespace quillmere {
 namespace {
@@ -25,18 +32,35 @@ bool WriteAll(QIODevice& file, const QByteArray& bytes) {
   return true;
 }
 
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
+
 }  // namespace
 
 TReportWindow::TReportWindow(Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Window), prompts_(prompts) {
   setWindowTitle(tr("Last Run Report"));
+  CreateWidgets();
+  resize(760, 440);
+  connect(SaveBt, &QPushButton::clicked, this, &TReportWindow::SaveBtClick);
+  connect(CloseBt, &QPushButton::clicked, this, &QDialog::close);
+  connect(RewriteBt, &QPushButton::clicked, this, &TReportWindow::RewriteBtClick);
+  connect(CancelBt, &QPushButton::clicked, this, &QDialog::reject);
+  Show(report_);
+}
+
+void TReportWindow::CreateWidgets() {
+  SummaryLabel = new QLabel(this);
+  SummaryLabel->setTextFormat(Qt::PlainText);
+  ChangeTable = NewChangeTable(this);
   ReportText = new QPlainTextEdit(this);
   ReportText->setReadOnly(true);
   ReportText->setLineWrapMode(QPlainTextEdit::NoWrap);  // the report's lines are its columns
   ReportText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   ReportText->setPlaceholderText(tr("No run yet: the report of the next run is shown here."));
+  Views = new QTabWidget(this);
+  Views->addTab(ChangeTable, tr("C&hanges"));
+  Views->addTab(ReportText, tr("&Text"));
   SaveBt = new QPushButton(tr("&Save..."), this);
-  SaveBt->setEnabled(false);
   CloseBt = new QPushButton(tr("&Close"), this);
   RewriteBt = new QPushButton(tr("Rewrite"), this);
   RewriteBt->hide();
@@ -49,24 +73,31 @@ TReportWindow::TReportWindow(Prompts& prompts, QWidget* parent)
   buttons->addWidget(CancelBt);
   buttons->addWidget(CloseBt);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(ReportText);
+  layout->addWidget(SummaryLabel);
+  layout->addWidget(Views);
   layout->addLayout(buttons);
-  resize(640, 400);
-  connect(SaveBt, &QPushButton::clicked, this, &TReportWindow::SaveBtClick);
-  connect(CloseBt, &QPushButton::clicked, this, &QDialog::close);
-  connect(RewriteBt, &QPushButton::clicked, this, &TReportWindow::RewriteBtClick);
-  connect(CancelBt, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TReportWindow::SetReport(const RunReport& report) {
+  report_ = {FromUtf8(RunSummaryLine(report.counts(), report.dry_run())), FromUtf8(report.text()),
+             true, report.rows()};
+  if (!showing_forecast_) Show(report_);
 }
 
 void TReportWindow::SetReport(const QString& text) {
-  report_ = text;
-  if (!showing_forecast_) ShowText(text);
+  report_ = {{}, text, false, {}};
+  if (!showing_forecast_) Show(report_);
 }
 
-void TReportWindow::ShowText(const QString& text) {
-  shown_ = text;
-  ReportText->setPlainText(text);
-  SaveBt->setEnabled(!text.isEmpty());
+void TReportWindow::Show(const Contents& contents) {
+  shown_ = &contents;
+  SummaryLabel->setText(contents.summary);
+  SummaryLabel->setVisible(!contents.summary.isEmpty());
+  FillChangeTable(*ChangeTable, contents.rows);
+  ReportText->setPlainText(contents.text);
+  Views->setTabVisible(Views->indexOf(ChangeTable), contents.has_table);
+  Views->setCurrentWidget(contents.has_table ? static_cast<QWidget*>(ChangeTable) : ReportText);
+  SaveBt->setEnabled(!contents.text.isEmpty());
 }
 
 // Modal, so that nothing in the main window changes what the forecast was made for.
@@ -76,7 +107,8 @@ void TReportWindow::ShowForecast(const QString& text) {
   hide();  // modality changes only while hidden
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle(tr("What the Rewrite Would Do"));
-  ShowText(text);
+  forecast_ = {{}, text, false, {}};
+  Show(forecast_);
   CloseBt->hide();
   RewriteBt->show();
   CancelBt->show();
@@ -95,7 +127,8 @@ void TReportWindow::LeaveForecast() {
   RewriteBt->setDefault(false);
   CancelBt->hide();
   CloseBt->show();
-  ShowText(report_);
+  Show(report_);
+  forecast_ = {};
   if (shown_before_forecast_) show();
 }
 
@@ -113,8 +146,16 @@ void TReportWindow::reject() {
   QDialog::reject();
 }
 
-// The file holds the shown report's UTF-8 bytes, as quillmere-cli would have printed them. They are
-// written beside it first, so a failed save leaves the file that was there whole.
+// The text is the shown report's UTF-8 bytes, as quillmere-cli would have printed them.
+QByteArray TReportWindow::SavedBytes(const QString& path) const {
+  if (shown_->has_table && path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+    return QByteArray::fromStdString(ChangeRowsCsv(shown_->rows));
+  }
+  return shown_->text.toUtf8();
+}
+
+// The bytes are written beside the file first, so a failed save leaves the file that was
+// there whole.
 void TReportWindow::SaveBtClick() {
   const QString path =
       prompts_.ChooseSaveFile(showing_forecast_ ? tr("Save Report") : tr("Save Last Run Report"),
@@ -124,7 +165,7 @@ void TReportWindow::SaveBtClick() {
   // Unbuffered, a write fails where it happens; a buffered one falling short at commit goes
   // unnoticed.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-      !WriteAll(file, shown_.toUtf8()) || !file.commit()) {
+      !WriteAll(file, SavedBytes(path)) || !file.commit()) {
     prompts_.ShowError(tr("Error Writing File"), tr("Unable to save the report to file:\n") + path +
                                                      '\n' + file.errorString());
   }

@@ -1,19 +1,27 @@
-// The report of the last run: plain text in a read-only, resizable window of its own, in the
-// words of quillmere-cli assign --verbose (batch/run_report.h), with a Save button. It also
-// shows a forecast, modal, with Rewrite and Cancel in place of Close.
+// The report of the last run, in a resizable window of its own: the run's summary line above
+// a table of its changes (change_table.h), and its whole text, in the words of quillmere-cli
+// assign --verbose (batch/run_report.h), under a tab of its own; a Save button for either
+// form. It also shows a forecast, as text, modal, with Rewrite and Cancel in place of Close.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+#include <vector>
+
+#include "change_rows.h"
 
 QT_BEGIN_NAMESPACE
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
+class QTabWidget;
 QT_END_NAMESPACE
 
 namespace quillmere {
 
 class Prompts;
+class RunReport;
 
 class TReportWindow : public QDialog {
   Q_OBJECT
@@ -22,7 +30,10 @@ class TReportWindow : public QDialog {
   // `prompts` asks for the file to save to and shows a failed save; it must outlive the window.
   TReportWindow(Prompts& prompts, QWidget* parent);
 
-  // Replaces what is shown with the report of the run just ended.
+  // Replaces what is shown with the report of the run just ended: its summary line, its
+  // changes in the table, and its text.
+  void SetReport(const RunReport& report);
+  // The same for a report that is text alone (an undo's): no summary, no table.
   void SetReport(const QString& text);
   // Shows `text`, what a rewrite would do, until the user chooses Rewrite, which emits
   // RewriteChosen, or Cancel, the close box or Escape, which emit nothing. Either way the
@@ -30,6 +41,11 @@ class TReportWindow : public QDialog {
   void ShowForecast(const QString& text);
   bool ShowsForecast() const { return showing_forecast_; }
 
+  // Hidden when what is shown has no summary line.
+  QLabel* SummaryLabel;
+  // The table's tab and the text's; the table's only while a run's report is shown.
+  QTabWidget* Views;
+  QTableWidget* ChangeTable;
   // Empty before any run; the window then says so.
   QPlainTextEdit* ReportText;
   QPushButton* SaveBt;
@@ -44,15 +60,28 @@ class TReportWindow : public QDialog {
   void reject() override;
 
  private:
+  // What the window can show: a run's report has a summary and rows, other text neither.
+  struct Contents {
+    QString summary;
+    QString text;
+    bool has_table = false;
+    std::vector<ChangeRow> rows;
+  };
+
+  void CreateWidgets();
   void SaveBtClick();
   void RewriteBtClick();
   // Back to the last run's report; shown again only if it was shown before the forecast.
   void LeaveForecast();
-  void ShowText(const QString& text);
+  void Show(const Contents& contents);
+  // What Save writes to `path`: CSV of the rows for a name ending ".csv", when there is a
+  // table; the text otherwise.
+  QByteArray SavedBytes(const QString& path) const;
 
   Prompts& prompts_;
-  QString report_;
-  QString shown_;
+  Contents report_;
+  Contents forecast_;
+  const Contents* shown_ = &report_;
   bool showing_forecast_ = false;
   bool shown_before_forecast_ = false;
 };

@@ -5,15 +5,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <string>
+#include <vector>
 
+#include "change_rows.h"
+#include "library_text.h"
 #include "radio_group.h"
 #include "report_window.h"
+#include "run.h"
+#include "run_report.h"
 #include "window_harness.h"
 
 #ifndef Q_OS_WIN
@@ -44,6 +53,108 @@ void RunOn(TForm1& form, const QStringList& templates, const QStringList& target
 QString ShownReport(TForm1& form) {
   form.LastRunReport1->trigger();
   return form.ReportWindow->ReportText->toPlainText();
+}
+
+class NothingShown : public quillmere::RunObserver {
+ public:
+  void Progress(int /*done*/, int /*total*/) override {}
+  void StatusText(const std::string& /*text*/) override {}
+  void ReadError(const std::string& /*path*/, const std::string& /*reason*/) override {}
+  void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {}
+};
+
+// Writes `bytes` as `path`, with every "Osc A" in them named `name`.
+QString WriteRenamed(const QByteArray& bytes, const QString& path, const QByteArray& name) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(QByteArray(bytes).replace("Osc A", name));
+  return path;
+}
+
+// Controllers and knobs, the target's own removed, nothing written.
+quillmere::RunOptions DryRunOptions() {
+  quillmere::RunOptions options;
+  options.assign_mode = quillmere::AssignMode::kBoth;
+  options.write_targets = false;
+  return options;
+}
+
+// A run that writes nothing: the fixture target and a file that is no patch, as
+// "a, "b".pch" and "c.pch" beside them, their module named with a comma and quotes, against
+// template A with a second knob.
+struct DryRun {
+  explicit DryRun(Workspace& space) {
+    TestPrompts().Reset();
+    const QString folder = QFileInfo(space.Fixture("target.pch")).absolutePath();
+    const QByteArray name = "Osc \"A\", left";
+    const QString template_path = WriteRenamed(
+        ReadBytes(space.Fixture("template_a.pch")).replace("1 1 0 3", "1 1 0 3\r\n1 1 1 11"),
+        folder + "/template.pch", name);
+    target = WriteRenamed(ReadBytes(space.Fixture("target.pch")), folder + "/a, \"b\".pch", name);
+    const QString other =
+        WriteRenamed(ReadBytes(space.Fixture("not_a_patch.pch")), folder + "/c.pch", name);
+    quillmere::RunAssignment({quillmere::ToLibraryText(template_path)},
+                             {quillmere::ToLibraryText(target), quillmere::ToLibraryText(other)},
+                             options, report);
+  }
+
+  QString target;
+  const quillmere::RunOptions options = DryRunOptions();
+  NothingShown shown;
+  quillmere::RunReport report{shown, options};
+};
+
+// The table's rows as they stand, each cell's text; the target's tooltip first.
+QList<QStringList> TableRows(const QTableWidget& table) {
+  QList<QStringList> rows;
+  for (int row = 0; row < table.rowCount(); ++row) {
+    QStringList cells = {table.item(row, 0)->toolTip()};
+    for (int column = 0; column < table.columnCount(); ++column) {
+      cells << table.item(row, column)->text();
+    }
+    rows << cells;
+  }
+  return rows;
+}
+
+// One column of the table, top to bottom.
+QStringList Column(const QTableWidget& table, int column) {
+  QStringList cells;
+  for (int row = 0; row < table.rowCount(); ++row) cells << table.item(row, column)->text();
+  return cells;
+}
+
+// RFC 4180 read back: quoted fields may hold commas, doubled quotes and line ends; every
+// line ends CR LF. An empty list for anything else.
+QList<QStringList> ParseCsv(const QString& csv) {
+  QList<QStringList> records;
+  QStringList record;
+  QString field;
+  bool quoted = false;
+  for (int i = 0; i < csv.size(); ++i) {
+    const QChar c = csv[i];
+    const QChar next = i + 1 < csv.size() ? csv[i + 1] : QChar();
+    if (quoted && c == '"' && next == '"') {
+      field += c;
+      ++i;
+    } else if (c == '"' && (quoted || field.isEmpty())) {
+      quoted = !quoted;
+    } else if (quoted || (c != ',' && c != '\r' && c != '\n' && c != '"')) {
+      field += c;
+    } else if (c == ',') {
+      record << field;
+      field.clear();
+    } else if (c == '\r' && next == '\n') {
+      records << (record << field);
+      record.clear();
+      field.clear();
+      ++i;
+    } else {
+      return {};
+    }
+  }
+  if (quoted || !record.isEmpty() || !field.isEmpty()) return {};
+  return records;
 }
 
 // What makes a save fail.
@@ -109,6 +220,11 @@ class WindowReportTest : public QObject {
   void NewRunReplacesTheReport();
   void BackupLinesFollowTheCheckBox();
   void SaveWritesTheReport();
+  void RunReportIsASummaryAndATableOfChanges();
+  void TableSortsByTheClickedHeading();
+  void SaveWritesCsvForACsvName_data();
+  void SaveWritesCsvForACsvName();
+  void ForecastIsTextAndTheTableComesBack();
   void FailedSaveKeepsTheFileAndSaysWhy_data();
   void FailedSaveKeepsTheFileAndSaysWhy();
 };
@@ -126,6 +242,8 @@ void WindowReportTest::BeforeAnyRunTheReportIsEmptyAndSaysSo() {
   QVERIFY(report.ReportText->placeholderText().startsWith(QStringLiteral("No run yet")));
   QVERIFY(report.ReportText->isReadOnly());
   QVERIFY(!report.SaveBt->isEnabled());
+  QVERIFY(!report.Views->isTabVisible(report.Views->indexOf(report.ChangeTable)));
+  QVERIFY(!report.SummaryLabel->isVisible());
   // Resizable, unlike the main window.
   report.resize(report.width() + 120, report.height() + 80);
   QTRY_COMPARE(report.size(), QSize(report.width(), report.height()));
@@ -151,7 +269,7 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
   QVERIFY(!form.ReportWindow->isVisible());  // there when asked for
   const QString shown = ShownReport(form);
-  for (int i = 0; i < targets.size(); ++i) {  // the same files for the second run
+  for (int i = 0; i < targets.size(); ++i) {       // the same files for the second run
     QFile::remove(targets[i] + QLatin1Char('~'));  // an earlier backup would be kept
     QFile file(targets[i]);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -209,8 +327,7 @@ void WindowReportTest::BackupLinesFollowTheCheckBox() {
   RunOn(form, {space.Fixture("template_b.pch")}, {target, unwritable});
 
   QStringList backup_lines = ShownReport(form).split('\n').filter(QStringLiteral("backup"));
-  QCOMPARE(backup_lines,
-           QStringList{"  backup kept as " + QDir::toNativeSeparators(target) + "~"});
+  QCOMPARE(backup_lines, QStringList{"  backup kept as " + QDir::toNativeSeparators(target) + "~"});
 }
 
 void WindowReportTest::SaveWritesTheReport() {
@@ -238,6 +355,127 @@ void WindowReportTest::SaveWritesTheReport() {
   QCOMPARE(calls[3].kind, PromptCall::Kind::kError);
   QCOMPARE(calls[3].title, QStringLiteral("Error Writing File"));
   QCOMPARE(calls[3].text.split('\n').value(1), space.Fixture("report.txt", "missing/folder"));
+}
+
+void WindowReportTest::RunReportIsASummaryAndATableOfChanges() {
+  Workspace space;
+  const DryRun run(space);
+  quillmere::TReportWindow report(TestPrompts(), nullptr);
+
+  report.SetReport(run.report);
+  report.show();
+
+  QVERIFY(report.SummaryLabel->isVisible());
+  QCOMPARE(report.SummaryLabel->text(),
+           QStringLiteral("Dry run, no file changed. Targets that would be rewritten: 1, "
+                          "unchanged: 0, not valid patches: 1, could not be written: 0"));
+  QCOMPARE(report.Views->currentWidget(), report.ChangeTable);
+  const QTableWidget& table = *report.ChangeTable;
+  QStringList headings;
+  for (int column = 0; column < table.columnCount(); ++column) {
+    headings << table.horizontalHeaderItem(column)->text();
+  }
+  QCOMPARE(headings, (QStringList{"Target", "Module", "Type", "Parameter", "Kind", "Before",
+                                  "After", "Note"}));
+  const QString t = run.target;
+  const QString file = QFileInfo(t).fileName();
+  const QString osc = QStringLiteral("Osc \"A\", left");
+  const QList<QStringList> expected = {
+      {t, file, osc, "OscA", "freq coarse", "knob", "none", "Knob 4", ""},
+      {t, file, osc, "OscA", "freq fine", "knob", "none", "Knob 12", ""},
+      {t, file, osc, "OscA", "Pulse width", "knob", "Knob 10", "none", ""},
+      {t, file, osc, "OscA", "freq coarse", "controller", "none", "CC 20", ""},
+      {t, file, osc, "OscA", "freq KBT", "controller", "CC 40", "none", ""},
+  };
+  QCOMPARE(TableRows(table), expected);
+  // The text tab holds the run's whole report, the failure too, in the same words.
+  const QString text = report.ReportText->toPlainText();
+  QCOMPARE(text, QString::fromStdString(run.report.text()));
+  QVERIFY(text.startsWith(t + "\n  " + osc + " (OscA) freq coarse: none -> Knob 4\n"));
+  QVERIFY(text.contains("File is not a valid Nord Modular 3.0 patch: "));
+}
+
+// A click on a heading orders the rows by it, in the words' numeric order, and keeps each
+// row whole; a second click reverses it.
+void WindowReportTest::TableSortsByTheClickedHeading() {
+  Workspace space;
+  const DryRun run(space);
+  quillmere::TReportWindow report(TestPrompts(), nullptr);
+  report.SetReport(run.report);
+  report.show();
+  QTableWidget& table = *report.ChangeTable;
+  QHeaderView& header = *table.horizontalHeader();
+  const auto click = [&](int column) {
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                      QPoint(header.sectionViewportPosition(column) + 4, header.height() / 2));
+  };
+  const int after = 6;
+  const int parameter = 3;
+
+  click(after);
+  QCOMPARE(Column(table, after), (QStringList{"CC 20", "Knob 4", "Knob 12", "none", "none"}));
+  QCOMPARE(Column(table, parameter).mid(0, 3),
+           (QStringList{"freq coarse", "freq coarse", "freq fine"}));
+  click(after);
+  QCOMPARE(Column(table, after), (QStringList{"none", "none", "Knob 12", "Knob 4", "CC 20"}));
+
+  // A new report comes in its own order.
+  report.SetReport(run.report);
+  QCOMPARE(Column(table, parameter),
+           (QStringList{"freq coarse", "freq fine", "Pulse width", "freq coarse", "freq KBT"}));
+}
+
+void WindowReportTest::SaveWritesCsvForACsvName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("csv") << "report.csv";
+  QTest::newRow("CSV in capitals") << "REPORT.CSV";
+}
+
+// The CSV reads back as the table: the target's full path, then the cells in their order.
+void WindowReportTest::SaveWritesCsvForACsvName() {
+  QFETCH(QString, name);
+  Workspace space;
+  const DryRun run(space);
+  quillmere::TReportWindow report(TestPrompts(), nullptr);
+  report.SetReport(run.report);
+  const QString saved = space.Fixture(name, "saved");
+  QVERIFY(QDir().mkpath(QFileInfo(saved).absolutePath()));
+  TestPrompts().QueueSaveFile(saved);
+
+  report.SaveBt->click();
+
+  QVERIFY(TestPrompts().Errors().isEmpty());
+  const QList<QStringList> records = ParseCsv(QString::fromUtf8(ReadBytes(saved)));
+  QVERIFY(!records.isEmpty());
+  QStringList headings;
+  for (const char* heading : quillmere::kChangeColumns) headings << heading;
+  QCOMPARE(records[0], headings);
+  QList<QStringList> table_rows;
+  for (QStringList row : TableRows(*report.ChangeTable)) {
+    row.removeAt(1);  // the file name, which the tooltip's path holds
+    table_rows << row;
+  }
+  QCOMPARE(records.mid(1), table_rows);
+}
+
+void WindowReportTest::ForecastIsTextAndTheTableComesBack() {
+  Workspace space;
+  const DryRun run(space);
+  quillmere::TReportWindow report(TestPrompts(), nullptr);
+  report.SetReport(run.report);
+  const int table_tab = report.Views->indexOf(report.ChangeTable);
+
+  report.ShowForecast(QStringLiteral("Would be rewritten: 1"));
+
+  QVERIFY(!report.Views->isTabVisible(table_tab));
+  QVERIFY(!report.SummaryLabel->isVisible());
+  QCOMPARE(report.Views->currentWidget(), report.ReportText);
+  QCOMPARE(report.ReportText->toPlainText(), QStringLiteral("Would be rewritten: 1"));
+  report.CancelBt->click();
+  QVERIFY(report.Views->isTabVisible(table_tab));
+  QCOMPARE(report.Views->currentWidget(), report.ChangeTable);
+  QCOMPARE(report.ChangeTable->rowCount(), 5);
+  QCOMPARE(report.ReportText->toPlainText(), QString::fromStdString(run.report.text()));
 }
 
 // `chosen`: the file named in the save dialog, below saved/; `kept`: the one in saved/ that
