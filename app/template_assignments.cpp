@@ -5,27 +5,37 @@
 
 #include "file_system.h"
 #include "library_text.h"
+#include "module_set.h"
 #include "patch.h"
+#include "place_words.h"
 
 namespace quillmere {
 namespace {
+
+QString Words(std::uint16_t value, std::string (*words)(int)) {
+  return value == NotSet ? QString() : QString::fromStdString(words(value));
+}
+
+void AddPlace(const QString& path, const Patch& record, const AssignmentPlace& place,
+              std::uint16_t knob, std::uint16_t ctrl, std::vector<TemplateAssignment>& out) {
+  if (knob == NotSet && ctrl == NotSet) return;
+  const PlaceWords words = DescribePlace(place, record);
+  out.push_back({path, true, QString::fromStdString(words.module),
+                 QString::fromStdString(words.type), QString::fromStdString(words.parameter),
+                 Words(knob, KnobWords), Words(ctrl, ControllerWords)});
+}
 
 void AddRecord(const QString& path, const Patch& record, std::vector<TemplateAssignment>& out) {
   for (int i = 0; i < kSections; ++i) {
     for (int j = 0; j < kModules; ++j) {
       for (int p = 0; p < kParameters; ++p) {
-        const std::uint16_t knob = record.KnobMap[i][j][p];
-        const std::uint16_t ctrl = record.CtrlMap[i][j][p];
-        if (knob == NotSet && ctrl == NotSet) continue;
-        out.push_back({path, true, i, j, FromLibraryText(record.ModuleName[i][j]), p, knob, ctrl});
+        AddPlace(path, record, {i, j, p}, record.KnobMap[i][j][p], record.CtrlMap[i][j][p], out);
       }
     }
   }
   for (int s = 0; s < kSection2Slots; ++s) {
-    const std::uint16_t knob = record.KnobSection2[s];
-    const std::uint16_t ctrl = record.CtrlSection2[s];
-    if (knob == NotSet && ctrl == NotSet) continue;
-    out.push_back({path, true, kSection2, kSection2Module, QString(), s, knob, ctrl});
+    AddPlace(path, record, {kSection2, kSection2Module, s}, record.KnobSection2[s],
+             record.CtrlSection2[s], out);
   }
 }
 

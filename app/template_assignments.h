@@ -1,25 +1,23 @@
 // What each template assigns, read with the library as a run reads it: one entry per place
-// that holds a knob, a controller or both.
+// that holds a knob, a controller or both, in a player's words (batch/place_words.h).
 #pragma once
 
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <vector>
 
 namespace quillmere {
 
 struct TemplateAssignment {
   QString template_path;
-  // False for a template that is not a valid patch: it assigns nothing, the rest is unset.
+  // False for a template that is not a valid patch: it assigns nothing, the rest is empty.
   bool valid = true;
-  // Section 0 or 1, or kSection2 for a morph, whose number is `parameter`.
-  int section = 0;
-  int module = 0;
-  QString module_name;
-  int parameter = 0;
-  std::uint16_t knob = 0;  // NotSet when none
-  std::uint16_t ctrl = 0;
+  // "Osc A", or "poly module 24" for a module without a name; empty for a morph.
+  QString module;
+  QString type;        // "OscA"; empty for a morph
+  QString parameter;   // "frequency", or "Morph 1"
+  QString knob;        // "Knob 4", or empty when none
+  QString controller;  // "CC 20", or empty when none
 };
 
 // In the templates' order; within one, the order of the file's blocks: sections 0 and 1 by

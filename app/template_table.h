@@ -18,8 +18,8 @@ class TTemplateTable : public QDialog {
  public:
   explicit TTemplateTable(QWidget* parent);
 
-  // Reads `templates` afresh and shows one row per assignment: template, module,
-  // parameter, knob and controller.
+  // Reads `templates` afresh and shows one row per assignment, in a player's words:
+  // template, module, its type, parameter, knob and controller.
   void ShowTemplates(const QStringList& templates);
 
   QTableWidget* Table;

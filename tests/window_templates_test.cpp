@@ -169,6 +169,7 @@ void WindowTemplatesTest::LongTemplateLineIsCutToFit() {
 
 // table_template.pch holds a knob without a controller in section 0, a knob and a
 // controller on one parameter, a controller alone, and two morphs; template A follows it.
+// Each shows in a player's words, as the run's report names them.
 void WindowTemplatesTest::TableListsEveryAssignment() {
   Workspace space;
   TForm1& form = space.Start();
@@ -185,16 +186,16 @@ void WindowTemplatesTest::TableListsEveryAssignment() {
   for (int column = 0; column < table.columnCount(); ++column) {
     headers << table.horizontalHeaderItem(column)->text();
   }
-  QCOMPARE(headers, (QStringList{"Template", "Module", "Parameter", "Knob", "Controller"}));
+  QCOMPARE(headers, (QStringList{"Template", "Module", "Type", "Parameter", "Knob", "Controller"}));
   const QString t = QDir::toNativeSeparators(table_template);
   const QString ta = QDir::toNativeSeparators(a);
   const QList<QStringList> expected = {
-      {"table_template.pch", "section 0 module 2 \"Env\"", "1", "4", "", t},
-      {"table_template.pch", "section 1 module 1 \"Osc A\"", "0", "3", "20", t},
-      {"table_template.pch", "section 1 module 3 \"Filter\"", "5", "", "21", t},
-      {"table_template.pch", "morph 1", "", "6", "", t},
-      {"table_template.pch", "morph 3", "", "", "64", t},
-      {"template_a.pch", "section 1 module 1 \"Osc A\"", "0", "3", "20", ta},
+      {"table_template.pch", "Env", "OscSlvD", "detune fine", "Knob 5", "", t},
+      {"table_template.pch", "Osc A", "OscA", "freq coarse", "Knob 4", "CC 20", t},
+      {"table_template.pch", "Filter", "OscC", "mute", "", "CC 21", t},
+      {"table_template.pch", "", "", "Morph 2", "Knob 7", "", t},
+      {"table_template.pch", "", "", "Morph 4", "", "CC 64", t},
+      {"template_a.pch", "Osc A", "OscA", "freq coarse", "Knob 4", "CC 20", ta},
   };
   QCOMPARE(table.rowCount(), expected.size());
   for (int row = 0; row < table.rowCount(); ++row) QCOMPARE(Row(table, row), expected[row]);
@@ -225,7 +226,7 @@ void WindowTemplatesTest::TableReadsTheTemplatesAfresh() {
   const QTableWidget& table = *form.TemplateTable->Table;
   QCOMPARE(table.rowCount(), 1);
   QCOMPARE(Row(table, 0), (QStringList{"template_a.pch", "not a valid Nord Modular 3.0 patch", "",
-                                       "", "", QDir::toNativeSeparators(a)}));
+                                       "", "", "", QDir::toNativeSeparators(a)}));
   QVERIFY(TestPrompts().Errors().isEmpty());
 }
 
