@@ -127,6 +127,8 @@ void TForm1::AssignToPatchFiles() {
   plan.options.assign_mode = static_cast<AssignMode>(AssignGroup->ItemIndex());
   plan.options.remove_old = RemoveOld->isChecked();
   plan.options.keep_backups = KeepBackups->isChecked();
+  plan.options.match_rule =
+      MatchByType->isChecked() ? MatchRule::kNamesThenTypes : MatchRule::kNames;
   if (AskBeforeRewriting->isChecked()) {
     ConfirmRewrite(std::move(plan));
   } else {

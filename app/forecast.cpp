@@ -47,9 +47,15 @@ class ForecastTally : public RunObserver {
   void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {
     dropped_ = 0;
   }
+  // A target that a pair by type gives a template's assignments shares that module.
+  void PairedByType(const std::string& /*path*/, const Patch& /*target*/,
+                    const std::vector<TypePair>& /*pairs*/) override {
+    paired_ = true;
+  }
   void Merged(const std::string& /*path*/, const Patch& target,
               std::string_view file_bytes) override {
-    if (!modules_.SharedWith(target)) ++forecast_.sharing_no_module;
+    if (!paired_ && !modules_.SharedWith(target)) ++forecast_.sharing_no_module;
+    paired_ = false;
     ChangeReport report;
     dropped_ = BuildChangeReport(file_bytes, target, &report) ? OwnAssignmentsDropped(report) : 0;
   }
@@ -64,6 +70,7 @@ class ForecastTally : public RunObserver {
   const std::function<void(int, int)>& progress_;
   Forecast& forecast_;
   bool at_targets_ = false;
+  bool paired_ = false;  // the target about to be merged
   int dropped_ = 0;  // the merged target's, until its outcome is known
 };
 

@@ -25,7 +25,7 @@ struct Forecast {
   RunEnd end = RunEnd::kFinished;
   std::vector<std::string> invalid_templates;
   RunCounts counts;
-  // Valid targets with no module of a template's type and name.
+  // Valid targets with no module of a template's type and name, nor one paired by type.
   int sharing_no_module = 0;
   // The targets' own numbers that the rewritten ones would lose, removed or replaced.
   int own_assignments_dropped = 0;

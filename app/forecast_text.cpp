@@ -29,6 +29,10 @@ QString ForecastText(const Forecast& forecast, const RunOptions& options) {
         "assignments.");
   }
   lines << Count("Own assignments that would be dropped: %1", forecast.own_assignments_dropped);
+  lines << (options.match_rule == MatchRule::kNamesThenTypes
+                ? Tr("Modules match by type and name, then by type in order where names "
+                     "differ.")
+                : Tr("Modules match by type and name."));
   lines << (options.keep_backups ? Tr("Backup copies are kept as NAME.pch~.")
                                  : Tr("No backup copies are kept."));
   if (counts.backup_problems > 0) {

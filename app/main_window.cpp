@@ -129,6 +129,8 @@ void TForm1::CreateMenus() {
   AskBeforeRewriting->setCheckable(true);
   AskBeforeRewriting->setChecked(true);
   UndoLastRun1 = Misc->addAction(tr("&Undo Last Run"));
+  MatchByType = Misc->addAction(tr("Match Modules by &Type When Names Differ"));
+  MatchByType->setCheckable(true);
 }
 
 void TForm1::ConnectSignals() {

@@ -77,6 +77,8 @@ class TForm1 : public QMainWindow {
   // Checked unless the user wants the rewrite to start without a question.
   QAction* AskBeforeRewriting;
   QAction* UndoLastRun1;
+  // Unchecked unless the user wants modules whose names differ paired by type.
+  QAction* MatchByType;
   // The chosen templates' file names, below the designed controls; the full paths as tip.
   QLabel* TemplateLine;
   // Folders of the last confirmed template and target selections.

@@ -16,5 +16,7 @@ inline constexpr const char* kRemoveOldValue = "RemoveOldAssignments";
 inline constexpr const char* kKeepBackupsValue = "KeepBackupCopies";
 // Likewise; a store without it means the question is asked.
 inline constexpr const char* kAskBeforeRewritingValue = "AskBeforeRewriting";
+// Likewise; a store without it means modules match by type and name only.
+inline constexpr const char* kMatchByTypeValue = "MatchModulesByType";
 
 }  // namespace quillmere

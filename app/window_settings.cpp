@@ -53,6 +53,9 @@ void TForm1::ReadSettings() {
       if (store.HasValue(Name(kAskBeforeRewritingValue))) {
         AskBeforeRewriting->setChecked(store.ReadInteger(Name(kAskBeforeRewritingValue)) != 0);
       }
+      if (store.HasValue(Name(kMatchByTypeValue))) {
+        MatchByType->setChecked(store.ReadInteger(Name(kMatchByTypeValue)) != 0);
+      }
     }
   } catch (const SettingsError& error) {
     ShowErrorBox(prompts_, error);
@@ -79,6 +82,7 @@ void TForm1::WriteSettings() {
           store.WriteInteger(Name(kKeepBackupsValue), KeepBackups->isChecked() ? 1 : 0);
           store.WriteInteger(Name(kAskBeforeRewritingValue),
                              AskBeforeRewriting->isChecked() ? 1 : 0);
+          store.WriteInteger(Name(kMatchByTypeValue), MatchByType->isChecked() ? 1 : 0);
         }
       }
     }

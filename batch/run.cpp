@@ -86,7 +86,8 @@ void MergeTarget(const std::vector<PreparedTemplate>& templates, const RunOption
   record.ReadPatchText(bytes, !options.remove_old || !TransfersCtrl(mode),
                        !options.remove_old || !TransfersKnobs(mode));
   for (const PreparedTemplate& source : templates) {
-    record.AssignFrom(source, TransfersCtrl(mode), TransfersKnobs(mode));
+    record.AssignFrom(source, TransfersCtrl(mode), TransfersKnobs(mode), options.match_rule,
+                      &target->pairs);
   }
   std::string new_bytes;
   if (!record.RewriteText(bytes, &new_bytes)) {

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "history.h"
+#include "patch.h"
 
 namespace quillmere {
 
 class FileSystem;
 class Patch;
 struct BackupPlan;
+struct TypePair;
 
 // Which assignments a run transfers. The values are the window's radio-group indices and
 // the stored setting; kNone is a group with nothing selected, which transfers both.
@@ -46,6 +48,10 @@ class RunObserver {
   // A target whose rewrite failed (or, in a run that writes nothing, would fail); the file
   // is as it was. `reason` says why in a few words.
   virtual void WriteError(const std::string& path, const std::string& reason) = 0;
+  // In a run that pairs modules by type, just before Merged: each pair a template made in
+  // the target, in the order of the templates; never called with none.
+  virtual void PairedByType(const std::string& /*path*/, const Patch& /*target*/,
+                            const std::vector<TypePair>& /*pairs*/) {}
   // A target's record after every template was applied, with the bytes it was read from,
   // just before it is (or, in a run that writes nothing, would be) written.
   virtual void Merged(const std::string& /*path*/, const Patch& /*target*/,
@@ -63,6 +69,8 @@ struct RunOptions {
   AssignMode assign_mode = AssignMode::kControllers;
   // Drops the targets' own assignments of the transferred kinds before the templates apply.
   bool remove_old = true;
+  // Which template modules give a target module their assignments (patch.h).
+  MatchRule match_rule = MatchRule::kNames;
   // False: every step but the rewrite, so a caller can show what a run would change.
   bool write_targets = true;
   // Keeps each rewritten target's previous content beside it as NAME~, unless an earlier

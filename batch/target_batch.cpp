@@ -86,7 +86,10 @@ void TargetBatch::Finish() {
 
 void TargetBatch::Report(PendingTarget& target, const std::string& failure, std::size_t kept) {
   observer_.Progress(target.done, total_);
-  if (target.record != nullptr) observer_.Merged(target.path, *target.record, target.read.bytes);
+  if (target.record != nullptr) {
+    if (!target.pairs.empty()) observer_.PairedByType(target.path, *target.record, target.pairs);
+    observer_.Merged(target.path, *target.record, target.read.bytes);
+  }
   switch (target.state) {
     case PendingTarget::State::kNotValid:
       observer_.ReadError(target.path, target.reason);

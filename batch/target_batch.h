@@ -14,6 +14,7 @@
 #include "backup.h"
 #include "file_system.h"
 #include "patch.h"
+#include "prepared_template.h"
 
 namespace quillmere {
 
@@ -30,6 +31,7 @@ struct PendingTarget {
   int done = 0;  // its progress step
   ReadTarget read;
   std::unique_ptr<Patch> record;  // the merged record; null for a file that is not valid
+  std::vector<TypePair> pairs;    // made by type, in a run that pairs so
   State state = State::kNotValid;
   std::string reason;
   TemporaryFile temporary;  // the new content, for kWritten

@@ -14,6 +14,9 @@
 namespace quillmere {
 namespace {
 
+constexpr const char* kMatchNames = "names";
+constexpr const char* kMatchTypes = "types";
+
 std::vector<std::string> ModeNames() {
   std::vector<std::string> names;
   for (const AssignModeName& entry : kAssignModeNames) names.emplace_back(entry.name);
@@ -45,6 +48,11 @@ class AssignCommand : public Command {
     app.add_option("--mode", mode_, "Which assignments to copy")
         ->check(CLI::IsMember(ModeNames()))
         ->capture_default_str();
+    app.add_option("--match", match_,
+                   "How template modules find target modules: by type and name, or then by "
+                   "type in order where names differ")
+        ->check(CLI::IsMember({kMatchNames, kMatchTypes}))
+        ->capture_default_str();
     app.add_flag("--keep-old", keep_old_,
                  "Keep the targets' own assignments of the copied kinds (templates still win)");
     app.add_flag("--dry-run", dry_run_,
@@ -70,6 +78,7 @@ class AssignCommand : public Command {
     RunOptions options;
     options.assign_mode = ModeNamed(mode_);
     options.remove_old = !keep_old_;
+    options.match_rule = match_ == kMatchTypes ? MatchRule::kNamesThenTypes : MatchRule::kNames;
     options.write_targets = !dry_run_;
     options.keep_backups = backup_;
     if (!no_history_ && !dry_run_) {
@@ -93,6 +102,7 @@ class AssignCommand : public Command {
  private:
   std::vector<std::string> templates_;
   std::string mode_ = NameOf(RunOptions().assign_mode);
+  std::string match_ = kMatchNames;
   bool keep_old_ = false;
   bool dry_run_ = false;
   bool verbose_ = false;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "child_process.h"
 #include "error_log.h"
+#include "patch.h"
 #include "run.h"
 #include "scratch_folder.h"
 #include "version.h"
@@ -208,29 +210,51 @@ TEST(CliTest, WritesTheGoldenFileOfEachMode) {
 TEST(CliTest, WritesTheRunsFilesForRealPatches) {
   const std::filesystem::path corpus = QUILLMERE_REAL_CORPUS;
   if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no folder " << corpus;
-  ScratchFolder folder;
-  std::vector<std::string> by_cli;
-  std::vector<std::string> by_run;
+  const struct {
+    const char* match;
+    MatchRule rule;
+  } kRules[] = {{"names", MatchRule::kNames}, {"types", MatchRule::kNamesThenTypes}};
+  std::vector<std::filesystem::path> patches;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-    if (entry.path().extension() != ".pch") continue;
-    const std::string name = entry.path().filename().string();
-    by_cli.push_back(folder.File("cli " + name));
-    by_run.push_back(folder.File("run " + name));
-    WriteBytes(by_cli.back(), ReadBytes(entry.path().string()));
-    WriteBytes(by_run.back(), ReadBytes(entry.path().string()));
+    if (entry.path().extension() == ".pch") patches.push_back(entry.path());
   }
-  ASSERT_GE(by_cli.size(), 2u);
-  // The first two patches are the templates, and every patch is a target.
-  const CliResult result = RunCli(Joined<std::string>(
-      {"assign", "--mode", "both", "-t", by_cli[0], "-t", by_cli[1], "--"}, by_cli));
-  EXPECT_LE(result.status, 1) << result.err;
-  RunOptions options;
-  options.assign_mode = AssignMode::kBoth;
-  ErrorLog observer;
-  RunAssignment({by_run[0], by_run[1]}, by_run, options, observer);
-  for (std::size_t i = 0; i < by_cli.size(); ++i) {
-    EXPECT_EQ(ReadBytes(by_run[i]), ReadBytes(by_cli[i])) << by_cli[i];
+  std::sort(patches.begin(), patches.end());
+  std::vector<std::string> by_rule[2];
+  for (std::size_t r = 0; r < 2; ++r) {
+    SCOPED_TRACE(kRules[r].match);
+    ScratchFolder folder;
+    std::vector<std::string> by_cli;
+    std::vector<std::string> by_run;
+    std::vector<std::size_t> templates;  // the first two valid patches
+    for (const std::filesystem::path& patch : patches) {
+      const std::string name = patch.filename().string();
+      if (templates.size() < 2 && IsValidPatch(patch.string())) templates.push_back(by_cli.size());
+      by_cli.push_back(folder.File("cli " + name));
+      by_run.push_back(folder.File("run " + name));
+      WriteBytes(by_cli.back(), ReadBytes(patch.string()));
+      WriteBytes(by_run.back(), ReadBytes(patch.string()));
+    }
+    ASSERT_EQ(2u, templates.size());
+    // Every patch is a target.
+    const CliResult result = RunCli(Joined<std::string>(
+        {"assign", "--mode", "both", "--match", kRules[r].match, "-t", by_cli[templates[0]], "-t",
+         by_cli[templates[1]], "--"},
+        by_cli));
+    EXPECT_LE(result.status, 1) << result.err;
+    RunOptions options;
+    options.assign_mode = AssignMode::kBoth;
+    options.match_rule = kRules[r].rule;
+    ErrorLog observer;
+    RunAssignment({by_run[templates[0]], by_run[templates[1]]}, by_run, options, observer);
+    for (std::size_t i = 0; i < by_cli.size(); ++i) {
+      EXPECT_TRUE(ReadBytes(by_run[i]) == ReadBytes(by_cli[i])) << by_cli[i];
+      by_rule[r].push_back(ReadBytes(by_cli[i]));
+    }
   }
+  // The rules differ on real patches, whose names seldom agree.
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < patches.size(); ++i) differing += by_rule[0][i] != by_rule[1][i];
+  EXPECT_GT(differing, 0u);
 }
 
 TEST(CliTest, NamesEachFailingFileAndSumsUp) {

@@ -155,6 +155,8 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
                                << "As&k Before Rewriting";
   QTest::newRow("Misc item 6") << "Misc 6"
                                << "&Undo Last Run";
+  QTest::newRow("Misc item 7") << "Misc 7"
+                               << "Match Modules by &Type When Names Differ";
 }
 
 void WindowControlTest::ControlsCarryTheirTexts() {
@@ -182,11 +184,12 @@ void WindowControlTest::ControlsCarryTheirTexts() {
       {"Misc 4", form.Misc->actions().value(4)->text()},
       {"Misc 5", form.Misc->actions().value(5)->text()},
       {"Misc 6", form.Misc->actions().value(6)->text()},
+      {"Misc 7", form.Misc->actions().value(7)->text()},
   };
   QTEST(texts.value(control), "text");
   // No menu item has a keyboard shortcut; the menus hold nothing else.
   QCOMPARE(form.File1->actions().size(), 3);
-  QCOMPARE(form.Misc->actions().size(), 7);
+  QCOMPARE(form.Misc->actions().size(), 8);
   for (QAction* item : form.File1->actions() + form.Misc->actions()) {
     QVERIFY(item->shortcut().isEmpty());
   }

@@ -167,6 +167,7 @@ class WindowForecastTest : public QObject {
  private slots:
   void ForecastCountsWhatTheRewriteDoes_data();
   void ForecastCountsWhatTheRewriteDoes();
+  void ForecastOfARealLibraryIsWhatTheRewriteDoes_data();
   void ForecastOfARealLibraryIsWhatTheRewriteDoes();
   void AnswerDecidesTheRewrite_data();
   void AnswerDecidesTheRewrite();
@@ -274,8 +275,18 @@ void WindowForecastTest::ForecastCountsWhatTheRewriteDoes() {
 
 // The real patches, a file that is not one, one without a place for the blocks and, unless
 // root, which writes anything, a read-only one; a real template that most of them share no
-// module with.
+// module with, matching by name alone or by type where names differ.
+void WindowForecastTest::ForecastOfARealLibraryIsWhatTheRewriteDoes_data() {
+  QTest::addColumn<bool>("by_type");
+  QTest::addColumn<QString>("rule");
+  QTest::newRow("by type and name") << false << "Modules match by type and name.";
+  QTest::newRow("then by type")
+      << true << "Modules match by type and name, then by type in order where names differ.";
+}
+
 void WindowForecastTest::ForecastOfARealLibraryIsWhatTheRewriteDoes() {
+  QFETCH(bool, by_type);
+  QFETCH(QString, rule);
   const QDir corpus(QStringLiteral(QUILLMERE_REAL_CORPUS));
   const QStringList real = corpus.entryList({QStringLiteral("*.pch")}, QDir::Files, QDir::Name);
   if (real.size() < 3 || !real.contains(QStringLiteral("aolney_nord-modular-book_Juno6.pch"))) {
@@ -284,6 +295,7 @@ void WindowForecastTest::ForecastOfARealLibraryIsWhatTheRewriteDoes() {
   Workspace space;
   TForm1& form = space.Start();
   form.AssignGroup->SetItemIndex(2);
+  form.MatchByType->setChecked(by_type);
   QStringList targets;
   for (const QString& name : real) {
     targets << space.Fixture(name, QStringLiteral("patches"));
@@ -323,6 +335,7 @@ void WindowForecastTest::ForecastOfARealLibraryIsWhatTheRewriteDoes() {
   const int sharing_none = CountIn(text, "Share no module with any template");
   QVERIFY(sharing_none > 0 && sharing_none < done.rewritten + done.unchanged);
   QVERIFY(text.contains(kSentence));
+  QVERIFY(text.contains('\n' + rule + '\n'));
 }
 
 void WindowForecastTest::AnswerDecidesTheRewrite_data() {

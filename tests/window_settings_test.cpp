@@ -40,10 +40,11 @@ QStringList StoredRecent(const QString& settings_file) {
 }
 
 QStringList Recent(const QString& template_path, const QString& patch_path, int mode,
-                   int remove_old, int keep_backups = 0, int ask = 1) {
+                   int remove_old, int keep_backups = 0, int ask = 1, int by_type = 0) {
   return {QStringLiteral("AskBeforeRewriting=%1").arg(ask),
           QStringLiteral("AssignMode=%1").arg(mode),
           QStringLiteral("KeepBackupCopies=%1").arg(keep_backups),
+          QStringLiteral("MatchModulesByType=%1").arg(by_type),
           "PatchPath=" + patch_path,
           QStringLiteral("RemoveOldAssignments=%1").arg(remove_old),
           "TemplatePath=" + template_path};
@@ -59,6 +60,7 @@ void ExpectDesignedDefaults(const TForm1& form) {
   QVERIFY(!form.RemoveRegInfo->isChecked());
   QVERIFY(!form.KeepBackups->isChecked());
   QVERIFY(form.AskBeforeRewriting->isChecked());
+  QVERIFY(!form.MatchByType->isChecked());
 }
 
 // Settings that give every value but KeepBackupCopies, padded with a comment to `size` bytes.
@@ -201,6 +203,7 @@ void WindowSettingsTest::EverySettingSurvivesARestart() {
   first.RemoveOld->click();
   first.KeepBackups->trigger();
   first.AskBeforeRewriting->trigger();
+  first.MatchByType->trigger();
 
   for (int start = 0; start < 2; ++start) {  // every exit writes them again
     TForm1& form = space.Restart();
@@ -212,10 +215,11 @@ void WindowSettingsTest::EverySettingSurvivesARestart() {
     QVERIFY(!form.RemoveOld->isChecked());
     QVERIFY(form.KeepBackups->isChecked());
     QVERIFY(!form.AskBeforeRewriting->isChecked());
+    QVERIFY(form.MatchByType->isChecked());
     QVERIFY(TestPrompts().calls.isEmpty());
   }
   QVERIFY(space.Close());
-  QCOMPARE(StoredRecent(space.SettingsFile()), Recent(template_dir, patch_dir, 1, 0, 1, 0));
+  QCOMPARE(StoredRecent(space.SettingsFile()), Recent(template_dir, patch_dir, 1, 0, 1, 0, 1));
 }
 
 void WindowSettingsTest::RemoveRegInfoRemovesTheKey_data() {
@@ -288,6 +292,7 @@ void WindowSettingsTest::StoredValuesAreTakenInRange() {
   QTEST(form.RemoveOld->isChecked(), "checked");
   QVERIFY(!form.KeepBackups->isChecked());  // a store from before the item: backups off
   QVERIFY(form.AskBeforeRewriting->isChecked());  // and the question asked
+  QVERIFY(!form.MatchByType->isChecked());        // and names alone match
   QVERIFY(space.Close());
   QFETCH(int, written_mode);
   QFETCH(int, written_remove_old);
@@ -338,6 +343,12 @@ void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired_data() {
              "KeepBackupCopies=1\nAskBeforeRewriting=no\n")
       << "Invalid data type for 'AskBeforeRewriting'."
       << "/t" << 1;
+  QTest::newRow("MatchModulesByType not a number")
+      << QByteArray(
+             "TemplatePath=/t\nPatchPath=/p\nAssignMode=1\nRemoveOldAssignments=1\n"
+             "KeepBackupCopies=1\nAskBeforeRewriting=1\nMatchModulesByType=yes\n")
+      << "Invalid data type for 'MatchModulesByType'."
+      << "/t" << 1;
   QTest::newRow("TemplatePath a list")
       << QByteArray("TemplatePath=/a, /b\nPatchPath=/p\nAssignMode=1\nRemoveOldAssignments=0\n")
       << "Invalid data type for 'TemplatePath'."
@@ -364,7 +375,7 @@ void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired() {
   TForm1& repaired = space.Restart();
   QVERIFY(TestPrompts().calls.isEmpty());
   QCOMPARE(repaired.TemplateDir, template_dir);
-  QCOMPARE(StoredRecent(space.SettingsFile()).size(), 6);
+  QCOMPARE(StoredRecent(space.SettingsFile()).size(), 7);
 }
 
 void WindowSettingsTest::ExitMenuStoresLikeClosing() {
@@ -524,7 +535,8 @@ void WindowSettingsTest::RegistryHoldsItsValues() {
   QCOMPARE(
       QueryRegistry(kUserRecent).values,
       (QStringList{"AskBeforeRewriting REG_DWORD 0x1", "AssignMode REG_DWORD 0x2",
-                   "KeepBackupCopies REG_DWORD 0x0", "PatchPath REG_SZ " + patch_dir,
+                   "KeepBackupCopies REG_DWORD 0x0", "MatchModulesByType REG_DWORD 0x0",
+                   "PatchPath REG_SZ " + patch_dir,
                    "RemoveOldAssignments REG_DWORD 0x0", "TemplatePath REG_SZ " + template_dir}));
   const RegQuery program_key = QueryRegistry(kUserKey);
   QVERIFY(program_key.found);
@@ -544,7 +556,7 @@ void WindowSettingsTest::RegistryKeyIsRemovedOnExit() {
   const UserKeyLease lease;
   if (!lease.free()) QSKIP("The program's registry key holds someone's settings");
   QVERIFY(RunOnUserKey().isEmpty());
-  QCOMPARE(QueryRegistry(kUserRecent).values.size(), 6);
+  QCOMPARE(QueryRegistry(kUserRecent).values.size(), 7);
 
   QVERIFY(RunOnUserKey([](TForm1& form) { form.RemoveRegInfo->trigger(); }).isEmpty());
 
