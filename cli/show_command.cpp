@@ -82,6 +82,7 @@ class ShowCommand : public Command {
                    "table for people, tsv for scripts, json for programs (one array of files)")
         ->check(CLI::IsMember({"table", "tsv", "json"}))
         ->capture_default_str();
+    app.add_flag("--json", json_, "The same as --format json")->excludes("--format");
     AddRecursiveFlag(app, recursive_);
     AddFileOption(app, "FILE", "Patch files to show, or folders with -r: at least one");
   }
@@ -90,7 +91,7 @@ class ShowCommand : public Command {
     const ExpandedFiles expanded = ExpandFolders(Files(), recursive_, {});
     ReportProblems(expanded.problems);
     bool any_failed = false;
-    const std::unique_ptr<Listing> listing = MakeListing(format_);
+    const std::unique_ptr<Listing> listing = MakeListing(json_ ? "json" : format_);
     FileSystem& file_system = SystemFileSystem();
     std::string bytes;
     for (const std::string& path : expanded.files) {
@@ -116,6 +117,7 @@ class ShowCommand : public Command {
 
  private:
   std::string format_ = "table";
+  bool json_ = false;
   bool recursive_ = false;
 };
 

@@ -273,6 +273,10 @@ TEST(CliShowTest, NamesComeBackWhateverBytesTheyHold) {
 
   const CliResult json = RunCli({"show", "--format", "json", path});
   EXPECT_EQ(0, json.status) << json.err;
+  const CliResult flag = RunCli({"show", "--json", path});
+  EXPECT_EQ(0, flag.status) << flag.err;
+  EXPECT_EQ(json.out, flag.out);
+  EXPECT_EQ(2, RunCli({"show", "--json", "--format", "tsv", path}).status);
   const Json files = Json::parse(json.out);
   ASSERT_EQ(1u, files.size());
   const Json& shown = files[0]["modules"];
