@@ -200,7 +200,7 @@ void TForm1::Rewrite(const RunPlan& plan) {
   WindowRunObserver observer(*this);
   RunReport report(observer, options);
   RunAssignment(plan.templates, plan.targets, options, report);
-  ReportWindow->SetReport(QString::fromUtf8(report.text().c_str()));
+  ReportWindow->SetReport(report);
 }
 
 void TForm1::ShowReadError(const QString& file) {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "progress_bar.h"
+#include "run_summary.h"
 #include "stop_signals.h"
 
 namespace quillmere {
@@ -19,15 +20,7 @@ bool ConsoleObserver::ShouldStop() { return StopSignal() != 0 || output_failed()
 
 bool ConsoleObserver::output_failed() const { return out_.fail() || err_.fail(); }
 
-std::string ConsoleObserver::SummaryLine() const {
-  const RunCounts& counted = counts();
-  const std::string numbers = std::to_string(counted.rewritten) +
-                              ", unchanged: " + std::to_string(counted.unchanged) +
-                              ", not valid patches: " + std::to_string(counted.not_valid) +
-                              ", could not be written: " + std::to_string(counted.not_written);
-  if (dry_run()) return "Dry run, no file changed. Targets that would be rewritten: " + numbers;
-  return "Targets rewritten: " + numbers;
-}
+std::string ConsoleObserver::SummaryLine() const { return RunSummaryLine(counts(), dry_run()); }
 
 void ConsoleObserver::Add(const ReportPiece& piece) {
   bar_.Clear();

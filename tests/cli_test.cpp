@@ -405,23 +405,21 @@ TEST(CliTest, DryRunNamesChangesAndDroppedDuplicates) {
   } kCases[] = {
       {"template numbers over the target's own",
        {"--mode", "both", "--keep-old", "-t", "template_a.pch"},
-       {"  knob       section 0 module 3 \"Pitch Env\" parameter 2: none -> 3",
-        "  knob       section 1 module 4 \"Vibrato\" parameter 0: 1 -> none",
-        "  controller section 1 module 2 \"Filter\" parameter 0: none -> 74",
-        "  controller section-2 slot 0: none -> 7",
-        "  duplicate knob 1 left out at section 1 module 4 \"Vibrato\" parameter 0: already "
-        "used at section 1 module 2 \"Filter\" parameter 0",
-        "  duplicate controller 74 left out at section 1 module 4 \"Vibrato\" parameter 0: "
-        "already used at section 1 module 2 \"Filter\" parameter 0"}},
+       {"  Pitch Env (Mod-Env) sustain: none -> Knob 4",
+        "  Vibrato (LFOA) rate: Knob 2 -> none",
+        "  Filter (FilterF) frequency: none -> CC 74",
+        "  Morph 1: none -> CC 7",
+        "  duplicate Knob 2 left out at Vibrato (LFOA) rate: already used at Filter (FilterF) "
+        "frequency",
+        "  duplicate CC 74 left out at Vibrato (LFOA) rate: already used at Filter (FilterF) "
+        "frequency"}},
       {"the later template wins",
        {"-t", "template_a.pch", "-t", "template_b.pch"},
-       {"  controller section 1 module 2 \"Filter\" parameter 0: none -> 75",
-        "  controller section 1 module 4 \"Vibrato\" parameter 0: 74 -> none"}},
+       {"  Filter (FilterF) frequency: none -> CC 75", "  Vibrato (LFOA) rate: CC 74 -> none"}},
       {"a kind whose block goes away",
        {"--mode", "both", "-t", "no_anchor.pch"},  // a template that matches no module
-       {"  knob       section 1 module 4 \"Vibrato\" parameter 1: 5 -> none",
-        "  controller section 1 module 4 \"Vibrato\" parameter 1: 30 -> none",
-        "  controller section-2 slot 3: 99 -> none"}},
+       {"  Vibrato (LFOA) range: Knob 6 -> none", "  Vibrato (LFOA) range: CC 30 -> none",
+        "  Morph 4: CC 99 -> none"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
