@@ -2,6 +2,7 @@
 // its two blocks and the whole rewrite, without any file.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +31,23 @@ std::string LargestRealPatch() {
   }
   if (largest.empty()) return {};
   return ReadBytes(largest.string());
+}
+
+// Every real patch that is a valid one but the largest, by name.
+std::vector<std::string> OtherRealPatches() {
+  std::error_code error;
+  const std::string largest = LargestRealPatch();
+  std::vector<std::filesystem::path> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(QUILLMERE_REAL_CORPUS, error)) {
+    if (entry.path().extension() == ".pch") paths.push_back(entry.path());
+  }
+  std::sort(paths.begin(), paths.end());
+  std::vector<std::string> patches;
+  for (const auto& path : paths) {
+    std::string bytes = ReadBytes(path.string());
+    if (bytes != largest && IsValidPatchText(bytes)) patches.push_back(std::move(bytes));
+  }
+  return patches;
 }
 
 std::unique_ptr<Patch> ReadAll(const std::string& bytes) {
@@ -109,18 +127,27 @@ BENCHMARK(BM_RewriteText);
 
 // One target as the run treats it, on the largest real patch with 8 templates that are
 // copies of it, so every module matches; mode both, old assignments kept (every map read).
-// BM_ReadRealPatch is the reading done with the separate check and readers instead.
+// BM_ReadRealPatch is the reading done with the separate check and readers instead. With
+// other templates: the other real patches in turn, whose names mostly differ, by `rule`.
 class RealTarget {
  public:
   static constexpr int kTemplates = 8;
 
-  RealTarget() : bytes_(LargestRealPatch()) {
+  explicit RealTarget(bool other_templates = false, MatchRule rule = MatchRule::kNames)
+      : bytes_(LargestRealPatch()), rule_(rule) {
     const auto record = ReadAll(bytes_);
-    templates_.assign(kTemplates, PreparedTemplate(*record));
+    if (!other_templates) {
+      templates_.assign(kTemplates, PreparedTemplate(*record));
+      return;
+    }
+    const std::vector<std::string> others = OtherRealPatches();
+    for (std::size_t i = 0; !others.empty() && i < kTemplates; ++i) {
+      templates_.emplace_back(*ReadAll(others[i % others.size()]));
+    }
   }
   bool missing(benchmark::State& state) const {
-    if (bytes_.empty()) state.SkipWithError("no real corpus here");
-    return bytes_.empty();
+    if (bytes_.empty() || templates_.empty()) state.SkipWithError("no real corpus here");
+    return bytes_.empty() || templates_.empty();
   }
 
   const std::string& bytes() const { return bytes_; }
@@ -131,16 +158,18 @@ class RealTarget {
     return record;
   }
   void Assign(Patch& target) const {
-    for (const auto& source : templates_) target.AssignFrom(source, 1, 1);
+    for (const auto& source : templates_) target.AssignFrom(source, 1, 1, rule_);
   }
 
  private:
   std::string bytes_;
+  MatchRule rule_;
   std::vector<PreparedTemplate> templates_;
 };
 
-void BM_RealTarget(benchmark::State& state) {
-  const RealTarget real;
+// The copies as templates by either rule, and the other real patches by either rule.
+void RealTargetWhole(benchmark::State& state, bool other_templates, MatchRule rule) {
+  const RealTarget real(other_templates, rule);
   if (real.missing(state)) return;
   std::string rewritten;
   for (auto _ : state) {
@@ -150,7 +179,13 @@ void BM_RealTarget(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_RealTarget);
+BENCHMARK_CAPTURE(RealTargetWhole, copies, false, MatchRule::kNames)->Name("BM_RealTarget");
+BENCHMARK_CAPTURE(RealTargetWhole, copies_by_type, false, MatchRule::kNamesThenTypes)
+    ->Name("BM_RealTarget/by_type");
+BENCHMARK_CAPTURE(RealTargetWhole, others, true, MatchRule::kNames)
+    ->Name("BM_RealTargetOtherTemplates");
+BENCHMARK_CAPTURE(RealTargetWhole, others_by_type, true, MatchRule::kNamesThenTypes)
+    ->Name("BM_RealTargetOtherTemplates/by_type");
 
 // Its parts: the check and the reading, the 8 transfers, the rewrite.
 void BM_RealTargetRead(benchmark::State& state) {

@@ -53,39 +53,52 @@ PreparedTemplate::PreparedTemplate(const Patch& source) {
   }
   for (Slot& slot : slots_) {
     if (slot.assigned >= 0) slot.assigned = place[static_cast<std::size_t>(slot.assigned)];
+    slot_type_filter_[FilterWord(slot.type)] |= FilterBit(slot.type);
   }
-  std::stable_sort(slots_.begin(), slots_.end(),
-                   [](const Slot& a, const Slot& b) { return a.type < b.type; });
-  slots_by_name_.resize(slots_.size());
-  for (std::size_t i = 0; i < slots_.size(); ++i) slots_by_name_[i] = i;
-  std::sort(slots_by_name_.begin(), slots_by_name_.end(), [this](std::size_t a, std::size_t b) {
+  for (std::size_t i = 0; i < slots_.size(); ++i) by_type_.push_back(static_cast<std::uint16_t>(i));
+  std::stable_sort(by_type_.begin(), by_type_.end(), [this](std::uint16_t a, std::uint16_t b) {
+    return slots_[a].type < slots_[b].type;
+  });
+  by_name_ = by_type_;
+  std::stable_sort(by_name_.begin(), by_name_.end(), [this](std::uint16_t a, std::uint16_t b) {
     return slots_[a].type != slots_[b].type ? slots_[a].type < slots_[b].type
                                             : slots_[a].name < slots_[b].name;
   });
+  for (std::size_t i = 0; i < by_type_.size(); ++i) {
+    const std::uint16_t type = slots_[by_type_[i]].type;
+    if (types_.empty() || types_.back() != type) {
+      types_.push_back(type);
+      type_starts_.push_back(i);
+    }
+  }
+  type_starts_.push_back(by_type_.size());
   std::copy(std::begin(source.CtrlSection2), std::end(source.CtrlSection2), ctrl_section2_);
   std::copy(std::begin(source.KnobSection2), std::end(source.KnobSection2), knob_section2_);
 }
 
-PreparedTemplate::Slots PreparedTemplate::OfType(std::uint16_t type) const {
-  const Slot* const begin = slots_.data();
-  const Slot* const end = begin + slots_.size();
-  const Slot* first =
-      std::lower_bound(begin, end, type, [](const Slot& slot, std::uint16_t key) {
-        return slot.type < key;
-      });
-  const Slot* last = first;
-  while (last != end && last->type == type) ++last;
+PreparedTemplate::SlotNumbers PreparedTemplate::Named(std::uint16_t type,
+                                                    std::string_view name) const {
+  if ((slot_type_filter_[FilterWord(type)] & FilterBit(type)) == 0) return {nullptr, nullptr};
+  const std::uint16_t* const begin = by_name_.data();
+  const std::uint16_t* const end = begin + by_name_.size();
+  const auto before = [&](std::uint16_t number) {
+    const Slot& slot = slots_[number];
+    return slot.type != type ? slot.type < type : std::string_view(slot.name) < name;
+  };
+  const std::uint16_t* first = std::partition_point(begin, end, before);
+  const std::uint16_t* last = first;
+  while (last != end && slots_[*last].type == type && slots_[*last].name == name) ++last;
   return {first, last};
 }
 
-bool PreparedTemplate::HasModule(std::uint16_t type, std::string_view name) const {
-  const auto found = std::lower_bound(
-      slots_by_name_.begin(), slots_by_name_.end(), name, [&](std::size_t i, std::string_view key) {
-        const Slot& slot = slots_[i];
-        return slot.type != type ? slot.type < type : std::string_view(slot.name) < key;
-      });
-  return found != slots_by_name_.end() && slots_[*found].type == type &&
-         slots_[*found].name == name;
+int PreparedTemplate::TypeNumber(std::uint16_t type) const {
+  const auto found = std::lower_bound(types_.begin(), types_.end(), type);
+  return found != types_.end() && *found == type ? static_cast<int>(found - types_.begin()) : -1;
+}
+
+PreparedTemplate::SlotNumbers PreparedTemplate::OfType(int number) const {
+  const auto k = static_cast<std::size_t>(number);
+  return {by_type_.data() + type_starts_[k], by_type_.data() + type_starts_[k + 1]};
 }
 
 PreparedTemplate::Modules PreparedTemplate::Find(std::uint16_t type, std::string_view name) const {

@@ -51,7 +51,8 @@ class PreparedTemplate {
   }
 
   // Every module of the template, with an assignment or not, as the pairing by type takes
-  // them: `assigned` is its index among the modules with an assignment, or -1.
+  // them, numbered in the record's order: `assigned` is its index among the modules with an
+  // assignment, or -1.
   struct Slot {
     std::uint16_t type;
     std::string name;
@@ -59,18 +60,24 @@ class PreparedTemplate {
     int index;
     int assigned;
   };
-  struct Slots {
-    const Slot* first;
-    const Slot* last;
-    const Slot* begin() const { return first; }
-    const Slot* end() const { return last; }
-    bool empty() const { return first == last; }
+  // Slot numbers, in a stated order.
+  struct SlotNumbers {
+    const std::uint16_t* first;
+    const std::uint16_t* last;
+    const std::uint16_t* begin() const { return first; }
+    const std::uint16_t* end() const { return last; }
+    std::size_t size() const { return static_cast<std::size_t>(last - first); }
   };
 
-  // The template's modules of this type, in the record's order.
-  Slots OfType(std::uint16_t type) const;
-  // True when a module of the template has this type and name.
-  bool HasModule(std::uint16_t type, std::string_view name) const;
+  std::size_t slot_count() const { return slots_.size(); }
+  const Slot& slot(std::size_t number) const { return slots_[number]; }
+  // The slots of exactly this type and name, in the record's order.
+  SlotNumbers Named(std::uint16_t type, std::string_view name) const;
+  // The types the slots have, each once, numbered from 0; -1 for a type no slot has.
+  std::size_t type_count() const { return types_.size(); }
+  int TypeNumber(std::uint16_t type) const;
+  // The slots of the `number`-th type, in the record's order.
+  SlotNumbers OfType(int number) const;
   const Module& assigned(int index) const { return modules_[static_cast<std::size_t>(index)]; }
 
   const std::uint16_t (&ctrl_section2() const)[kSection2Slots] { return ctrl_section2_; }
@@ -86,8 +93,12 @@ class PreparedTemplate {
   std::vector<Module> modules_;  // by type, then name; equal keys in the record's order
   // A bit for each low byte of a type in modules_, so that most misses cost one test.
   std::uint64_t type_filter_[4] = {};
-  std::vector<Slot> slots_;                // by type; equal types in the record's order
-  std::vector<std::size_t> slots_by_name_;  // indices into slots_, by type and then name
+  std::vector<Slot> slots_;                // in the record's order
+  std::vector<std::uint16_t> by_name_;     // slot numbers by type and name, then that order
+  std::vector<std::uint16_t> by_type_;     // slot numbers by type, then that order
+  std::vector<std::uint16_t> types_;       // ascending
+  std::vector<std::size_t> type_starts_;   // where each type begins in by_type_, and the end
+  std::uint64_t slot_type_filter_[4] = {};  // as type_filter_, for every slot
   std::uint16_t ctrl_section2_[kSection2Slots];
   std::uint16_t knob_section2_[kSection2Slots];
 };

@@ -1,7 +1,4 @@
 // The transfer of assignments from a template record into a target record.
-#include <algorithm>
-#include <string_view>
-
 #include "patch.h"
 #include "prepared_template.h"
 
@@ -15,13 +12,6 @@ void CopyIfSet(std::uint16_t from, std::uint16_t& to, std::uint8_t& changed) {
   changed = 1;
 }
 
-// A target module, as the pairing by type orders them.
-struct TargetModule {
-  std::uint16_t type;
-  std::uint8_t section;
-  std::uint8_t index;
-};
-
 void CopyModule(const PreparedTemplate::Module& module, int section, int index, bool ctrl,
                 bool knobs, Patch& record) {
   for (int p = 0; p < kParameters; ++p) {
@@ -31,56 +21,37 @@ void CopyModule(const PreparedTemplate::Module& module, int section, int index, 
 }
 
 // A target module with a name match took its assignments above and is never paired; so is
-// a template module whose name some target module of its type has.
+// a template slot whose name some target module of its type has. The others meet in record
+// order, a cursor per type walking the template's slots of that type.
 void AssignByType(const PreparedTemplate& source, bool ctrl, bool knobs, Patch& record,
                   std::vector<TypePair>* pairs) {
-  TargetModule modules[kSections * kModules];
-  std::size_t count = 0;
+  bool taken[kSections * kModules] = {};
+  bool matched[kSections][kModules] = {};
   for (int i = 0; i < kSections; ++i) {
     for (int j = 0; j < kModules; ++j) {
       const std::uint16_t type = record.ModuleType[i][j];
-      if (type != NotSet) {
-        modules[count++] = {type, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j)};
+      if (type == NotSet) continue;
+      for (const std::uint16_t number : source.Named(type, record.ModuleName[i][j])) {
+        taken[number] = true;
+        matched[i][j] = true;
       }
     }
   }
-  std::stable_sort(modules, modules + count,
-                   [](const TargetModule& a, const TargetModule& b) { return a.type < b.type; });
-  std::string_view names[kSections * kModules];  // of one type, sorted, for the lookups
-  for (std::size_t first = 0; first < count;) {
-    const std::uint16_t type = modules[first].type;
-    std::size_t last = first;
-    while (last < count && modules[last].type == type) ++last;
-    const PreparedTemplate::Slots slots = source.OfType(type);
-    if (!slots.empty()) {
-      const std::size_t size = last - first;
-      for (std::size_t k = 0; k < size; ++k) {
-        names[k] = record.ModuleName[modules[first + k].section][modules[first + k].index];
-      }
-      std::sort(names, names + size);
-      const PreparedTemplate::Slot* slot = slots.begin();
-      const auto next_unmatched_slot = [&] {
-        while (slot != slots.end() && std::binary_search(names, names + size, slot->name)) {
-          ++slot;
-        }
-      };
-      next_unmatched_slot();
-      for (std::size_t k = first; k < last && slot != slots.end(); ++k) {
-        const TargetModule& target = modules[k];
-        if (source.HasModule(type, record.ModuleName[target.section][target.index])) continue;
-        if (slot->assigned >= 0) {
-          CopyModule(source.assigned(slot->assigned), target.section, target.index, ctrl, knobs,
-                     record);
-        }
-        if (pairs != nullptr) {
-          pairs->push_back({target.section, target.index, slot->section, slot->index, type,
-                            slot->name});
-        }
-        ++slot;
-        next_unmatched_slot();
-      }
+  std::size_t cursor[kSections * kModules] = {};
+  for (int i = 0; i < kSections; ++i) {
+    for (int j = 0; j < kModules; ++j) {
+      const std::uint16_t type = record.ModuleType[i][j];
+      if (type == NotSet || matched[i][j]) continue;
+      const int type_number = source.TypeNumber(type);
+      if (type_number < 0) continue;
+      const PreparedTemplate::SlotNumbers slots = source.OfType(type_number);
+      std::size_t& next = cursor[type_number];
+      while (next < slots.size() && taken[slots.first[next]]) ++next;
+      if (next == slots.size()) continue;
+      const PreparedTemplate::Slot& slot = source.slot(slots.first[next++]);
+      if (slot.assigned >= 0) CopyModule(source.assigned(slot.assigned), i, j, ctrl, knobs, record);
+      if (pairs != nullptr) pairs->push_back({i, j, slot.section, slot.index, type, slot.name});
     }
-    first = last;
   }
 }
 
