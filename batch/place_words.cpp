@@ -11,12 +11,15 @@ PlaceWords DescribePlace(const AssignmentPlace& place, const Patch& patch) {
   const std::uint16_t type = patch.ModuleType[place.section][place.module];
   const std::string& name = patch.ModuleName[place.section][place.module];
   PlaceWords words;
-  words.module = name.empty()
-                     ? SectionWords(place.section) + " module " + std::to_string(place.module)
-                     : Printable(name);
+  words.module = ModuleWords(name, place.section, place.module);
   if (type != NotSet) words.type = ModuleTypeName(type);
   words.parameter = ParameterLabel(type, place.parameter);
   return words;
+}
+
+std::string ModuleWords(const std::string& name, int section, int index) {
+  return name.empty() ? SectionWords(section) + " module " + std::to_string(index)
+                      : Printable(name);
 }
 
 std::string PlaceText(const PlaceWords& words) {

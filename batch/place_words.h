@@ -23,6 +23,9 @@ struct PlaceWords {
 
 PlaceWords DescribePlace(const AssignmentPlace& place, const Patch& patch);
 
+// A module as `PlaceWords::module` names it: its name, Printable, or "poly module 24".
+std::string ModuleWords(const std::string& name, int section, int index);
+
 // "VCF (FilterF) frequency", "poly module 24 (FilterF) frequency", "Morph 1".
 std::string PlaceText(const PlaceWords& words);
 

@@ -7,7 +7,9 @@
 #include "change_report_text.h"
 #include "change_rows.h"
 #include "messages.h"
+#include "prepared_template.h"
 #include "printable.h"
+#include "type_pair_text.h"
 
 namespace quillmere {
 namespace {
@@ -67,6 +69,15 @@ void RunReport::WriteError(const std::string& path, const std::string& reason) {
   shown_.WriteError(path, reason);
 }
 
+void RunReport::PairedByType(const std::string& path, const Patch& target,
+                             const std::vector<TypePair>& pairs) {
+  pairs_.clear();
+  if (report_changes_) {
+    for (const TypePair& pair : pairs) pairs_ += TypePairLine(pair, target);
+  }
+  shown_.PairedByType(path, target, pairs);
+}
+
 void RunReport::Merged(const std::string& path, const Patch& target, std::string_view file_bytes) {
   pending_ = {};
   ChangeReport report;
@@ -74,7 +85,9 @@ void RunReport::Merged(const std::string& path, const Patch& target, std::string
     const std::string printable_path = Printable(path);
     pending_.rows = MakeChangeRows(printable_path, report, target);
     pending_.changes = FormatChangeReport(printable_path, pending_.rows);
+    pending_.changes.insert(pending_.changes.find('\n') + 1, pairs_);  // under the path
   }
+  pairs_.clear();
   shown_.Merged(path, target, file_bytes);
 }
 

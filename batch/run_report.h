@@ -67,6 +67,10 @@ class RunReport : public RunObserver {
   void ReadError(const std::string& path, const std::string& reason) override;
   // A real run has made the target's changes before the write failed: they come first.
   void WriteError(const std::string& path, const std::string& reason) override;
+  // Kept for the target's changes, under its path: "  NAME (TYPE) <- template "NAME"
+  // (TYPE), by type", a line for each pair.
+  void PairedByType(const std::string& path, const Patch& target,
+                    const std::vector<TypePair>& pairs) override;
   // Nothing is given yet: the target's outcome decides.
   void Merged(const std::string& path, const Patch& target, std::string_view file_bytes) override;
   // The target's changes, and with backups "  backup kept as PATH~" (or "  backup would be
@@ -106,6 +110,7 @@ class RunReport : public RunObserver {
   const bool report_changes_;
   const bool dry_run_;
   ReportPiece pending_;  // the merged target's changes, until its outcome is known
+  std::string pairs_;    // the lines of the pairs made by type in the target being merged
   RunCounts counts_;
 };
 

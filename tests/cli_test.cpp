@@ -450,6 +450,36 @@ TEST(CliTest, DryRunNamesChangesAndDroppedDuplicates) {
   }
 }
 
+// A module renamed in the target gets the template's by type only with --match types, and
+// the report names the pair under the target, in the dry run and the real one alike.
+TEST(CliTest, ReportNamesEachPairMadeByType) {
+  ScratchFolder folder;
+  const std::string target = folder.File("renamed.pch");
+  std::string bytes = ReadBytes(kData + "target.pch");
+  const std::size_t name = bytes.find("\n2 Filter\n");
+  ASSERT_NE(std::string::npos, name);
+  bytes.replace(name, 10, "\n2 LP\n");
+  for (const char* run : {"--dry-run", "--verbose"}) {
+    SCOPED_TRACE(run);
+    WriteBytes(target, bytes);
+    const CliResult names =
+        RunCli({"assign", run, "--no-history", "-t", kData + "template_a.pch", target});
+    EXPECT_EQ(0, names.status) << names.err;
+    EXPECT_EQ(std::string::npos, names.out.find("by type"));
+    EXPECT_EQ(std::string::npos, names.out.find("LP (FilterF) frequency: none -> CC 74"));
+    WriteBytes(target, bytes);
+    const CliResult types = RunCli({"assign", run, "--no-history", "--match", "types", "-t",
+                                    kData + "template_a.pch", target});
+    EXPECT_EQ(0, types.status) << types.err;
+    const std::vector<std::string> lines = Lines(types.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(Shown(target), lines[0]);
+    EXPECT_EQ("  LP (FilterF) <- template \"Filter\" (FilterF), by type", lines[1]);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  LP (FilterF) frequency: none -> CC 74"),
+              lines.end());
+  }
+}
+
 TEST(CliTest, RejectsAWrongCommandLine) {
   const struct {
     const char* name;
@@ -462,6 +492,7 @@ TEST(CliTest, RejectsAWrongCommandLine) {
       {"no target", {"assign", "-t", "target"}, "TARGET is required"},
       {"templates only", {"assign", "-t", "target", "--"}, "TARGET is required"},
       {"unknown mode", {"assign", "-t", "target", "--mode", "all", "target"}, "--mode"},
+      {"unknown match rule", {"assign", "-t", "target", "--match", "fuzzy", "target"}, "--match"},
       {"unknown option", {"assign", "-t", "target", "--remove-old", "target"}, "--remove-old"},
       {"template without a name", {"assign", "target", "-t"}, "-t"},
       {"nothing to show", {"show"}, "FILE is required"},

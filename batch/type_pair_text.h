@@ -1,0 +1,16 @@
+// A pair of modules made by type, in the report's words:
+// `  Filter1 (FilterE) <- template "VCF" (FilterE), by type`.
+#pragma once
+
+#include <string>
+
+namespace quillmere {
+
+class Patch;
+struct TypePair;
+
+// One line, ending in a line end. A module without a name is named by its section and
+// index ("poly module 3"); names are Printable.
+std::string TypePairLine(const TypePair& pair, const Patch& target);
+
+}  // namespace quillmere
