@@ -16,6 +16,13 @@ bool Before(const PreparedTemplate::Module& module, std::uint16_t type, std::str
   return module.type != type ? module.type < type : std::string_view(module.name) < name;
 }
 
+// FNV-1a over the name, then the type.
+std::size_t KeyHash(std::uint16_t type, std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return (hash ^ type) * 16777619u;
+}
+
 }  // namespace
 
 PreparedTemplate::PreparedTemplate(const Patch& source) {
@@ -72,6 +79,24 @@ PreparedTemplate::PreparedTemplate(const Patch& source) {
     }
   }
   type_starts_.push_back(by_type_.size());
+  for (std::size_t i = 0; i < by_name_.size(); ++i) {
+    const Slot& slot = slots_[by_name_[i]];
+    if (i == 0 || slots_[by_name_[i - 1]].type != slot.type ||
+        slots_[by_name_[i - 1]].name != slot.name) {
+      key_starts_.push_back(i);
+    }
+  }
+  const std::size_t keys = key_starts_.size();
+  key_starts_.push_back(by_name_.size());
+  std::size_t table_size = 16;
+  while (table_size < 2 * keys) table_size *= 2;
+  key_table_.assign(table_size, 0);
+  for (std::size_t key = 0; key < keys; ++key) {
+    const Slot& slot = slots_[by_name_[key_starts_[key]]];
+    std::size_t at = KeyHash(slot.type, slot.name) & (table_size - 1);
+    while (key_table_[at] != 0) at = (at + 1) & (table_size - 1);
+    key_table_[at] = static_cast<std::uint16_t>(key + 1);
+  }
   std::copy(std::begin(source.CtrlSection2), std::end(source.CtrlSection2), ctrl_section2_);
   std::copy(std::begin(source.KnobSection2), std::end(source.KnobSection2), knob_section2_);
 }
@@ -79,16 +104,16 @@ PreparedTemplate::PreparedTemplate(const Patch& source) {
 PreparedTemplate::SlotNumbers PreparedTemplate::Named(std::uint16_t type,
                                                     std::string_view name) const {
   if ((slot_type_filter_[FilterWord(type)] & FilterBit(type)) == 0) return {nullptr, nullptr};
-  const std::uint16_t* const begin = by_name_.data();
-  const std::uint16_t* const end = begin + by_name_.size();
-  const auto before = [&](std::uint16_t number) {
-    const Slot& slot = slots_[number];
-    return slot.type != type ? slot.type < type : std::string_view(slot.name) < name;
-  };
-  const std::uint16_t* first = std::partition_point(begin, end, before);
-  const std::uint16_t* last = first;
-  while (last != end && slots_[*last].type == type && slots_[*last].name == name) ++last;
-  return {first, last};
+  const std::size_t mask = key_table_.size() - 1;
+  for (std::size_t place = KeyHash(type, name) & mask; key_table_[place] != 0;
+       place = (place + 1) & mask) {
+    const std::size_t key = key_table_[place] - 1u;
+    const Slot& slot = slots_[by_name_[key_starts_[key]]];
+    if (slot.type == type && slot.name == name) {
+      return {by_name_.data() + key_starts_[key], by_name_.data() + key_starts_[key + 1]};
+    }
+  }
+  return {nullptr, nullptr};
 }
 
 int PreparedTemplate::TypeNumber(std::uint16_t type) const {

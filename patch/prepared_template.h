@@ -99,6 +99,10 @@ class PreparedTemplate {
   std::vector<std::uint16_t> types_;       // ascending
   std::vector<std::size_t> type_starts_;   // where each type begins in by_type_, and the end
   std::uint64_t slot_type_filter_[4] = {};  // as type_filter_, for every slot
+  // Each run of equal type and name in by_name_, found by hash: Named is asked once for
+  // every target module and template, so a search through by_name_ would cost the most.
+  std::vector<std::size_t> key_starts_;  // where each run begins in by_name_, and the end
+  std::vector<std::uint16_t> key_table_;  // run number + 1 at its hash's place, 0 for none
   std::uint16_t ctrl_section2_[kSection2Slots];
   std::uint16_t knob_section2_[kSection2Slots];
 };

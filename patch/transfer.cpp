@@ -20,11 +20,12 @@ void CopyModule(const PreparedTemplate::Module& module, int section, int index, 
   }
 }
 
-// A target module with a name match took its assignments above and is never paired; so is
-// a template slot whose name some target module of its type has. The others meet in record
+// First the matches by name, from every slot of the template in its order, which copies
+// what Matching's modules would. A target module so matched is never paired; neither is a
+// template slot whose name some target module of its type has. The others meet in record
 // order, a cursor per type walking the template's slots of that type.
-void AssignByType(const PreparedTemplate& source, bool ctrl, bool knobs, Patch& record,
-                  std::vector<TypePair>* pairs) {
+void AssignNamesThenTypes(const PreparedTemplate& source, bool ctrl, bool knobs, Patch& record,
+                          std::vector<TypePair>* pairs) {
   bool taken[kSections * kModules] = {};
   bool matched[kSections][kModules] = {};
   for (int i = 0; i < kSections; ++i) {
@@ -34,6 +35,8 @@ void AssignByType(const PreparedTemplate& source, bool ctrl, bool knobs, Patch& 
       for (const std::uint16_t number : source.Named(type, record.ModuleName[i][j])) {
         taken[number] = true;
         matched[i][j] = true;
+        const PreparedTemplate::Slot& slot = source.slot(number);
+        if (slot.assigned >= 0) CopyModule(source.assigned(slot.assigned), i, j, ctrl, knobs, record);
       }
     }
   }
@@ -67,16 +70,19 @@ void Patch::AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl,
   const bool knobs = copy_knobs == 1;
   // Each target slot takes only its own matches, so the target loop may stand outside the
   // lookup; the template's modules come in its own loop order, which decides what wins.
-  for (int i = 0; i < kSections; ++i) {
-    for (int j = 0; j < kModules; ++j) {
-      const std::uint16_t type = ModuleType[i][j];
-      if (type == NotSet) continue;  // an empty target slot never matches
-      for (const PreparedTemplate::Module& module : source.Matching(type, ModuleName[i][j])) {
-        CopyModule(module, i, j, ctrl, knobs, *this);
+  if (rule == MatchRule::kNamesThenTypes) {
+    AssignNamesThenTypes(source, ctrl, knobs, *this, pairs);
+  } else {
+    for (int i = 0; i < kSections; ++i) {
+      for (int j = 0; j < kModules; ++j) {
+        const std::uint16_t type = ModuleType[i][j];
+        if (type == NotSet) continue;  // an empty target slot never matches
+        for (const PreparedTemplate::Module& module : source.Matching(type, ModuleName[i][j])) {
+          CopyModule(module, i, j, ctrl, knobs, *this);
+        }
       }
     }
   }
-  if (rule == MatchRule::kNamesThenTypes) AssignByType(source, ctrl, knobs, *this, pairs);
   for (int s = 0; s < kSection2Slots; ++s) {
     if (ctrl) CopyIfSet(source.ctrl_section2()[s], CtrlSection2[s], CtrlChanged);
     if (knobs) CopyIfSet(source.knob_section2()[s], KnobSection2[s], KnobChanged);
