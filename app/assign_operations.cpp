@@ -52,13 +52,6 @@ class WindowRunObserver : public RunObserver {
   TForm1& form_;
 };
 
-std::vector<std::string> LocalPaths(const QStringList& files) {
-  std::vector<std::string> paths;
-  paths.reserve(static_cast<std::size_t>(files.size()));
-  for (const QString& file : files) paths.push_back(ToLibraryText(file));
-  return paths;
-}
-
 // Qt's dialogs leave the current folder alone, so the folder is taken from the files: it
 // becomes `folder` and the dialog's next starting point.
 void TakeFolder(OpenDialog& dialog, QString& folder) {
@@ -95,6 +88,7 @@ void TForm1::SelectTemplateFiles() {
   TakeFolder(OpenTemplate, TemplateDir);
   AssignToPchBt->setEnabled(true);
   AssignToPatchFiles1->setEnabled(true);
+  AssignToPatchFolder1->setEnabled(true);
 }
 
 bool TForm1::SelectTargetFiles() {
@@ -121,9 +115,13 @@ void TForm1::ShowTemplateLine() {
 void TForm1::AssignToPatchFiles() {
   ProgressBar->setValue(0);
   if (!SelectTargetFiles()) return;
+  AssignTo(ToLibraryPaths(OpenPch.files));
+}
+
+void TForm1::AssignTo(std::vector<std::string> targets) {
   RunPlan plan;
-  plan.templates = LocalPaths(OpenTemplate.files);
-  plan.targets = LocalPaths(OpenPch.files);
+  plan.templates = ToLibraryPaths(OpenTemplate.files);
+  plan.targets = std::move(targets);
   plan.options.assign_mode = static_cast<AssignMode>(AssignGroup->ItemIndex());
   plan.options.remove_old = RemoveOld->isChecked();
   plan.options.keep_backups = KeepBackups->isChecked();

@@ -36,6 +36,10 @@ QStringList DialogPrompts::ChooseFiles(const OpenDialog& dialog) {
   }
 }
 
+QString DialogPrompts::ChooseFolder(const QString& title, const QString& initial_dir) {
+  return QFileDialog::getExistingDirectory(nullptr, title, initial_dir);
+}
+
 QString DialogPrompts::ChooseSaveFile(const QString& title, const QString& suggested) {
   // A report saved under a name ending .csv is its table as CSV.
   const QString filter =

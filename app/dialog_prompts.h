@@ -8,6 +8,7 @@ namespace quillmere {
 class DialogPrompts : public Prompts {
  public:
   QStringList ChooseFiles(const OpenDialog& dialog) override;
+  QString ChooseFolder(const QString& title, const QString& initial_dir) override;
   QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
   RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;

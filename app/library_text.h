@@ -4,12 +4,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
+#include <vector>
 
 namespace quillmere {
 
 std::string ToLibraryText(const QString& text);
 // Invalid UTF-8 becomes replacement characters rather than being dropped.
 QString FromLibraryText(const std::string& text);
+// Each of `files` in the libraries' form, in order.
+std::vector<std::string> ToLibraryPaths(const QStringList& files);
 
 }  // namespace quillmere

@@ -113,6 +113,8 @@ void TForm1::CreateMenus() {
   SelectTemplatePatchFiles1 = File1->addAction(tr("Select &Template Patch Files..."));
   AssignToPatchFiles1 = File1->addAction(tr("Assign To &Patch Files..."));
   AssignToPatchFiles1->setEnabled(false);
+  AssignToPatchFolder1 = File1->addAction(tr("Assign To Patch &Folder..."));
+  AssignToPatchFolder1->setEnabled(false);
   Exit1 = File1->addAction(tr("E&xit"));
   Misc = MainMenu1->addMenu(tr("&Misc"));
   About1 = Misc->addAction(tr("&About"));
@@ -139,6 +141,7 @@ void TForm1::ConnectSignals() {
           &TForm1::SelectTemplatePatchFiles1Click);
   connect(AssignToPchBt, &QPushButton::clicked, this, &TForm1::AssignToPchBtClick);
   connect(AssignToPatchFiles1, &QAction::triggered, this, &TForm1::AssignToPatchFiles1Click);
+  connect(AssignToPatchFolder1, &QAction::triggered, this, &TForm1::AssignToPatchFolder1Click);
   connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(LastRunReport1, &QAction::triggered, this, &TForm1::LastRunReport1Click);
@@ -170,6 +173,8 @@ void TForm1::SelectTemplatePatchFiles1Click() { SelectTemplateFiles(); }
 void TForm1::AssignToPchBtClick() { AssignToPatchFiles(); }
 
 void TForm1::AssignToPatchFiles1Click() { AssignToPatchFiles(); }
+
+void TForm1::AssignToPatchFolder1Click() { AssignToPatchFolder(); }
 
 // Leaves through the same exit sequence as the close box.
 void TForm1::Exit1Click() { close(); }

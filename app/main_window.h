@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QString>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "forecast.h"
 #include "prompts.h"
@@ -43,6 +45,10 @@ class TForm1 : public QMainWindow {
   // With AskBeforeRewriting checked, a run without writing comes first and its forecast is
   // confirmed; the rewrite then takes exactly the forecast's files and options.
   void AssignToPatchFiles();
+  // The same on every patch below a folder the user picks, found as quillmere-cli assign -r
+  // finds them, the templates left out. Folders that cannot be read are named in one box
+  // and the rest is taken; a folder with no target below it gets a box, and nothing runs.
+  void AssignToPatchFolder();
   void ShowReadError(const QString& file);
   void ShowWriteError(const QString& file);
   // Puts back the undo history's most recent run not undone, once the user confirms
@@ -58,6 +64,7 @@ class TForm1 : public QMainWindow {
   QMenu* File1;
   QAction* Exit1;
   QAction* AssignToPatchFiles1;
+  QAction* AssignToPatchFolder1;
   QGroupBox* GroupBox2;
   QAction* About1;
   QProgressBar* ProgressBar;
@@ -102,6 +109,8 @@ class TForm1 : public QMainWindow {
   void ReadSettings();
   void WriteSettings();
   void ShowTemplateLine();
+  // Runs the templates on `targets` with the window's options, asking first when it should.
+  void AssignTo(std::vector<std::string> targets);
   // Runs `plan` as it stands, writing, with the boxes and the report of the last run.
   void Rewrite(const RunPlan& plan);
   void ConfirmRewrite(RunPlan plan);
@@ -111,6 +120,7 @@ class TForm1 : public QMainWindow {
   void SelectTemplatePatchFiles1Click();
   void AssignToPchBtClick();
   void AssignToPatchFiles1Click();
+  void AssignToPatchFolder1Click();
   void Exit1Click();
   void About1Click();
   void LastRunReport1Click();

@@ -31,6 +31,10 @@ class Prompts {
   // empty list when the user cancels.
   virtual QStringList ChooseFiles(const OpenDialog& dialog) = 0;
 
+  // Lets the user pick an existing folder, starting in `initial_dir` (empty: where the system
+  // dialog chooses); returns its full path, or an empty string when the user cancels.
+  virtual QString ChooseFolder(const QString& title, const QString& initial_dir) = 0;
+
   // Lets the user name a plain-text file to save to, offering `suggested`; returns its full
   // path, or an empty string when the user cancels.
   virtual QString ChooseSaveFile(const QString& title, const QString& suggested) = 0;

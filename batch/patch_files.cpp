@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace quillmere {
 namespace {
@@ -67,6 +68,23 @@ bool FindFilesBelow(const std::string& folder, std::string_view suffix,
   std::sort(found.begin(), found.end());  // std::string compares its bytes as unsigned
   files->insert(files->end(), found.begin(), found.end());
   return listed;
+}
+
+FolderTargets FindTargetsBelow(const std::string& folder,
+                               const std::vector<std::string>& templates) {
+  FolderTargets targets;
+  std::vector<std::string> below;
+  FindFilesBelow(folder, kPatchSuffix, &below, &targets.unreadable);
+  for (std::string& file : below) {
+    const bool is_template = std::any_of(templates.begin(), templates.end(),
+                                         [&](const std::string& path) { return SameFile(file, path); });
+    if (is_template) {
+      ++targets.templates_left_out;
+    } else {
+      targets.files.push_back(std::move(file));
+    }
+  }
+  return targets;
 }
 
 }  // namespace quillmere

@@ -32,4 +32,14 @@ bool FindFilesBelow(const std::string& folder, std::string_view suffix,
                     std::vector<std::string>* files,
                     std::vector<UnreadableFolder>* unreadable = nullptr);
 
+// The targets a run takes from a folder of patches: the patch files below it, less those
+// that are one of `templates`, which are read by the run and so never rewritten as targets.
+struct FolderTargets {
+  std::vector<std::string> files;  // in FindFilesBelow's order
+  int templates_left_out = 0;
+  std::vector<UnreadableFolder> unreadable;
+};
+FolderTargets FindTargetsBelow(const std::string& folder,
+                               const std::vector<std::string>& templates);
+
 }  // namespace quillmere

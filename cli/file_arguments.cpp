@@ -1,7 +1,6 @@
 #include "file_arguments.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <utility>
 
 #include "patch_files.h"
@@ -10,9 +9,12 @@
 namespace quillmere {
 namespace {
 
-bool IsAnyOf(const std::string& path, const std::vector<std::string>& others) {
-  return std::any_of(others.begin(), others.end(),
-                     [&](const std::string& other) { return SameFile(path, other); });
+void AddUnreadable(std::vector<UnreadableFolder>& unreadable,
+                   std::vector<FolderProblem>* problems) {
+  for (UnreadableFolder& entry : unreadable) {
+    problems->push_back(
+        {FolderProblem::Kind::kUnreadable, std::move(entry.path), std::move(entry.reason)});
+  }
 }
 
 }  // namespace
@@ -26,10 +28,7 @@ ExpandedFiles PatchFilesBelow(const std::string& folder) {
   ExpandedFiles below;
   std::vector<UnreadableFolder> unreadable;
   FindFilesBelow(folder, kPatchSuffix, &below.files, &unreadable);
-  for (UnreadableFolder& entry : unreadable) {
-    below.problems.push_back(
-        {FolderProblem::Kind::kUnreadable, std::move(entry.path), std::move(entry.reason)});
-  }
+  AddUnreadable(unreadable, &below.problems);
   return below;
 }
 
@@ -45,14 +44,12 @@ ExpandedFiles ExpandFolders(const std::vector<std::string>& names, bool recursiv
       throw CLI::ValidationError(name,
                                  "is a folder; -r, --recursive takes the patch files below it");
     }
-    const ExpandedFiles below = PatchFilesBelow(name);
-    expanded.problems.insert(expanded.problems.end(), below.problems.begin(), below.problems.end());
-    if (below.files.empty()) {
+    FolderTargets below = FindTargetsBelow(name, keep_out);
+    AddUnreadable(below.unreadable, &expanded.problems);
+    if (below.files.empty() && below.templates_left_out == 0) {
       expanded.problems.push_back({FolderProblem::Kind::kNoPatchFile, name, ""});
     }
-    for (const std::string& file : below.files) {
-      if (!IsAnyOf(file, keep_out)) expanded.files.push_back(file);
-    }
+    expanded.files.insert(expanded.files.end(), below.files.begin(), below.files.end());
   }
   return expanded;
 }

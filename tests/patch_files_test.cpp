@@ -105,5 +105,22 @@ TEST(PatchFilesTest, SameFileSeesThroughOtherSpellings) {
   EXPECT_FALSE(SameFile(folder.File("a.pch"), folder.File("missing.pch")));
 }
 
+// The templates are left out however they are named: through another spelling or a link.
+TEST(PatchFilesTest, TargetsBelowAFolderLeaveOutTheTemplates) {
+  ScratchFolder folder;
+  if (!Build(fs::u8path(folder.path()),
+             {{"a.pch"}, {"bank/t.pch"}, {"bank/u.pch"}, {"t-link.pch", "bank/t.pch"}})) {
+    GTEST_SKIP() << "This system may not make links";
+  }
+  const FolderTargets targets =
+      FindTargetsBelow(folder.path(), {folder.File("bank/../bank/t.pch"), folder.File("other.pch")});
+  EXPECT_EQ(targets.files, (std::vector<std::string>{folder.File("a.pch"), folder.File("bank/u.pch")}));
+  EXPECT_EQ(targets.templates_left_out, 2);
+  EXPECT_TRUE(targets.unreadable.empty());
+  const FolderTargets none = FindTargetsBelow(folder.File("missing"), {});
+  EXPECT_TRUE(none.files.empty());
+  EXPECT_EQ(none.unreadable.size(), 1u);
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -92,6 +92,7 @@ void WindowControlTest::FirstStartShowsTheDesign() {
   QVERIFY(form.RemoveOld->isChecked());
   QVERIFY(!form.AssignToPchBt->isEnabled());
   QVERIFY(!form.AssignToPatchFiles1->isEnabled());
+  QVERIFY(!form.AssignToPatchFolder1->isEnabled());
   QVERIFY(form.RemoveRegInfo->isCheckable());
   QVERIFY(!form.RemoveRegInfo->isChecked());
   QVERIFY(form.AskBeforeRewriting->isCheckable());
@@ -138,6 +139,8 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
   QTest::newRow("File item 1") << "File1 1"
                                << "Assign To &Patch Files...";
   QTest::newRow("File item 2") << "File1 2"
+                               << "Assign To Patch &Folder...";
+  QTest::newRow("File item 3") << "File1 3"
                                << "E&xit";
   QTest::newRow("Misc menu") << "Misc"
                              << "&Misc";
@@ -176,6 +179,7 @@ void WindowControlTest::ControlsCarryTheirTexts() {
       {"File1 0", form.File1->actions().value(0)->text()},
       {"File1 1", form.File1->actions().value(1)->text()},
       {"File1 2", form.File1->actions().value(2)->text()},
+      {"File1 3", form.File1->actions().value(3)->text()},
       {"Misc", form.Misc->title()},
       {"Misc 0", form.Misc->actions().value(0)->text()},
       {"Misc 1", form.Misc->actions().value(1)->text()},
@@ -188,7 +192,7 @@ void WindowControlTest::ControlsCarryTheirTexts() {
   };
   QTEST(texts.value(control), "text");
   // No menu item has a keyboard shortcut; the menus hold nothing else.
-  QCOMPARE(form.File1->actions().size(), 3);
+  QCOMPARE(form.File1->actions().size(), 4);
   QCOMPARE(form.Misc->actions().size(), 8);
   for (QAction* item : form.File1->actions() + form.Misc->actions()) {
     QVERIFY(item->shortcut().isEmpty());

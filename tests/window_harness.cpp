@@ -12,6 +12,7 @@
 void ScriptedPrompts::Reset() {
   calls.clear();
   answers_.clear();
+  folder_answers_.clear();
   save_answers_.clear();
   rewrite_answers_.clear();
   undo_answers_.clear();
@@ -28,6 +29,17 @@ QStringList ScriptedPrompts::ChooseFiles(const quillmere::OpenDialog& dialog) {
                 dialog.initial_dir,
                 QGuiApplication::overrideCursor() != nullptr});
   return answers_.isEmpty() ? QStringList() : answers_.takeFirst();
+}
+
+void ScriptedPrompts::QueueFolder(const QString& folder) { folder_answers_.append(folder); }
+
+QString ScriptedPrompts::ChooseFolder(const QString& title, const QString& initial_dir) {
+  calls.append({PromptCall::Kind::kFolder,
+                title,
+                {},
+                initial_dir,
+                QGuiApplication::overrideCursor() != nullptr});
+  return folder_answers_.isEmpty() ? QString() : folder_answers_.takeFirst();
 }
 
 void ScriptedPrompts::QueueSaveFile(const QString& path) { save_answers_.append(path); }

@@ -20,7 +20,7 @@
 
 // One file dialog, error box or question, as the window asked for it.
 struct PromptCall {
-  enum class Kind { kFiles, kSave, kError, kConfirm, kConfirmUndo } kind;
+  enum class Kind { kFiles, kFolder, kSave, kError, kConfirm, kConfirmUndo } kind;
   QString title;  // the dialog's title or the box's caption
   QString text;   // the box's text
   QString initial_dir;
@@ -34,6 +34,8 @@ class ScriptedPrompts : public quillmere::Prompts {
   // The answer to the next file dialog; an empty list cancels it. With none queued, a
   // dialog is cancelled.
   void QueueFiles(const QStringList& files);
+  // The answer to the next folder dialog; an empty string, or none queued, cancels it.
+  void QueueFolder(const QString& folder);
   // The answer to the next save dialog; with none queued, it is cancelled.
   void QueueSaveFile(const QString& path);
   // The answer to the next question before a rewrite; with none queued, it is cancelled.
@@ -48,6 +50,7 @@ class ScriptedPrompts : public quillmere::Prompts {
   QList<PromptCall> calls;
 
   QStringList ChooseFiles(const quillmere::OpenDialog& dialog) override;
+  QString ChooseFolder(const QString& title, const QString& initial_dir) override;
   QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
   quillmere::RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;
@@ -64,6 +67,7 @@ class ScriptedPrompts : public quillmere::Prompts {
   QList<PromptCall> OfKind(PromptCall::Kind kind) const;
 
   QList<QStringList> answers_;
+  QStringList folder_answers_;
   QStringList save_answers_;
   QList<quillmere::RewriteAnswer> rewrite_answers_;
   QList<bool> undo_answers_;
@@ -142,3 +146,4 @@ int RunWindowReportTests(int argc, char** argv);
 int RunWindowTemplatesTests(int argc, char** argv);
 int RunWindowForecastTests(int argc, char** argv);
 int RunWindowUndoTests(int argc, char** argv);
+int RunWindowFolderTests(int argc, char** argv);

@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
   failures += RunWindowTemplatesTests(argc, argv);
   failures += RunWindowForecastTests(argc, argv);
   failures += RunWindowUndoTests(argc, argv);
+  failures += RunWindowFolderTests(argc, argv);
   return failures == 0 ? 0 : 1;
 }

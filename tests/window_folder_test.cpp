@@ -1,0 +1,193 @@
+// File, "Assign To Patch Folder...": the targets a folder gives, held against quillmere-cli
+// assign -r over the same tree, and the boxes for folders that give none or cannot be read.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+#include "report_window.h"
+#include "window_harness.h"
+
+using quillmere::TForm1;
+
+namespace {
+
+// Chooses `templates` and starts a folder run on `folder`, answering the question before the
+// rewrite with `answer`.
+void AssignToFolder(TForm1& form, const QStringList& templates, const QString& folder,
+                    quillmere::RewriteAnswer answer) {
+  TestPrompts().QueueFiles(templates);
+  form.SelectTemplatePatchFiles1->trigger();
+  TestPrompts().QueueFolder(folder);
+  TestPrompts().QueueAnswer(answer);
+  form.AssignToPatchFolder1->trigger();
+}
+
+// What quillmere-cli prints on both streams for `args`, less its closing summary line.
+QString CommandLineReport(QStringList args) {
+  QProcess cli;
+  cli.setProcessChannelMode(QProcess::MergedChannels);
+  cli.start(QStringLiteral(QUILLMERE_CLI), args);
+  if (!cli.waitForFinished(60000)) return {};
+  QString printed = QString::fromUtf8(cli.readAll()).remove('\r');
+  printed.chop(1);  // the last line end
+  return printed.left(printed.lastIndexOf('\n') + 1);
+}
+
+}  // namespace
+
+class WindowFolderTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void FolderGivesTheTargetsOfTheCommandLine();
+  void FolderWithoutTargetsRunsNothing_data();
+  void FolderWithoutTargetsRunsNothing();
+  void UnreadableFolderIsNamedAndTheRestTaken();
+  void CancelledFolderDialogChangesNothing();
+};
+
+// A tree with every kind of entry the walk passes over: hidden files and folders, a link to
+// a folder, files that are not patches, and the template itself.
+void WindowFolderTest::FolderGivesTheTargetsOfTheCommandLine() {
+#ifdef Q_OS_WIN
+  QSKIP("Links to folders are made by other means on Windows");
+#else
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString library = QFileInfo(space.Fixture("x", "library")).absolutePath();
+  const QStringList targets = {space.CopyFixture("target.pch", "library", "a.pch"),
+                               space.CopyFixture("target.pch", "library/bank", "B.PCH"),
+                               space.CopyFixture("not_a_patch.pch", "library", "broken.pch")};
+  const QStringList passed_over = {space.CopyFixture("target.pch", "library/.hidden", "h.pch"),
+                                   space.CopyFixture("target.pch", "library", ".h.pch"),
+                                   space.CopyFixture("target.pch", "library", "notes.txt"),
+                                   space.CopyFixture("target.pch", "outside", "o.pch")};
+  const QString linked = space.CopyFixture("target.pch", "outside/files", "linked.pch");
+  QVERIFY(QFile::link(QFileInfo(passed_over.last()).absolutePath(), library + "/link"));
+  QVERIFY(QFile::link(linked, library + "/bank/link.pch"));  // a link to a file is the file
+  const QString template_copy = space.CopyFixture("template_a.pch", "library/bank");
+  QList<QByteArray> before;
+  for (const QString& file : targets + passed_over + QStringList{linked, template_copy}) {
+    before << ReadBytes(file);
+  }
+
+  AssignToFolder(form, {template_copy}, library, quillmere::RewriteAnswer::kShowDetails);
+
+  QCOMPARE(form.PatchDir, QDir::toNativeSeparators(library));
+  const QString shown = form.ReportWindow->ReportText->toPlainText();
+  const QString printed = CommandLineReport({"assign", "-r", "--dry-run", "-t", template_copy, library});
+  QVERIFY(printed.contains(targets[0]) && printed.contains(targets[1]));
+  QVERIFY(printed.contains(targets[2]) && printed.contains(library + "/bank/link.pch"));
+  QVERIFY2(shown.endsWith(QStringLiteral("\n\n") + printed), qPrintable(shown));
+  form.ReportWindow->RewriteBt->click();
+  for (int i = 0; i < 2; ++i) QVERIFY(ReadBytes(targets[i]) != before[i]);
+  QVERIFY(ReadBytes(linked) != before[passed_over.size() + 3]);
+  QCOMPARE(ReadBytes(targets[2]), before[2]);  // not a patch
+  for (int i = 0; i < passed_over.size(); ++i) QCOMPARE(ReadBytes(passed_over[i]), before[3 + i]);
+  QCOMPARE(ReadBytes(template_copy), before.last());
+  // The next folder dialog starts in the folder taken.
+  TestPrompts().calls.clear();
+  form.AssignToPatchFolder1->trigger();
+  QCOMPARE(TestPrompts().calls.value(0).initial_dir, QDir::toNativeSeparators(library));
+#endif
+}
+
+void WindowFolderTest::FolderWithoutTargetsRunsNothing_data() {
+  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("nothing but hidden patches and other files")
+      << QStringList{".hidden/a.pch", ".b.pch", "notes.txt"}
+      << "No patch files (*.pch) below folder:";
+  QTest::newRow("only the template") << QStringList{"sub/template.pch"}
+                                     << "The only patch files below this folder are the templates:";
+}
+
+void WindowFolderTest::FolderWithoutTargetsRunsNothing() {
+  QFETCH(QStringList, files);
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString library = QFileInfo(space.Fixture("x", "library")).absolutePath();
+  for (const QString& file : files) {
+    const QFileInfo info(library + '/' + file);
+    space.CopyFixture("template_a.pch", "library/" + QDir(library).relativeFilePath(info.path()),
+                      info.fileName());
+  }
+  const QString status = form.StatusLabel->text();
+
+  AssignToFolder(form, {library + '/' + files.first()}, library, quillmere::RewriteAnswer::kRewrite);
+
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].title, QStringLiteral("No Patch Files"));
+  QTEST(errors[0].text.section('\n', 0, 0), "text");
+  QCOMPARE(errors[0].text.section('\n', 1), QDir::toNativeSeparators(library));
+  QVERIFY(TestPrompts().Confirmations().isEmpty());
+  QCOMPARE(form.StatusLabel->text(), status);
+  QVERIFY(!form.CanUndo());
+}
+
+void WindowFolderTest::UnreadableFolderIsNamedAndTheRestTaken() {
+#ifdef Q_OS_WIN
+  QSKIP("A folder is made unreadable by other means on Windows");
+#else
+  if (geteuid() == 0) QSKIP("Root reads every folder");
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString target = space.CopyFixture("target.pch", "library", "a.pch");
+  const QString hidden = space.CopyFixture("target.pch", "library/locked", "b.pch");
+  const QString library = QFileInfo(target).absolutePath();
+  const QString locked = QFileInfo(hidden).absolutePath();
+  const QByteArray before = ReadBytes(target);
+  QVERIFY(QFile::setPermissions(locked, {}));
+
+  AssignToFolder(form, {space.Fixture("template_a.pch")}, library,
+                 quillmere::RewriteAnswer::kRewrite);
+
+  QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].title, QStringLiteral("Error Reading Folder"));
+  const QStringList lines = errors[0].text.split('\n');
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[1], locked);
+  QVERIFY(lines[2].startsWith(QStringLiteral("    ")) && lines[2].size() > 4);  // the reason
+  QCOMPARE(TestPrompts().Confirmations().size(), 1);
+  QVERIFY(ReadBytes(target) != before);
+  QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
+#endif
+}
+
+void WindowFolderTest::CancelledFolderDialogChangesNothing() {
+  Workspace space;
+  TForm1& form = space.Start();
+  TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
+  form.SelectTemplatePatchFiles1->trigger();
+  QVERIFY(form.AssignToPatchFolder1->isEnabled());
+  const QString before = form.PatchDir;
+  const QByteArray target = ReadBytes(space.Fixture("target.pch"));
+
+  form.AssignToPatchFolder1->trigger();  // nothing queued: cancelled
+
+  QCOMPARE(TestPrompts().calls.size(), 2);
+  QCOMPARE(TestPrompts().calls[1].kind, PromptCall::Kind::kFolder);
+  QCOMPARE(TestPrompts().calls[1].title, QStringLiteral("Choose a Folder of Target Patch Files"));
+  QCOMPARE(form.PatchDir, before);
+  QCOMPARE(ReadBytes(space.Fixture("target.pch")), target);
+}
+
+int RunWindowFolderTests(int argc, char** argv) {
+  WindowFolderTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_folder_test.moc"
