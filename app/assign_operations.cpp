@@ -11,46 +11,21 @@
 #include <utility>
 #include <vector>
 
-#include "file_system.h"
 #include "forecast.h"
 #include "forecast_text.h"
 #include "history.h"
 #include "library_text.h"
 #include "main_window.h"
 #include "messages.h"
-#include "patch.h"
 #include "radio_group.h"
 #include "report_window.h"
 #include "run.h"
 #include "run_report.h"
 #include "wait_cursor.h"
+#include "window_run_observer.h"
 
 namespace quillmere {
 namespace {
-
-// Shows the run on the window, repainting it at once at every step.
-class WindowRunObserver : public RunObserver {
- public:
-  explicit WindowRunObserver(TForm1& form) : form_(form) {}
-
-  void Progress(int done, int total) override {
-    form_.ProgressBar->setMaximum(total);
-    form_.ProgressBar->setValue(done);
-    form_.repaint();
-  }
-  void StatusText(const std::string& text) override {
-    form_.StatusLabel->setText(FromLibraryText(text));
-  }
-  void ReadError(const std::string& path, const std::string& /*reason*/) override {
-    form_.ShowReadError(FromLibraryText(path));
-  }
-  void WriteError(const std::string& path, const std::string& /*reason*/) override {
-    form_.ShowWriteError(FromLibraryText(path));
-  }
-
- private:
-  TForm1& form_;
-};
 
 // Qt's dialogs leave the current folder alone, so the folder is taken from the files: it
 // becomes `folder` and the dialog's next starting point.
@@ -59,18 +34,33 @@ void TakeFolder(OpenDialog& dialog, QString& folder) {
   dialog.initial_dir = folder;
 }
 
-// The files among `files` that are not valid patches, read as the run reads a template.
-QStringList InvalidPatches(const QStringList& files) {
-  QStringList invalid;
-  for (const QString& file : files) {
-    std::string bytes;
-    if (SystemFileSystem().ReadFile(ToLibraryText(file), &bytes, nullptr, nullptr) !=
-            ReadResult::kRead ||
-        !IsValidPatchText(bytes)) {
-      invalid << file;
-    }
+// A file that is not a valid patch, and why when its read failed.
+struct InvalidPatch {
+  QString file;
+  QString reason;
+};
+
+// Keeps the templates a run finds not valid, with its reasons, and shows nothing.
+class TemplateCheck : public RunObserver {
+ public:
+  void Progress(int /*done*/, int /*total*/) override {}
+  void StatusText(const std::string& /*text*/) override {}
+  void ReadError(const std::string& path, const std::string& reason) override {
+    invalid.push_back({FromLibraryText(path), FromLibraryText(reason)});
   }
-  return invalid;
+  void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {}
+
+  std::vector<InvalidPatch> invalid;
+};
+
+// The files among `files` that are not valid patches: a run on them without targets, which
+// writes nothing, reads them as every run reads its templates and says why as it does.
+std::vector<InvalidPatch> InvalidPatches(const QStringList& files) {
+  TemplateCheck check;
+  RunOptions options;
+  options.write_targets = false;
+  RunAssignment(ToLibraryPaths(files), {}, options, check);
+  return check.invalid;
 }
 
 }  // namespace
@@ -79,9 +69,9 @@ QStringList InvalidPatches(const QStringList& files) {
 // earlier one.
 void TForm1::SelectTemplateFiles() {
   const QStringList files = prompts_.ChooseFiles(OpenTemplate);
-  const QStringList invalid = InvalidPatches(files);
-  for (const QString& file : invalid) ShowReadError(file);
-  if (!invalid.isEmpty()) return;
+  const std::vector<InvalidPatch> invalid = InvalidPatches(files);
+  for (const InvalidPatch& patch : invalid) ShowReadError(patch.file, patch.reason);
+  if (!invalid.empty()) return;
   OpenTemplate.files = files;
   ShowTemplateLine();
   if (files.isEmpty()) return;
@@ -151,8 +141,8 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
   }
   if (forecast.end == RunEnd::kTemplateNotValid) {
     // As the rewrite itself would end: every template named, no target touched.
-    for (const std::string& path : forecast.invalid_templates) {
-      ShowReadError(FromLibraryText(path));
+    for (const FailedFile& failed : forecast.invalid_templates) {
+      ShowReadError(FromLibraryText(failed.path), FromLibraryText(failed.reason));
     }
     StatusLabel->setText(FromLibraryText(kDoneText));
     ProgressBar->setValue(0);
@@ -201,12 +191,23 @@ void TForm1::Rewrite(const RunPlan& plan) {
   ReportWindow->SetReport(report);
 }
 
-void TForm1::ShowReadError(const QString& file) {
-  prompts_.ShowError(tr("Error Reading File"), tr(kReadErrorText) + QLatin1Char('\n') + file);
+QString TForm1::ErrorCaption(FileError error) {
+  return error == FileError::kRead ? tr("Error Reading File") : tr("Error Writing File");
 }
 
-void TForm1::ShowWriteError(const QString& file) {
-  prompts_.ShowError(tr("Error Writing File"), tr(kWriteErrorText) + QLatin1Char('\n') + file);
+QString TForm1::ErrorText(FileError error, const QString& file, const QString& reason) {
+  QString text = (error == FileError::kRead ? tr(kReadErrorText) : tr(kWriteErrorText)) +
+                 QLatin1Char('\n') + file;
+  if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
+  return text;
+}
+
+void TForm1::ShowReadError(const QString& file, const QString& reason) {
+  prompts_.ShowError(ErrorCaption(FileError::kRead), ErrorText(FileError::kRead, file, reason));
+}
+
+bool TForm1::ShowRunError(FileError error, const QString& file, const QString& reason) {
+  return prompts_.ShowRunError(ErrorCaption(error), ErrorText(error, file, reason));
 }
 
 }  // namespace quillmere

@@ -1,5 +1,6 @@
 #include "dialog_prompts.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,6 +53,17 @@ void DialogPrompts::ShowError(const QString& caption, const QString& text) {
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+}
+
+bool DialogPrompts::ShowRunError(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  auto* quiet = new QCheckBox(
+      QCoreApplication::translate("DialogPrompts", "Do not show further errors in this run"));
+  box.setCheckBox(quiet);  // the box owns it
+  box.exec();
+  return quiet->isChecked();
 }
 
 RewriteAnswer DialogPrompts::ConfirmRewrite(const QString& caption, const QString& text) {

@@ -11,6 +11,7 @@ class DialogPrompts : public Prompts {
   QString ChooseFolder(const QString& title, const QString& initial_dir) override;
   QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
+  bool ShowRunError(const QString& caption, const QString& text) override;
   RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;
   bool ConfirmUndo(const QString& caption, const QString& text) override;
 };

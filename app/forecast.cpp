@@ -41,8 +41,8 @@ class ForecastTally : public RunObserver {
   void StatusText(const std::string& text) override {
     if (text == kAssigningText) at_targets_ = true;
   }
-  void ReadError(const std::string& path, const std::string& /*reason*/) override {
-    if (!at_targets_) forecast_.invalid_templates.push_back(path);
+  void ReadError(const std::string& path, const std::string& reason) override {
+    if (!at_targets_) forecast_.invalid_templates.push_back({path, reason});
   }
   void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {
     dropped_ = 0;

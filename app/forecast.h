@@ -18,12 +18,18 @@ struct RunPlan {
   RunOptions options;
 };
 
+// A file the run could not take, and why (empty when its content is not a patch).
+struct FailedFile {
+  std::string path;
+  std::string reason;
+};
+
 struct Forecast {
   int targets = 0;
   // kTemplateNotValid: the templates named in invalid_templates stopped the run, and
   // nothing else was counted.
   RunEnd end = RunEnd::kFinished;
-  std::vector<std::string> invalid_templates;
+  std::vector<FailedFile> invalid_templates;
   RunCounts counts;
   // Valid targets with no module of a template's type and name, nor one paired by type.
   int sharing_no_module = 0;

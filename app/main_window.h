@@ -49,8 +49,13 @@ class TForm1 : public QMainWindow {
   // finds them, the templates left out. Folders that cannot be read are named in one box
   // and the rest is taken; a folder with no target below it gets a box, and nothing runs.
   void AssignToPatchFolder();
-  void ShowReadError(const QString& file);
-  void ShowWriteError(const QString& file);
+  // The boxes for a failing file: one that is not a valid patch, or a target that could not
+  // be rewritten. Each says so, the path on the next line and, when there is one, the reason
+  // on a third. ShowRunError's box, for a run, offers to show no further errors in it, and
+  // is true when the user checked that.
+  enum class FileError { kRead, kWrite };
+  void ShowReadError(const QString& file, const QString& reason);
+  [[nodiscard]] bool ShowRunError(FileError error, const QString& file, const QString& reason);
   // Puts back the undo history's most recent run not undone, once the user confirms
   // (undo_operations.cpp); CanUndo is false when no such run is kept.
   void UndoLastRun();
@@ -109,6 +114,8 @@ class TForm1 : public QMainWindow {
   void ReadSettings();
   void WriteSettings();
   void ShowTemplateLine();
+  static QString ErrorCaption(FileError error);
+  static QString ErrorText(FileError error, const QString& file, const QString& reason);
   // Runs the templates on `targets` with the window's options, asking first when it should.
   void AssignTo(std::vector<std::string> targets);
   // Runs `plan` as it stands, writing, with the boxes and the report of the last run.

@@ -43,6 +43,10 @@ class Prompts {
   // plain text, never as markup. Returns when the user has closed it.
   virtual void ShowError(const QString& caption, const QString& text) = 0;
 
+  // The same box for a file that failed in a run, with the check box "Do not show further
+  // errors in this run" below the text; true when the user checked it.
+  virtual bool ShowRunError(const QString& caption, const QString& text) = 0;
+
   // An application-modal question with the buttons "Rewrite", "Show Details..." and
   // "Cancel"; `text` is plain text. Closing the box cancels.
   virtual RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) = 0;

@@ -71,6 +71,8 @@ class WindowControlTest : public QObject {
   void HintStaysFiveSeconds();
   void AboutBoxIsFreshAndCentredEachTime();
   void ErrorBoxShowsFileNamesAsPlainText();
+  void RunErrorBoxOffersToQuietTheRest_data();
+  void RunErrorBoxOffersToQuietTheRest();
   void EscapingExceptionIsShownAndTheLoopGoesOn();
   void ProgramFileCarriesIconAndVersion();
 };
@@ -317,6 +319,36 @@ void WindowControlTest::ErrorBoxShowsFileNamesAsPlainText() {
   QCOMPARE(icon, QMessageBox::Critical);
   QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   QCOMPARE(modality, Qt::ApplicationModal);
+}
+
+void WindowControlTest::RunErrorBoxOffersToQuietTheRest_data() {
+  QTest::addColumn<bool>("check");
+  QTest::newRow("checked") << true;
+  QTest::newRow("left unchecked") << false;
+}
+
+void WindowControlTest::RunErrorBoxOffersToQuietTheRest() {
+  QFETCH(bool, check);
+  quillmere::DialogPrompts prompts;
+  QString text;
+  QString offer;
+  bool unchecked_at_first = false;
+  bool quieted = !check;
+  QVERIFY(WithModal(
+      [&] { quieted = prompts.ShowRunError("Error Reading File", "Bad:\n/p/<b>bold</b>.pch"); },
+      [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr && box->checkBox() != nullptr);
+        text = box->text();
+        offer = box->checkBox()->text();
+        unchecked_at_first = !box->checkBox()->isChecked();
+        if (check) QTest::mouseClick(box->checkBox(), Qt::LeftButton);
+        box->accept();
+      }));
+  QCOMPARE(text, QStringLiteral("Bad:\n/p/<b>bold</b>.pch"));
+  QCOMPARE(offer, QStringLiteral("Do not show further errors in this run"));
+  QVERIFY(unchecked_at_first);
+  QCOMPARE(quieted, check);
 }
 
 void WindowControlTest::EscapingExceptionIsShownAndTheLoopGoesOn() {

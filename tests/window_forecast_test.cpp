@@ -90,7 +90,7 @@ Outcomes WhatTheRewriteDid(const QStringList& targets, const QList<QByteArray>& 
   Outcomes done;
   const QList<PromptCall> errors = TestPrompts().Errors();
   QStringList failed;
-  for (const PromptCall& error : errors) failed << error.text.section('\n', 1);
+  for (const PromptCall& error : errors) failed << error.text.section('\n', 1, 1);
   for (int i = 0; i < targets.size(); ++i) {
     const QByteArray after = ReadBytes(targets[i]);
     if (after != before[i]) {
@@ -409,9 +409,10 @@ void WindowForecastTest::AnswerDecidesTheRewrite() {
     QVERIFY(QFileInfo::exists(target + '~'));
     const QList<PromptCall> errors = TestPrompts().Errors();
     QCOMPARE(errors.size(), 2);
-    QCOMPARE(errors[0].text, "File is not a valid Nord Modular 3.0 patch:\n" + targets[1]);
-    QCOMPARE(errors[1].text,
-             "Unable to write new controller and knob assignments to file:\n" + targets[2]);
+    QCOMPARE(errors[0].text, "File is not a valid Nord Modular 3.0 patch:\n" + targets[1] +
+                                 ReasonLine(targets[1], false));
+    QCOMPARE(errors[1].text, "Unable to write new controller and knob assignments to file:\n" +
+                                 targets[2] + ReasonLine(targets[2], false));
     QVERIFY(report.ReportText->toPlainText().startsWith(target + '\n'));
     QVERIFY(report.ReportText->toPlainText().contains("  backup kept as " +
                                                       QDir::toNativeSeparators(target) + "~\n"));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
 
 #include "library_text.h"
@@ -16,6 +17,7 @@ void ScriptedPrompts::Reset() {
   save_answers_.clear();
   rewrite_answers_.clear();
   undo_answers_.clear();
+  quiet_answers_.clear();
   in_error_box = nullptr;
   in_confirm_box = nullptr;
 }
@@ -57,6 +59,15 @@ void ScriptedPrompts::ShowError(const QString& caption, const QString& text) {
   calls.append(
       {PromptCall::Kind::kError, caption, text, {}, QGuiApplication::overrideCursor() != nullptr});
   if (in_error_box) in_error_box();
+}
+
+void ScriptedPrompts::QueueQuiet(bool quiet) { quiet_answers_.append(quiet); }
+
+bool ScriptedPrompts::ShowRunError(const QString& caption, const QString& text) {
+  calls.append({PromptCall::Kind::kError, caption, text, {},
+                QGuiApplication::overrideCursor() != nullptr, true});
+  if (in_error_box) in_error_box();
+  return !quiet_answers_.isEmpty() && quiet_answers_.takeFirst();
 }
 
 void ScriptedPrompts::QueueAnswer(quillmere::RewriteAnswer answer) {
@@ -163,6 +174,23 @@ bool Workspace::Close() { return window_->close(); }
 quillmere::TForm1& Workspace::Restart() {
   Close();
   return Start();
+}
+
+QString ReasonLine(const QString& path, bool as_template) {
+  const QString data = QStringLiteral(QUILLMERE_WINDOW_DATA);
+  QProcess cli;
+  cli.setProcessChannelMode(QProcess::MergedChannels);
+  cli.start(QStringLiteral(QUILLMERE_CLI),
+            {"assign", "--dry-run", "-t", as_template ? path : data + "/template_a.pch", "--",
+             as_template ? data + "/target.pch" : path});
+  if (!cli.waitForFinished(60000)) return QStringLiteral("(quillmere-cli did not finish)");
+  const QStringList lines = QString::fromUtf8(cli.readAll()).remove('\r').split('\n');
+  for (int i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].endsWith(": " + QDir::toNativeSeparators(path)) && lines[i + 1].startsWith("  ")) {
+      return '\n' + lines[i + 1].mid(2);
+    }
+  }
+  return {};
 }
 
 QByteArray ReadBytes(const QString& path) {

@@ -25,6 +25,7 @@ struct PromptCall {
   QString text;   // the box's text
   QString initial_dir;
   bool wait_cursor;  // whether the hour-glass stood while it was open
+  bool offers_quiet = false;  // an error box of a run, with "Do not show further errors"
 };
 
 class ScriptedPrompts : public quillmere::Prompts {
@@ -42,6 +43,9 @@ class ScriptedPrompts : public quillmere::Prompts {
   void QueueAnswer(quillmere::RewriteAnswer answer);
   // The answer to the next question before an undo; with none queued, it is cancelled.
   void QueueUndoAnswer(bool undo);
+  // Whether the next error box of a run gets its "Do not show further errors" checked; with
+  // none queued, it is left unchecked.
+  void QueueQuiet(bool quiet);
   // Runs inside every error box, while the run waits for it.
   std::function<void()> in_error_box;
   // Runs inside every question before a rewrite, while the window waits for the answer.
@@ -53,6 +57,7 @@ class ScriptedPrompts : public quillmere::Prompts {
   QString ChooseFolder(const QString& title, const QString& initial_dir) override;
   QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
+  bool ShowRunError(const QString& caption, const QString& text) override;
   quillmere::RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;
   bool ConfirmUndo(const QString& caption, const QString& text) override;
 
@@ -71,6 +76,7 @@ class ScriptedPrompts : public quillmere::Prompts {
   QStringList save_answers_;
   QList<quillmere::RewriteAnswer> rewrite_answers_;
   QList<bool> undo_answers_;
+  QList<bool> quiet_answers_;
 };
 
 // The prompts every window and the application object of the test binary use.
@@ -133,6 +139,11 @@ template <typename Inspect>
 }
 
 QByteArray ReadBytes(const QString& path);
+
+// The reason quillmere-cli assign --dry-run gives for `path`, taken as a template or as a
+// target, on the line below the one naming it: "\n" and the reason, which the window's
+// error box must end with; empty when the command line gives none.
+QString ReasonLine(const QString& path, bool as_template);
 
 // One assignment of a patch file as the library reads it; 255 (NotSet) when there is none.
 std::uint16_t CtrlAt(const QString& path, int section, int module, int parameter);

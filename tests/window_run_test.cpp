@@ -8,10 +8,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "patch.h"
 #include "radio_group.h"
+#include "report_window.h"
 #include "window_harness.h"
 
 using quillmere::NotSet;
@@ -57,6 +59,8 @@ class WindowRunTest : public QObject {
   void InvalidTemplateStopsTheRunBeforeAnyTarget_data();
   void InvalidTemplateStopsTheRunBeforeAnyTarget();
   void FailingTargetsEachGetOneBox();
+  void QuietedBoxesLeaveEveryFailureToTheReport_data();
+  void QuietedBoxesLeaveEveryFailureToTheReport();
   void LoadRulesOfEveryMode_data();
   void LoadRulesOfEveryMode();
   void LastTemplateWins_data();
@@ -133,7 +137,7 @@ void WindowRunTest::InvalidTemplateStopsTheRunBeforeAnyTarget() {
   const QList<PromptCall> errors = TestPrompts().Errors();
   QCOMPARE(errors.size(), 1);
   QCOMPARE(errors[0].title, kReadCaption);
-  QCOMPARE(errors[0].text, kReadText + invalid);
+  QCOMPARE(errors[0].text, kReadText + invalid + ReasonLine(invalid, true));
   QVERIFY(TestPrompts().Confirmations().isEmpty());
   for (int i = 0; i < targets.size(); ++i) QCOMPARE(ReadBytes(targets[i]), before[i]);
   QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
@@ -159,9 +163,10 @@ void WindowRunTest::FailingTargetsEachGetOneBox() {
   const QList<PromptCall> errors = TestPrompts().Errors();
   QCOMPARE(errors.size(), 2);
   QCOMPARE(errors[0].title, kReadCaption);
-  QCOMPARE(errors[0].text, kReadText + invalid);
+  QCOMPARE(errors[0].text, kReadText + invalid + ReasonLine(invalid, false));
   QCOMPARE(errors[1].title, kWriteCaption);
-  QCOMPARE(errors[1].text, kWriteText + unwritable);
+  QCOMPARE(errors[1].text, kWriteText + unwritable + ReasonLine(unwritable, false));
+  QVERIFY(!ReasonLine(unwritable, false).isEmpty());
   QVERIFY(errors[0].wait_cursor);  // the run was still going on
   QCOMPARE(status_at_boxes, QStringList(2, QStringLiteral("Assigning to patch files...")));
   QCOMPARE(ReadBytes(invalid), invalid_before);
@@ -171,6 +176,43 @@ void WindowRunTest::FailingTargetsEachGetOneBox() {
   QCOMPARE(form.ProgressBar->maximum(), 4);
   QCOMPARE(form.ProgressBar->value(), 4);
   QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void WindowRunTest::QuietedBoxesLeaveEveryFailureToTheReport_data() {
+  QTest::addColumn<QList<bool>>("quiet");  // the check box's state in each box, in order
+  QTest::addColumn<int>("boxes");
+  QTest::newRow("never checked") << QList<bool>{} << 3;
+  QTest::newRow("checked in the first box") << QList<bool>{true} << 1;
+  QTest::newRow("checked in the second box") << QList<bool>{false, true} << 2;
+}
+
+void WindowRunTest::QuietedBoxesLeaveEveryFailureToTheReport() {
+  QFETCH(QList<bool>, quiet);
+  QFETCH(int, boxes);
+  Workspace space;
+  TForm1& form = space.Start();
+  const QStringList failing = {space.Fixture("not_a_patch.pch"), space.Fixture("no_name_dump.pch"),
+                               space.CopyFixture("not_a_patch.pch", "patches", "again.pch")};
+  const QString target = space.Fixture("target.pch");
+  ChooseTemplates(form, {space.Fixture("template_a.pch")});
+  for (bool checked : quiet) TestPrompts().QueueQuiet(checked);
+
+  AssignTo(form, {failing[0], failing[1], target, failing[2]});
+
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), boxes);
+  for (int i = 0; i < boxes; ++i) {
+    QVERIFY(errors[i].offers_quiet);
+    QCOMPARE(errors[i].text.section('\n', 1, 1), failing[i]);
+  }
+  QCOMPARE(CtrlAt(target, 1, 4, 0), std::uint16_t{20});  // the run went on
+  QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
+  const QString report = form.ReportWindow->ReportText->toPlainText();
+  for (const QString& file : failing) QVERIFY2(report.contains(": " + file + '\n'), qPrintable(file));
+  // The next run shows its boxes again.
+  TestPrompts().calls.clear();
+  AssignTo(form, {failing[0]});
+  QCOMPARE(TestPrompts().Errors().size(), 1);
 }
 
 // Template A gives controller 20 and knob 3; the target holds controller 40 and knob 9 of
@@ -328,7 +370,7 @@ void WindowRunTest::NamesOutsideAnyCodePageRunThrough() {
   const QList<PromptCall> errors = TestPrompts().Errors();
   QCOMPARE(errors.size(), 1);
   QCOMPARE(errors[0].title, kReadCaption);
-  QCOMPARE(errors[0].text, kReadText + invalid);
+  QCOMPARE(errors[0].text, kReadText + invalid + ReasonLine(invalid, false));
   QVERIFY(ReadBytes(target) != before);
   QCOMPARE(ReadBytes(target), ReadBytes(plain));
   QCOMPARE(CtrlAt(target, 1, 4, 0), std::uint16_t{20});

@@ -105,8 +105,8 @@ void WindowTemplatesTest::InvalidTemplateIsRefusedWhenChosen() {
   QCOMPARE(errors.size(), invalid.size());
   for (int i = 0; i < invalid.size(); ++i) {
     QCOMPARE(errors[i].title, QStringLiteral("Error Reading File"));
-    QCOMPARE(errors[i].text,
-             "File is not a valid Nord Modular 3.0 patch:\n" + space.Fixture(invalid[i]));
+    QCOMPARE(errors[i].text, "File is not a valid Nord Modular 3.0 patch:\n" +
+                                 space.Fixture(invalid[i]) + ReasonLine(space.Fixture(invalid[i]), true));
   }
   QCOMPARE(boxes_seen, QStringList(invalid.size(), line_before));  // before anything changed
   QCOMPARE(TestPrompts().calls.size(), 1 + invalid.size());        // the dialog and the boxes only

@@ -1,0 +1,35 @@
+#include "window_run_observer.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include "library_text.h"
+#include "main_window.h"
+
+namespace quillmere {
+
+// Repainted at once: the run holds the window's thread until it ends.
+void WindowRunObserver::Progress(int done, int total) {
+  form_.ProgressBar->setMaximum(total);
+  form_.ProgressBar->setValue(done);
+  form_.repaint();
+}
+
+void WindowRunObserver::StatusText(const std::string& text) {
+  form_.StatusLabel->setText(FromLibraryText(text));
+}
+
+// The run goes on either way; the report names every failure, shown or not.
+void WindowRunObserver::ReadError(const std::string& path, const std::string& reason) {
+  if (quieted_) return;
+  quieted_ = form_.ShowRunError(TForm1::FileError::kRead, FromLibraryText(path),
+                                FromLibraryText(reason));
+}
+
+void WindowRunObserver::WriteError(const std::string& path, const std::string& reason) {
+  if (quieted_) return;
+  quieted_ = form_.ShowRunError(TForm1::FileError::kWrite, FromLibraryText(path),
+                                FromLibraryText(reason));
+}
+
+}  // namespace quillmere
