@@ -2,6 +2,7 @@
 // progress and the two error boxes. The run itself is the shared one in batch/run.h.
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -131,13 +132,16 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
   Forecast forecast;
   {
     const WaitCursor wait;
+    const RunLock lock(*this);
     StatusLabel->setText(tr("Checking patch files..."));
-    repaint();
-    forecast = MakeForecast(plan, [this](int done, int total) {
-      ProgressBar->setMaximum(total);
-      ProgressBar->setValue(done);
-      repaint();
-    });
+    forecast = MakeForecast(
+        plan, [this](int done, int total) { ShowProgress(done, total); },
+        [this] { return StopRequested(); });
+  }
+  if (forecast.end == RunEnd::kStopped) {  // nothing written, as after Cancel
+    StatusLabel->setText(status);
+    ProgressBar->setValue(0);
+    return;
   }
   if (forecast.end == RunEnd::kTemplateNotValid) {
     // As the rewrite itself would end: every template named, no target touched.
@@ -183,12 +187,32 @@ void TForm1::Rewrite(const RunPlan& plan) {
                        tr(kNoHistoryFolderText) + tr(": no patch file was rewritten."));
     return;
   }
-  const WaitCursor wait;
-  repaint();
   WindowRunObserver observer(*this);
   RunReport report(observer, options);
-  RunAssignment(plan.templates, plan.targets, options, report);
-  ReportWindow->SetReport(report);
+  RunEnd end = RunEnd::kFinished;
+  {
+    const WaitCursor wait;
+    const RunLock lock(*this);
+    end = RunAssignment(plan.templates, plan.targets, options, report);
+  }
+  QString ending;
+  if (end == RunEnd::kStopped) {
+    // What is done stays done; the report says how far the run got.
+    StatusLabel->setText(FromLibraryText(kDoneText));
+    const RunCounts& counts = report.counts();
+    ending = tr("Stopped after %1 of %2 targets.")
+                 .arg(counts.rewritten + counts.unchanged + counts.not_valid + counts.not_written)
+                 .arg(plan.targets.size());
+  }
+  ReportWindow->SetReport(report, ending);
+}
+
+// Between a run's steps the window repaints and takes input, which reaches only Stop and
+// the controls that change no run (RunLock).
+void TForm1::ShowProgress(int done, int total) {
+  ProgressBar->setMaximum(total);
+  ProgressBar->setValue(done);
+  QCoreApplication::processEvents();
 }
 
 QString TForm1::ErrorCaption(FileError error) {

@@ -1,7 +1,9 @@
 #include "dialog_prompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -55,14 +57,20 @@ void DialogPrompts::ShowError(const QString& caption, const QString& text) {
   box.exec();
 }
 
+// Not modal, so that the window's Stop button can be pressed while it is open; the run
+// waits for the box all the same, and every other control of a run is disabled meanwhile.
 bool DialogPrompts::ShowRunError(const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                  QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowModality(Qt::NonModal);  // a message box is modal by its own default
   auto* quiet = new QCheckBox(
       QCoreApplication::translate("DialogPrompts", "Do not show further errors in this run"));
   box.setCheckBox(quiet);  // the box owns it
-  box.exec();
+  QEventLoop closed;
+  QObject::connect(&box, &QDialog::finished, &closed, &QEventLoop::quit);
+  box.show();
+  closed.exec();
   return quiet->isChecked();
 }
 

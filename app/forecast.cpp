@@ -31,8 +31,11 @@ TemplateModules ReadTemplateModules(const std::vector<std::string>& templates) {
 class ForecastTally : public RunObserver {
  public:
   ForecastTally(TemplateModules modules, const std::function<void(int, int)>& progress,
-                Forecast& forecast)
-      : modules_(std::move(modules)), progress_(progress), forecast_(forecast) {}
+                const std::function<bool()>& should_stop, Forecast& forecast)
+      : modules_(std::move(modules)),
+        progress_(progress),
+        should_stop_(should_stop),
+        forecast_(forecast) {}
 
   void Progress(int done, int total) override {
     if (progress_) progress_(done, total);
@@ -64,10 +67,12 @@ class ForecastTally : public RunObserver {
     dropped_ = 0;
   }
   void Unchanged(const std::string& /*path*/) override { dropped_ = 0; }
+  bool ShouldStop() override { return should_stop_ && should_stop_(); }
 
  private:
   const TemplateModules modules_;
   const std::function<void(int, int)>& progress_;
+  const std::function<bool()>& should_stop_;
   Forecast& forecast_;
   bool at_targets_ = false;
   bool paired_ = false;  // the target about to be merged
@@ -76,13 +81,14 @@ class ForecastTally : public RunObserver {
 
 }  // namespace
 
-Forecast MakeForecast(const RunPlan& plan, const std::function<void(int, int)>& progress) {
+Forecast MakeForecast(const RunPlan& plan, const std::function<void(int, int)>& progress,
+                      const std::function<bool()>& should_stop) {
   RunOptions options = plan.options;
   options.write_targets = false;
   options.history_folder.clear();  // a run that writes nothing keeps no history
   Forecast forecast;
   forecast.targets = static_cast<int>(plan.targets.size());
-  ForecastTally tally(ReadTemplateModules(plan.templates), progress, forecast);
+  ForecastTally tally(ReadTemplateModules(plan.templates), progress, should_stop, forecast);
   RunReport report(tally, options);
   forecast.end = RunAssignment(plan.templates, plan.targets, options, report);
   forecast.counts = report.counts();

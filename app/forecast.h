@@ -40,6 +40,8 @@ struct Forecast {
 };
 
 // Runs `plan` without writing anything; `progress` is told each step, nothing else is shown.
-Forecast MakeForecast(const RunPlan& plan, const std::function<void(int, int)>& progress);
+// `should_stop` is asked between two targets; true ends the forecast there (end kStopped).
+Forecast MakeForecast(const RunPlan& plan, const std::function<void(int, int)>& progress,
+                      const std::function<bool()>& should_stop = {});
 
 }  // namespace quillmere

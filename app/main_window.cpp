@@ -72,6 +72,9 @@ void TForm1::CreateButtons(QWidget* client) {
   AssignToPchBt = new QPushButton(tr("Assign to &patch files..."), client);
   AssignToPchBt->setGeometry(8, 48, 217, 33);
   AssignToPchBt->setEnabled(false);
+  StopBt = new QPushButton(tr("&Stop"), client);
+  StopBt->setGeometry(AssignToPchBt->geometry());
+  StopBt->hide();
   AssignGroup = new RadioGroup(
       tr("Assign"), {tr("MIDI &controllers"), tr("&Knobs"), tr("MIDI controllers &and knobs")},
       client);
@@ -140,6 +143,7 @@ void TForm1::ConnectSignals() {
   connect(SelectTemplatePatchFiles1, &QAction::triggered, this,
           &TForm1::SelectTemplatePatchFiles1Click);
   connect(AssignToPchBt, &QPushButton::clicked, this, &TForm1::AssignToPchBtClick);
+  connect(StopBt, &QPushButton::clicked, this, &TForm1::StopBtClick);
   connect(AssignToPatchFiles1, &QAction::triggered, this, &TForm1::AssignToPatchFiles1Click);
   connect(AssignToPatchFolder1, &QAction::triggered, this, &TForm1::AssignToPatchFolder1Click);
   connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
@@ -149,10 +153,17 @@ void TForm1::ConnectSignals() {
   connect(ReportWindow, &TReportWindow::RewriteChosen, this, &TForm1::RewriteChosenInDetails);
   connect(UndoLastRun1, &QAction::triggered, this, &TForm1::UndoLastRun1Click);
   // The history may change under the window (quillmere-cli shares it): asked when shown.
-  connect(Misc, &QMenu::aboutToShow, this, [this] { UndoLastRun1->setEnabled(CanUndo()); });
+  connect(Misc, &QMenu::aboutToShow, this,
+          [this] { UndoLastRun1->setEnabled(!running_ && CanUndo()); });
 }
 
+// The run holds the window's thread: closing it mid-run stops the run instead.
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    stop_requested_ = true;
+    event->ignore();
+    return;
+  }
   WriteSettings();
   event->accept();
 }
@@ -191,6 +202,11 @@ void TForm1::LastRunReport1Click() {
 }
 
 void TForm1::UndoLastRun1Click() { UndoLastRun(); }
+
+void TForm1::StopBtClick() {
+  stop_requested_ = true;
+  StopBt->setEnabled(false);  // taken: the run ends after the batch in hand
+}
 
 void TForm1::TemplateAssignments1Click() { TemplateTable->ShowTemplates(OpenTemplate.files); }
 

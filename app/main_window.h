@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forecast.h"
@@ -60,12 +61,18 @@ class TForm1 : public QMainWindow {
   // (undo_operations.cpp); CanUndo is false when no such run is kept.
   void UndoLastRun();
   [[nodiscard]] bool CanUndo() const;
+  // True once the user pressed Stop (or closed the window) in the run going on.
+  [[nodiscard]] bool StopRequested() const { return stop_requested_; }
+  // Shows a run's progress and lets the window repaint and take the Stop button's click.
+  void ShowProgress(int done, int total);
 
   // The window owns every component.
   QMenuBar* MainMenu1;
   OpenDialog OpenTemplate;
   OpenDialog OpenPch;
   QPushButton* AssignToPchBt;
+  // In the assign button's place while a run goes; ends it between two batches.
+  QPushButton* StopBt;
   QMenu* File1;
   QAction* Exit1;
   QAction* AssignToPatchFiles1;
@@ -104,6 +111,22 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // While it lives (run_lock.cpp), a run goes on: every control that would start or change a
+  // run is disabled and Stop stands in the assign button's place; at its end each control
+  // gets back the state it had, however the run ended.
+  class RunLock {
+   public:
+    explicit RunLock(TForm1& form);
+    ~RunLock();
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+
+   private:
+    TForm1& form_;
+    std::vector<std::pair<QWidget*, bool>> widgets_;
+    std::vector<std::pair<QAction*, bool>> actions_;
+  };
+
   void CreateWidgets();
   void CreateButtons(QWidget* client);
   void CreateStatus(QWidget* client);
@@ -133,11 +156,14 @@ class TForm1 : public QMainWindow {
   void LastRunReport1Click();
   void TemplateAssignments1Click();
   void UndoLastRun1Click();
+  void StopBtClick();
 
   QSettings& settings_;
   Prompts& prompts_;
   // The forecast shown in the report window, until the user rewrites or cancels.
   std::optional<RunPlan> pending_;
+  bool running_ = false;
+  bool stop_requested_ = false;
 };
 
 }  // namespace quillmere

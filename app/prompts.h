@@ -44,7 +44,8 @@ class Prompts {
   virtual void ShowError(const QString& caption, const QString& text) = 0;
 
   // The same box for a file that failed in a run, with the check box "Do not show further
-  // errors in this run" below the text; true when the user checked it.
+  // errors in this run" below the text; true when the user checked it. It leaves the
+  // window's Stop button at hand, so it is not modal; it returns when the user has closed it.
   virtual bool ShowRunError(const QString& caption, const QString& text) = 0;
 
   // An application-modal question with the buttons "Rewrite", "Show Details..." and

@@ -78,9 +78,14 @@ void TReportWindow::CreateWidgets() {
   layout->addLayout(buttons);
 }
 
-void TReportWindow::SetReport(const RunReport& report) {
-  report_ = {FromUtf8(RunSummaryLine(report.counts(), report.dry_run())), FromUtf8(report.text()),
-             true, report.rows()};
+void TReportWindow::SetReport(const RunReport& report, const QString& ending) {
+  QString summary = FromUtf8(RunSummaryLine(report.counts(), report.dry_run()));
+  QString text = FromUtf8(report.text());
+  if (!ending.isEmpty()) {
+    summary += QLatin1Char('\n') + ending;
+    text += ending + QLatin1Char('\n');
+  }
+  report_ = {summary, text, true, report.rows()};
   if (!showing_forecast_) Show(report_);
 }
 

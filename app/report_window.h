@@ -31,8 +31,9 @@ class TReportWindow : public QDialog {
   TReportWindow(Prompts& prompts, QWidget* parent);
 
   // Replaces what is shown with the report of the run just ended: its summary line, its
-  // changes in the table, and its text.
-  void SetReport(const RunReport& report);
+  // changes in the table, and its text. `ending`, when not empty, says how a run that did
+  // not finish ended, on a line below the summary and at the end of the text.
+  void SetReport(const RunReport& report, const QString& ending = {});
   // The same for a report that is text alone (an undo's): no summary, no table.
   void SetReport(const QString& text);
   // Shows `text`, what a rewrite would do, until the user chooses Rewrite, which emits

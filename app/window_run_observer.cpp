@@ -1,19 +1,13 @@
 #include "window_run_observer.h"
 
 #include <QLabel>
-#include <QProgressBar>
 
 #include "library_text.h"
 #include "main_window.h"
 
 namespace quillmere {
 
-// Repainted at once: the run holds the window's thread until it ends.
-void WindowRunObserver::Progress(int done, int total) {
-  form_.ProgressBar->setMaximum(total);
-  form_.ProgressBar->setValue(done);
-  form_.repaint();
-}
+void WindowRunObserver::Progress(int done, int total) { form_.ShowProgress(done, total); }
 
 void WindowRunObserver::StatusText(const std::string& text) {
   form_.StatusLabel->setText(FromLibraryText(text));
@@ -31,5 +25,7 @@ void WindowRunObserver::WriteError(const std::string& path, const std::string& r
   quieted_ = form_.ShowRunError(TForm1::FileError::kWrite, FromLibraryText(path),
                                 FromLibraryText(reason));
 }
+
+bool WindowRunObserver::ShouldStop() { return form_.StopRequested(); }
 
 }  // namespace quillmere

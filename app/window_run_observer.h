@@ -1,5 +1,6 @@
 // What the window shows of a run while it goes: the progress bar, the status line, and a
-// box for each failing file, until the user asks for no more in this run.
+// box for each failing file, until the user asks for no more in this run. The window keeps
+// answering, and its Stop button ends the run between two batches.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ class WindowRunObserver : public RunObserver {
   void StatusText(const std::string& text) override;
   void ReadError(const std::string& path, const std::string& reason) override;
   void WriteError(const std::string& path, const std::string& reason) override;
+  bool ShouldStop() override;
 
   // True once the user checked "Do not show further errors in this run" in a box.
   bool quieted() const { return quieted_; }

@@ -333,19 +333,34 @@ void WindowControlTest::RunErrorBoxOffersToQuietTheRest() {
   QString text;
   QString offer;
   bool unchecked_at_first = false;
-  bool quieted = !check;
-  QVERIFY(WithModal(
-      [&] { quieted = prompts.ShowRunError("Error Reading File", "Bad:\n/p/<b>bold</b>.pch"); },
-      [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box != nullptr && box->checkBox() != nullptr);
-        text = box->text();
-        offer = box->checkBox()->text();
-        unchecked_at_first = !box->checkBox()->isChecked();
-        if (check) QTest::mouseClick(box->checkBox(), Qt::LeftButton);
-        box->accept();
-      }));
+  Qt::WindowModality modality = Qt::ApplicationModal;
+  QTimer look;
+  look.setInterval(10);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (box == nullptr || !box->isVisible() || box->checkBox() == nullptr) continue;
+      look.stop();
+      text = box->text();
+      offer = box->checkBox()->text();
+      unchecked_at_first = !box->checkBox()->isChecked();
+      modality = box->windowModality();
+      if (check) QTest::mouseClick(box->checkBox(), Qt::LeftButton);
+      box->accept();
+    }
+  });
+  look.start();
+  QTimer give_up;  // a box never found is closed all the same
+  give_up.setSingleShot(true);
+  QObject::connect(&give_up, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(widget)) box->reject();
+    }
+  });
+  give_up.start(5000);
+  const bool quieted = prompts.ShowRunError("Error Reading File", "Bad:\n/p/<b>bold</b>.pch");
   QCOMPARE(text, QStringLiteral("Bad:\n/p/<b>bold</b>.pch"));
+  QCOMPARE(modality, Qt::NonModal);  // the window's Stop button stays at hand
   QCOMPARE(offer, QStringLiteral("Do not show further errors in this run"));
   QVERIFY(unchecked_at_first);
   QCOMPARE(quieted, check);

@@ -158,3 +158,4 @@ int RunWindowTemplatesTests(int argc, char** argv);
 int RunWindowForecastTests(int argc, char** argv);
 int RunWindowUndoTests(int argc, char** argv);
 int RunWindowFolderTests(int argc, char** argv);
+int RunWindowStopTests(int argc, char** argv);

@@ -21,5 +21,6 @@ int main(int argc, char** argv) {
   failures += RunWindowForecastTests(argc, argv);
   failures += RunWindowUndoTests(argc, argv);
   failures += RunWindowFolderTests(argc, argv);
+  failures += RunWindowStopTests(argc, argv);
   return failures == 0 ? 0 : 1;
 }
