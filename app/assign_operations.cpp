@@ -22,6 +22,7 @@
 #include "report_window.h"
 #include "run.h"
 #include "run_report.h"
+#include "run_summary.h"
 #include "wait_cursor.h"
 #include "window_run_observer.h"
 
@@ -205,6 +206,13 @@ void TForm1::Rewrite(const RunPlan& plan) {
                  .arg(plan.targets.size());
   }
   ReportWindow->SetReport(report, ending);
+  // The boxes quieted, the failures they did not show are offered at once, in one box.
+  if (observer.quieted() && report.counts().any_failed()) {
+    QString text = tr("Some files failed; their boxes were not shown.") + QLatin1Char('\n') +
+                   FromLibraryText(RunSummaryLine(report.counts(), report.dry_run()));
+    if (!ending.isEmpty()) text += QLatin1Char('\n') + ending;
+    if (prompts_.OfferReport(tr("Run Finished"), text)) LastRunReport1Click();
+  }
 }
 
 // Between a run's steps the window repaints and takes input, which reaches only Stop and

@@ -92,6 +92,20 @@ RewriteAnswer DialogPrompts::ConfirmRewrite(const QString& caption, const QStrin
   return RewriteAnswer::kCancel;
 }
 
+bool DialogPrompts::OfferReport(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Information, caption, text);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  QPushButton* show = box.addButton(
+      QCoreApplication::translate("DialogPrompts", "Show Report"), QMessageBox::AcceptRole);
+  QPushButton* close = box.addButton(QCoreApplication::translate("DialogPrompts", "Close"),
+                                     QMessageBox::RejectRole);
+  box.setDefaultButton(show);
+  box.setEscapeButton(close);
+  box.exec();
+  return box.clickedButton() == show;
+}
+
 bool DialogPrompts::ConfirmUndo(const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Question, caption, text);
   box.setTextFormat(Qt::PlainText);

@@ -13,6 +13,7 @@ class DialogPrompts : public Prompts {
   void ShowError(const QString& caption, const QString& text) override;
   bool ShowRunError(const QString& caption, const QString& text) override;
   RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;
+  bool OfferReport(const QString& caption, const QString& text) override;
   bool ConfirmUndo(const QString& caption, const QString& text) override;
 };
 

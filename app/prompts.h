@@ -52,6 +52,10 @@ class Prompts {
   // "Cancel"; `text` is plain text. Closing the box cancels.
   virtual RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) = 0;
 
+  // An application-modal box with the buttons "Show Report" and "Close"; `text` is plain
+  // text. True for "Show Report"; closing the box is "Close".
+  virtual bool OfferReport(const QString& caption, const QString& text) = 0;
+
   // An application-modal question with the buttons "Undo" and "Cancel"; `text` is plain
   // text. True for "Undo"; closing the box cancels.
   virtual bool ConfirmUndo(const QString& caption, const QString& text) = 0;

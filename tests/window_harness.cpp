@@ -18,6 +18,7 @@ void ScriptedPrompts::Reset() {
   rewrite_answers_.clear();
   undo_answers_.clear();
   quiet_answers_.clear();
+  report_answers_.clear();
   in_error_box = nullptr;
   in_confirm_box = nullptr;
 }
@@ -95,6 +96,14 @@ bool ScriptedPrompts::ConfirmUndo(const QString& caption, const QString& text) {
                 {},
                 QGuiApplication::overrideCursor() != nullptr});
   return !undo_answers_.isEmpty() && undo_answers_.takeFirst();
+}
+
+void ScriptedPrompts::QueueShowReport(bool show) { report_answers_.append(show); }
+
+bool ScriptedPrompts::OfferReport(const QString& caption, const QString& text) {
+  calls.append({PromptCall::Kind::kOfferReport, caption, text, {},
+                QGuiApplication::overrideCursor() != nullptr});
+  return !report_answers_.isEmpty() && report_answers_.takeFirst();
 }
 
 QList<PromptCall> ScriptedPrompts::Errors() const { return OfKind(PromptCall::Kind::kError); }

@@ -20,7 +20,7 @@
 
 // One file dialog, error box or question, as the window asked for it.
 struct PromptCall {
-  enum class Kind { kFiles, kFolder, kSave, kError, kConfirm, kConfirmUndo } kind;
+  enum class Kind { kFiles, kFolder, kSave, kError, kConfirm, kConfirmUndo, kOfferReport } kind;
   QString title;  // the dialog's title or the box's caption
   QString text;   // the box's text
   QString initial_dir;
@@ -46,6 +46,9 @@ class ScriptedPrompts : public quillmere::Prompts {
   // Whether the next error box of a run gets its "Do not show further errors" checked; with
   // none queued, it is left unchecked.
   void QueueQuiet(bool quiet);
+  // The answer to the next offer of the report at the end of a run; with none queued, the
+  // box is closed.
+  void QueueShowReport(bool show);
   // Runs inside every error box, while the run waits for it.
   std::function<void()> in_error_box;
   // Runs inside every question before a rewrite, while the window waits for the answer.
@@ -60,6 +63,7 @@ class ScriptedPrompts : public quillmere::Prompts {
   bool ShowRunError(const QString& caption, const QString& text) override;
   quillmere::RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;
   bool ConfirmUndo(const QString& caption, const QString& text) override;
+  bool OfferReport(const QString& caption, const QString& text) override;
 
   // Only the error boxes, in order.
   QList<PromptCall> Errors() const;
@@ -77,6 +81,7 @@ class ScriptedPrompts : public quillmere::Prompts {
   QList<quillmere::RewriteAnswer> rewrite_answers_;
   QList<bool> undo_answers_;
   QList<bool> quiet_answers_;
+  QList<bool> report_answers_;
 };
 
 // The prompts every window and the application object of the test binary use.

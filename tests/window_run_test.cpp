@@ -181,14 +181,17 @@ void WindowRunTest::FailingTargetsEachGetOneBox() {
 void WindowRunTest::QuietedBoxesLeaveEveryFailureToTheReport_data() {
   QTest::addColumn<QList<bool>>("quiet");  // the check box's state in each box, in order
   QTest::addColumn<int>("boxes");
-  QTest::newRow("never checked") << QList<bool>{} << 3;
-  QTest::newRow("checked in the first box") << QList<bool>{true} << 1;
-  QTest::newRow("checked in the second box") << QList<bool>{false, true} << 2;
+  QTest::addColumn<bool>("show_report");  // the answer to the offer of the report, if made
+  QTest::newRow("never checked") << QList<bool>{} << 3 << true;
+  QTest::newRow("checked in the first box, the report shown") << QList<bool>{true} << 1 << true;
+  QTest::newRow("checked in the second box, the offer closed")
+      << QList<bool>{false, true} << 2 << false;
 }
 
 void WindowRunTest::QuietedBoxesLeaveEveryFailureToTheReport() {
   QFETCH(QList<bool>, quiet);
   QFETCH(int, boxes);
+  QFETCH(bool, show_report);
   Workspace space;
   TForm1& form = space.Start();
   const QStringList failing = {space.Fixture("not_a_patch.pch"), space.Fixture("no_name_dump.pch"),
@@ -196,8 +199,25 @@ void WindowRunTest::QuietedBoxesLeaveEveryFailureToTheReport() {
   const QString target = space.Fixture("target.pch");
   ChooseTemplates(form, {space.Fixture("template_a.pch")});
   for (bool checked : quiet) TestPrompts().QueueQuiet(checked);
+  TestPrompts().QueueShowReport(show_report);
 
   AssignTo(form, {failing[0], failing[1], target, failing[2]});
+
+  // Quieted, the run offers its report once at its end, with the totals.
+  QList<PromptCall> offers;
+  for (const PromptCall& call : TestPrompts().calls) {
+    if (call.kind == PromptCall::Kind::kOfferReport) offers << call;
+  }
+  QCOMPARE(offers.size(), quiet.contains(true) ? 1 : 0);
+  if (!offers.isEmpty()) {
+    QCOMPARE(TestPrompts().calls.last().kind, PromptCall::Kind::kOfferReport);
+    QCOMPARE(offers[0].title, QStringLiteral("Run Finished"));
+    QCOMPARE(offers[0].text.section('\n', 1),
+             QStringLiteral("Targets rewritten: 1, unchanged: 0, not valid patches: 2, "
+                            "could not be written: 1"));
+    QVERIFY(!offers[0].wait_cursor);
+  }
+  QCOMPARE(form.ReportWindow->isVisible(), !offers.isEmpty() && show_report);
 
   const QList<PromptCall> errors = TestPrompts().Errors();
   QCOMPARE(errors.size(), boxes);
