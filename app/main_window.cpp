@@ -41,6 +41,7 @@ TForm1::TForm1(QSettings& settings, Prompts& prompts, QWidget* parent)
       prompts_(prompts) {
   CreateWidgets();
   CreateMenus();
+  SetShortcuts();
   ConnectSignals();
   ReadSettings();
 }
@@ -122,7 +123,12 @@ void TForm1::CreateMenus() {
   Misc = MainMenu1->addMenu(tr("&Misc"));
   About1 = Misc->addAction(tr("&About"));
   // A checkable action reverses its own check mark; the mark counts only at exit.
+  // Only Windows keeps the settings in the registry; elsewhere they are a file.
+#ifdef Q_OS_WIN
   RemoveRegInfo = Misc->addAction(tr("&Remove Registry Information on Exit"));
+#else
+  RemoveRegInfo = Misc->addAction(tr("Remove &Saved Settings on Exit"));
+#endif
   RemoveRegInfo->setCheckable(true);
   KeepBackups = Misc->addAction(tr("Keep &Backup Copies"));
   KeepBackups->setCheckable(true);
@@ -136,6 +142,16 @@ void TForm1::CreateMenus() {
   UndoLastRun1 = Misc->addAction(tr("&Undo Last Run"));
   MatchByType = Misc->addAction(tr("Match Modules by &Type When Names Differ"));
   MatchByType->setCheckable(true);
+}
+
+// Standard keys where every system gives them the same; Qt has no standard Quit on Windows.
+void TForm1::SetShortcuts() {
+  SelectTemplatePatchFiles1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  AssignToPatchFiles1->setShortcut(QKeySequence::Open);
+  AssignToPatchFolder1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  About1->setShortcut(QKeySequence::HelpContents);
+  UndoLastRun1->setShortcut(QKeySequence::Undo);
 }
 
 void TForm1::ConnectSignals() {

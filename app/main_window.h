@@ -132,6 +132,7 @@ class TForm1 : public QMainWindow {
   void CreateStatus(QWidget* client);
   void CreateTemplateLine(QWidget* client);
   void CreateMenus();
+  void SetShortcuts();
   void ConnectSignals();
   // The settings sequences (window_settings.cpp).
   void ReadSettings();

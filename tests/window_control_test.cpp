@@ -67,6 +67,7 @@ class WindowControlTest : public QObject {
   void FirstStartShowsTheDesign();
   void ControlsCarryTheirTexts_data();
   void ControlsCarryTheirTexts();
+  void MenuItemsCarryTheirShortcuts();
   void TabVisitsButtonsGroupAndCheckBox();
   void HintStaysFiveSeconds();
   void AboutBoxIsFreshAndCentredEachTime();
@@ -148,8 +149,13 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
                              << "&Misc";
   QTest::newRow("Misc item 0") << "Misc 0"
                                << "&About";
+#ifdef Q_OS_WIN
   QTest::newRow("Misc item 1") << "Misc 1"
                                << "&Remove Registry Information on Exit";
+#else
+  QTest::newRow("Misc item 1") << "Misc 1"
+                               << "Remove &Saved Settings on Exit";
+#endif
   QTest::newRow("Misc item 2") << "Misc 2"
                                << "Keep &Backup Copies";
   QTest::newRow("Misc item 3") << "Misc 3"
@@ -193,12 +199,29 @@ void WindowControlTest::ControlsCarryTheirTexts() {
       {"Misc 7", form.Misc->actions().value(7)->text()},
   };
   QTEST(texts.value(control), "text");
-  // No menu item has a keyboard shortcut; the menus hold nothing else.
+  // The menus hold nothing else.
   QCOMPARE(form.File1->actions().size(), 4);
   QCOMPARE(form.Misc->actions().size(), 8);
+}
+
+// The items that start something have keys, shown in the menus; the others have none.
+void WindowControlTest::MenuItemsCarryTheirShortcuts() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QHash<QAction*, QString> keys = {
+      {form.SelectTemplatePatchFiles1, "Ctrl+T"}, {form.AssignToPatchFiles1, "Ctrl+O"},
+      {form.AssignToPatchFolder1, "Ctrl+Shift+O"}, {form.Exit1, "Ctrl+Q"},
+      {form.About1, "F1"},                         {form.UndoLastRun1, "Ctrl+Z"},
+  };
   for (QAction* item : form.File1->actions() + form.Misc->actions()) {
-    QVERIFY(item->shortcut().isEmpty());
+    QCOMPARE(item->shortcut().toString(QKeySequence::PortableText), keys.value(item));
   }
+  // A key reaches its item through the window.
+  QApplication::setActiveWindow(&form);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+  QCOMPARE(TestPrompts().calls.size(), 1);
+  QCOMPARE(TestPrompts().calls[0].title, QStringLiteral("Open Template Patch Files"));
 }
 
 void WindowControlTest::TabVisitsButtonsGroupAndCheckBox() {
