@@ -26,7 +26,8 @@ bool LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_sys
   std::string error;
   const ReadResult result = file_system.ReadFile(path, &bytes, nullptr, &error);
   if (result != ReadResult::kRead || !IsValidPatchText(bytes)) {
-    observer.ReadError(path, ReadFailureText(result, error));
+    observer.ReadError(path, result != ReadResult::kRead ? ReadFailureText(result, error)
+                                                         : NotValidPatchReason(bytes));
     return false;
   }
   record.ReadPatchText(bytes, TransfersCtrl(mode), TransfersKnobs(mode));
@@ -51,8 +52,9 @@ PendingTarget ReadPendingTarget(FileSystem& file_system, const std::string& path
   target.path = path;
   target.done = done;
   Guarded(&target, [&] {
-    const bool valid = ReadForRewrite(file_system, path, &target.read, &target.reason) &&
-                       IsValidPatchText(target.read.bytes);
+    const bool read = ReadForRewrite(file_system, path, &target.read, &target.reason);
+    const bool valid = read && IsValidPatchText(target.read.bytes);
+    if (read && !valid) target.reason = NotValidPatchReason(target.read.bytes);
     target.state = valid ? PendingTarget::State::kWouldBeRewritten
                          : PendingTarget::State::kNotValid;
   });

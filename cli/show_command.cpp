@@ -99,7 +99,8 @@ class ShowCommand : public Command {
       std::string error;
       const ReadResult result = file_system.ReadFile(path, &bytes, nullptr, &error);
       if (result != ReadResult::kRead || !IsValidPatchText(bytes)) {
-        const std::string reason = ReadFailureText(result, error);
+        const std::string reason = result != ReadResult::kRead ? ReadFailureText(result, error)
+                                                               : NotValidPatchReason(bytes);
         std::cout << std::flush;
         std::cerr << ReadErrorLines(path, reason) << std::flush;
         listing->AddFailure(path, reason);

@@ -27,6 +27,8 @@ inline constexpr std::string_view kCustomDump = "[CustomDump]";
 
 // The second non-blank line of every file the program accepts.
 inline constexpr std::string_view kVersionLine = "Version=Nord Modular patch 3.0";
+// How a version line of any version begins.
+inline constexpr std::string_view kVersionPrefix = "Version=Nord Modular patch ";
 
 // Every line the writer produces ends so, whatever the input used.
 inline constexpr std::string_view kLineEnd = "\r\n";

@@ -37,6 +37,9 @@ inline constexpr int kSection2Module = 1;
 // patch; false also when the file cannot be opened. The first line is never examined.
 [[nodiscard]] bool IsValidPatch(const std::string& path);
 [[nodiscard]] bool IsValidPatchText(std::string_view file_bytes);
+// Why `file_bytes` is not a valid patch, when its first lines say: "a Nord Modular patch of
+// version 2.00; only 3.0 patches can be read". Empty when they do not.
+[[nodiscard]] std::string NotValidPatchReason(std::string_view file_bytes);
 
 // Fixed-shape record; its only variable parts are the 256 module names. Never copied.
 // Every reader stores only what the file names, over whatever the record held.

@@ -64,6 +64,21 @@ bool IsValidPatchText(std::string_view file_bytes) {
   return line == kVersionLine;
 }
 
+std::string NotValidPatchReason(std::string_view file_bytes) {
+  // A header holds a few lines before the version; further on, a "Version=" is something else.
+  constexpr int kHeaderLines = 8;
+  constexpr std::size_t kLongestVersion = 16;
+  PatchStream stream(file_bytes);
+  std::string_view line;
+  for (int i = 0; i < kHeaderLines && stream.ReadLine(&line); ++i) {
+    if (line.substr(0, kVersionPrefix.size()) != kVersionPrefix || line == kVersionLine) continue;
+    const std::string_view version = line.substr(kVersionPrefix.size(), kLongestVersion);
+    return "a Nord Modular patch of version " + std::string(version) +
+           "; only 3.0 patches can be read";
+  }
+  return {};
+}
+
 bool IsValidPatch(const std::string& path) {
   bool valid = false;
   WithFileBytes(path, [&](std::string_view bytes) { valid = IsValidPatchText(bytes); });

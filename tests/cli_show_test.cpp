@@ -25,6 +25,9 @@ using Json = nlohmann::json;
 
 const std::string kData = QUILLMERE_TEST_DATA "/cli/";
 const std::string kReadError = "File is not a valid Nord Modular 3.0 patch: ";
+// The reason given for not_a_patch.pch, a patch of an older version.
+constexpr const char* kVersion2 =
+    "a Nord Modular patch of version 2.0; only 3.0 patches can be read";
 
 CliResult RunCli(std::vector<std::string> args) {
   args.insert(args.begin(), QUILLMERE_CLI);
@@ -175,7 +178,7 @@ TEST(CliShowTest, ShowsModulesAssignmentsAndMorphs) {
   const std::string invalid = kData + "not_a_patch.pch";
   const CliResult table = RunCli({"show", invalid, target, target});
   EXPECT_EQ(1, table.status);
-  EXPECT_EQ(kReadError + invalid + "\n", table.err);
+  EXPECT_EQ(kReadError + invalid + "\n  " + kVersion2 + "\n", table.err);
   const std::vector<std::string> one_file = {
       target,
       "  common    3   23 Mod-Env  Pitch Env",
@@ -207,7 +210,9 @@ TEST(CliShowTest, JsonHoldsWhatTheLibraryReadsFromRealPatches) {
     EXPECT_EQ(paths[f], files[f]["path"]);
     const std::string bytes = ReadBytes(paths[f]);
     if (!IsValidPatchText(bytes)) {
-      EXPECT_EQ("not a Nord Modular 3.0 patch", files[f]["error"]);
+      // An older patch says its version; anything else is not a patch at all.
+      const std::string version = NotValidPatchReason(bytes);
+      EXPECT_EQ(version.empty() ? "not a Nord Modular 3.0 patch" : version, files[f]["error"]);
       EXPECT_FALSE(files[f].contains("modules"));
       EXPECT_NE(std::string::npos, result.err.find(kReadError + paths[f] + "\n"));
       any_failed = true;
@@ -308,12 +313,13 @@ TEST(CliShowTest, JsonSaysEachNumberAndEachFailure) {
   const std::string invalid = kData + "not_a_patch.pch";
   const CliResult result = RunCli({"show", "--format", "json", invalid, path, missing});
   EXPECT_EQ(1, result.status);
-  EXPECT_EQ((std::vector<std::string>{kReadError + invalid, kReadError + missing,
+  EXPECT_EQ((std::vector<std::string>{kReadError + invalid, std::string("  ") + kVersion2,
+                                      kReadError + missing,
                                       "  the file cannot be opened: No such file or directory"}),
             Lines(result.err));
   const Json files = Json::parse(result.out);
   ASSERT_EQ(3u, files.size());
-  EXPECT_EQ((Json{{"path", invalid}, {"error", "not a Nord Modular 3.0 patch"}}), files[0]);
+  EXPECT_EQ((Json{{"path", invalid}, {"error", kVersion2}}), files[0]);
   EXPECT_EQ(
       (Json{{"path", missing}, {"error", "the file cannot be opened: No such file or directory"}}),
       files[2]);

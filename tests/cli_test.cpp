@@ -27,6 +27,9 @@ namespace quillmere {
 namespace {
 
 const std::string kData = QUILLMERE_TEST_DATA "/cli/";
+// The reason given for not_a_patch.pch, a patch of an older version.
+constexpr const char* kVersion2 =
+    "a Nord Modular patch of version 2.0; only 3.0 patches can be read";
 const std::string kFixtures[] = {"template_a.pch", "template_b.pch", "target.pch", "no_anchor.pch",
                                  "not_a_patch.pch"};
 const char* const kModeNames[] = {"controllers", "knobs", "both"};
@@ -282,7 +285,7 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
       {"invalid and missing targets",
        {"template_a.pch"},
        {"not_a_patch.pch", "target.pch", "missing.pch"},
-       {{Error::kRead, "not_a_patch.pch", ""},
+       {{Error::kRead, "not_a_patch.pch", kVersion2},
         {Error::kRead, "missing.pch", "the file cannot be opened: No such file or directory"}},
        "1, unchanged: 0, not valid patches: 2, could not be written: 0",
        1},
@@ -296,7 +299,7 @@ TEST(CliTest, NamesEachFailingFileAndSumsUp) {
       {"invalid templates",
        {"not_a_patch.pch", "template_a.pch", "missing.pch"},
        {"target.pch", "no_anchor.pch"},
-       {{Error::kRead, "not_a_patch.pch", ""},
+       {{Error::kRead, "not_a_patch.pch", kVersion2},
         {Error::kRead, "missing.pch", "the file cannot be opened: No such file or directory"}},
        nullptr,
        1,
@@ -862,8 +865,9 @@ TEST(CliTest, ANameWithALineBreakStaysOnItsLine) {
   WriteBytes(forged, ReadBytes(kData + "not_a_patch.pch"));
   const CliResult result = RunCli({"assign", "-t", kData + "template_a.pch", forged});
   EXPECT_EQ(1, result.status);
-  EXPECT_EQ(std::vector<std::string>{kReadError + folder.File("x") +
-                                     "\\x0AFile is not a valid Nord Modular 3.0 patch: y.pch"},
+  EXPECT_EQ((std::vector<std::string>{kReadError + folder.File("x") +
+                                          "\\x0AFile is not a valid Nord Modular 3.0 patch: y.pch",
+                                      std::string("  ") + kVersion2}),
             Lines(result.err));
 }
 

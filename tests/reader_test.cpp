@@ -68,6 +68,33 @@ TEST(IsValidPatchTest, SecondNonBlankLineMustBeTheVersionLine) {
   }
 }
 
+TEST(IsValidPatchTest, AnotherVersionIsNamedAsTheReason) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    const char* reason;
+  } kCases[] = {
+      {"version 2.00, second line", "[Header]\r\nVersion=Nord Modular patch 2.00\r\n",
+       "a Nord Modular patch of version 2.00; only 3.0 patches can be read"},
+      {"version 2.0 after other header lines",
+       "[Header]\nInfo=Clavia Nord Modular patch file\nVersion=Nord Modular patch 2.0\n",
+       "a Nord Modular patch of version 2.0; only 3.0 patches can be read"},
+      {"a version that runs on", "[Header]\nVersion=Nord Modular patch 1234567890123456789\n",
+       "a Nord Modular patch of version 1234567890123456; only 3.0 patches can be read"},
+      {"a valid patch", "[Header]\nVersion=Nord Modular patch 3.0\n", ""},
+      {"3.0, but not on the second line", "[Header]\nInfo=x\nVersion=Nord Modular patch 3.0\n",
+       ""},
+      {"no version line", "[Header]\nName=x\n", ""},
+      {"a version past the header", "1\n2\n3\n4\n5\n6\n7\n8\nVersion=Nord Modular patch 2.0\n",
+       ""},
+      {"empty", "", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.reason, NotValidPatchReason(c.bytes));
+  }
+}
+
 TEST(IsValidPatchTest, OpensTheFileByPath) {
   EXPECT_TRUE(IsValidPatch(DataFile("assignments_lf.pch")));
   EXPECT_TRUE(IsValidPatch(DataFile("assignments_crlf.pch")));
