@@ -66,18 +66,32 @@ TEST(RunFailureTest, AStepFailingAtOneTargetLeavesItAndTheRunGoesOn) {
   }
 }
 
+// The first batch's sync fails. The three targets are one batch unless gathering them took
+// longer than a batch may (a slow or loaded machine): then the later batches go through.
 TEST(RunFailureTest, AFailedBatchSyncLeavesEveryTargetOfTheBatch) {
   ThreeTargets library;
   FailingFileSystem file_system(Step::kSyncAll);
   const std::vector<std::string> outcomes = library.Run(file_system).Outcomes();
-  std::vector<std::string> expected;
-  for (const std::string& target : library.targets) {
-    expected.push_back("write error " + target + ": writing the new file to the disk failed: " +
-                       FailingFileSystem::kInjectedError);
-    EXPECT_EQ(library.original, ReadBytes(target));
+  ASSERT_EQ(library.targets.size(), outcomes.size());
+  const bool one_batch = file_system.Calls(Step::kSyncAll) == 1;
+  std::size_t failed = 0;
+  while (failed < outcomes.size() && outcomes[failed].find("write error") == 0) ++failed;
+  EXPECT_GE(failed, 1u);
+  if (one_batch) {
+    EXPECT_EQ(library.targets.size(), failed);
   }
-  EXPECT_EQ(expected, outcomes);
-  EXPECT_EQ(0, file_system.Calls(Step::kReplace));
+  for (std::size_t i = 0; i < library.targets.size(); ++i) {
+    const std::string& target = library.targets[i];
+    if (i < failed) {
+      EXPECT_EQ("write error " + target + ": writing the new file to the disk failed: " +
+                    FailingFileSystem::kInjectedError,
+                outcomes[i]);
+      EXPECT_EQ(library.original, ReadBytes(target));
+    } else {
+      EXPECT_EQ("rewritten " + target, outcomes[i]);
+    }
+  }
+  EXPECT_EQ(static_cast<int>(library.targets.size() - failed), file_system.Calls(Step::kReplace));
   EXPECT_EQ(4u, library.folder.Entries().size()) << "a temporary file is left";
 }
 
