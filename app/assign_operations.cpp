@@ -74,6 +74,26 @@ void TForm1::SelectTemplateFiles() {
   const std::vector<InvalidPatch> invalid = InvalidPatches(files);
   for (const InvalidPatch& patch : invalid) ShowReadError(patch.file, patch.reason);
   if (!invalid.empty()) return;
+  SetTemplates(files);
+}
+
+void TForm1::TakeTemplates(const QStringList& files) {
+  if (running_ || files.isEmpty()) return;
+  const std::vector<InvalidPatch> invalid = InvalidPatches(files);
+  QStringList valid = files;
+  if (!invalid.empty()) {
+    QString text = tr(kReadErrorText);
+    for (const InvalidPatch& patch : invalid) {
+      valid.removeAll(patch.file);
+      text += QLatin1Char('\n') + QDir::toNativeSeparators(patch.file);
+      if (!patch.reason.isEmpty()) text += QStringLiteral("\n  ") + patch.reason;
+    }
+    prompts_.ShowError(ErrorCaption(FileError::kRead), text);
+  }
+  if (!valid.isEmpty()) SetTemplates(valid);
+}
+
+void TForm1::SetTemplates(const QStringList& files) {
   OpenTemplate.files = files;
   ShowTemplateLine();
   if (files.isEmpty()) return;

@@ -24,6 +24,8 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<QSettings> settings = quillmere::OpenUserSettings();
     quillmere::TForm1 form(*settings, prompts);
     form.show();
+    // `quillmere a.pch b.pch` opens with those templates (Qt has taken its own options).
+    form.TakeTemplates(QCoreApplication::arguments().mid(1));
     quillmere::Application::exec();
   } catch (const std::exception& error) {
     quillmere::ShowErrorBox(prompts, error);

@@ -44,6 +44,7 @@ TForm1::TForm1(QSettings& settings, Prompts& prompts, QWidget* parent)
   SetShortcuts();
   ConnectSignals();
   ReadSettings();
+  setAcceptDrops(true);
 }
 
 void TForm1::CreateWidgets() {

@@ -15,6 +15,8 @@
 QT_BEGIN_NAMESPACE
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -42,6 +44,10 @@ class TForm1 : public QMainWindow {
   // The batch run (assign_operations.cpp). SelectTargetFiles is false when the user cancels.
   // Templates that are not all valid patches are shown in error boxes and not taken.
   void SelectTemplateFiles();
+  // Files dropped on the window or named on its command line: the valid patches among them
+  // become the templates, and one box names the others. Never targets, so that no drop
+  // rewrites a patch; nothing happens during a run.
+  void TakeTemplates(const QStringList& files);
   [[nodiscard]] bool SelectTargetFiles();
   // With AskBeforeRewriting checked, a run without writing comes first and its forecast is
   // confirmed; the rewrite then takes exactly the forecast's files and options.
@@ -107,6 +113,9 @@ class TForm1 : public QMainWindow {
  protected:
   // Both ways out, the close box and File, Exit, store the settings here.
   void closeEvent(QCloseEvent* event) override;
+  // Patch files dragged onto the window are offered to TakeTemplates (template_drop.cpp).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   // Keeps the hint of RemoveOld up for its own time.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -138,6 +147,8 @@ class TForm1 : public QMainWindow {
   void ReadSettings();
   void WriteSettings();
   void ShowTemplateLine();
+  // Takes `files`, all valid patches, as the templates.
+  void SetTemplates(const QStringList& files);
   static QString ErrorCaption(FileError error);
   static QString ErrorText(FileError error, const QString& file, const QString& reason);
   // Runs the templates on `targets` with the window's options, asking first when it should.

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QUrl>
 
 #include "template_table.h"
 #include "window_harness.h"
@@ -62,6 +64,9 @@ class WindowTemplatesTest : public QObject {
   void LongTemplateLineIsCutToFit();
   void TableListsEveryAssignment();
   void TableReadsTheTemplatesAfresh();
+  void DroppedOrNamedFilesBecomeTheValidTemplates_data();
+  void DroppedOrNamedFilesBecomeTheValidTemplates();
+  void OnlyLocalFilesMayBeDropped();
 };
 
 // `earlier`: the templates chosen before, if any; `chosen`: the new choice, of which
@@ -228,6 +233,64 @@ void WindowTemplatesTest::TableReadsTheTemplatesAfresh() {
   QCOMPARE(Row(table, 0), (QStringList{"template_a.pch", "not a valid Nord Modular 3.0 patch", "",
                                        "", "", "", QDir::toNativeSeparators(a)}));
   QVERIFY(TestPrompts().Errors().isEmpty());
+}
+
+// Dropped on the window, or named on its command line: the valid ones become the templates,
+// one box names the others, and no file is written, whatever the drop holds.
+void WindowTemplatesTest::DroppedOrNamedFilesBecomeTheValidTemplates_data() {
+  QTest::addColumn<bool>("dropped");
+  QTest::newRow("dropped") << true;
+  QTest::newRow("named on the command line") << false;
+}
+
+void WindowTemplatesTest::DroppedOrNamedFilesBecomeTheValidTemplates() {
+  QFETCH(bool, dropped);
+  Workspace space;
+  TForm1& form = space.Start();
+  const QStringList files = InFolder(space, {"template_a.pch", "not_a_patch.pch", "target.pch"});
+  const QList<QByteArray> bytes_before = AllBytes(space);
+
+  if (dropped) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+  } else {
+    form.TakeTemplates(files);
+  }
+
+  QCOMPARE(form.OpenTemplate.files, (QStringList{files[0], files[2]}));
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].text, "File is not a valid Nord Modular 3.0 patch:\n" +
+                               QDir::toNativeSeparators(files[1]) +
+                               ReasonLine(files[1], true).replace(QStringLiteral("\n"),
+                                                                  QStringLiteral("\n  ")));
+  QVERIFY(TestPrompts().Confirmations().isEmpty());
+  QVERIFY(form.AssignToPchBt->isEnabled());
+  QCOMPARE(AllBytes(space), bytes_before);
+  QVERIFY(form.StatusLabel->text().isEmpty());  // no run started
+}
+
+void WindowTemplatesTest::OnlyLocalFilesMayBeDropped() {
+  Workspace space;
+  TForm1& form = space.Start();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(space.Fixture("template_a.pch")),
+                QUrl(QStringLiteral("https://example.org/patch.pch"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.ignore();
+  QApplication::sendEvent(&form, &enter);
+  QVERIFY(!enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  QVERIFY(form.OpenTemplate.files.isEmpty());
+  QVERIFY(TestPrompts().calls.isEmpty());
 }
 
 int RunWindowTemplatesTests(int argc, char** argv) {
