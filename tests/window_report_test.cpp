@@ -253,7 +253,8 @@ void WindowReportTest::BeforeAnyRunTheReportIsEmptyAndSaysSo() {
 }
 
 // The window's report is what quillmere-cli assign --verbose prints on its two streams
-// together for the same run, without its closing summary line.
+// together for the same run, without its closing summary line. With
+// QUILLMERE_SCREENSHOT_DIR set, the report window is saved there as report.png.
 void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   Workspace space;
   TForm1& form = space.Start();
@@ -269,6 +270,11 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
   QVERIFY(!form.ReportWindow->isVisible());  // there when asked for
   const QString shown = ShownReport(form);
+  const QString screenshots = qEnvironmentVariable("QUILLMERE_SCREENSHOT_DIR");
+  if (!screenshots.isEmpty()) {
+    form.ReportWindow->resize(760, 420);
+    QVERIFY(form.ReportWindow->grab().save(QDir(screenshots).filePath("report.png")));
+  }
   for (int i = 0; i < targets.size(); ++i) {       // the same files for the second run
     QFile::remove(targets[i] + QLatin1Char('~'));  // an earlier backup would be kept
     QFile file(targets[i]);
