@@ -21,6 +21,23 @@ QString FirstReadOnly(const QStringList& files) {
   return {};
 }
 
+// An application-modal box of plain text with two buttons, their texts still to translate;
+// true for `yes`. Escape and the close box answer `no`, Return the default.
+bool AskTwoWays(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                const char* yes, const char* no, bool yes_by_default) {
+  QMessageBox box(icon, caption, text);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  QPushButton* yes_button =
+      box.addButton(QCoreApplication::translate("DialogPrompts", yes), QMessageBox::AcceptRole);
+  QPushButton* no_button =
+      box.addButton(QCoreApplication::translate("DialogPrompts", no), QMessageBox::RejectRole);
+  box.setDefaultButton(yes_by_default ? yes_button : no_button);
+  box.setEscapeButton(no_button);
+  box.exec();
+  return box.clickedButton() == yes_button;
+}
+
 }  // namespace
 
 QStringList DialogPrompts::ChooseFiles(const OpenDialog& dialog) {
@@ -93,32 +110,16 @@ RewriteAnswer DialogPrompts::ConfirmRewrite(const QString& caption, const QStrin
 }
 
 bool DialogPrompts::OfferReport(const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::Information, caption, text);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  QPushButton* show = box.addButton(
-      QCoreApplication::translate("DialogPrompts", "Show Report"), QMessageBox::AcceptRole);
-  QPushButton* close = box.addButton(QCoreApplication::translate("DialogPrompts", "Close"),
-                                     QMessageBox::RejectRole);
-  box.setDefaultButton(show);
-  box.setEscapeButton(close);
-  box.exec();
-  return box.clickedButton() == show;
+  return AskTwoWays(QMessageBox::Information, caption, text,
+                    QT_TRANSLATE_NOOP("DialogPrompts", "Show Report"),
+                    QT_TRANSLATE_NOOP("DialogPrompts", "Close"), true);
 }
 
 bool DialogPrompts::ConfirmUndo(const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::Question, caption, text);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  QPushButton* undo = box.addButton(QCoreApplication::translate("DialogPrompts", "Undo"),
-                                    QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton(QCoreApplication::translate("DialogPrompts", "Cancel"),
-                                      QMessageBox::RejectRole);
   // Undo rewrites patches too, so it is not the answer a stray Return gives.
-  box.setDefaultButton(cancel);
-  box.setEscapeButton(cancel);
-  box.exec();
-  return box.clickedButton() == undo;
+  return AskTwoWays(QMessageBox::Question, caption, text,
+                    QT_TRANSLATE_NOOP("DialogPrompts", "Undo"),
+                    QT_TRANSLATE_NOOP("DialogPrompts", "Cancel"), false);
 }
 
 }  // namespace quillmere

@@ -35,7 +35,7 @@ class Prompts {
   // dialog chooses); returns its full path, or an empty string when the user cancels.
   virtual QString ChooseFolder(const QString& title, const QString& initial_dir) = 0;
 
-  // Lets the user name a plain-text file to save to, offering `suggested`; returns its full
+  // Lets the user name a text or CSV file to save to, offering `suggested`; returns its full
   // path, or an empty string when the user cancels.
   virtual QString ChooseSaveFile(const QString& title, const QString& suggested) = 0;
 
