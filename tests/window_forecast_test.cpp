@@ -300,6 +300,8 @@ void WindowForecastTest::ForecastOfARealLibraryIsWhatTheRewriteDoes() {
   for (const QString& name : real) {
     targets << space.Fixture(name, QStringLiteral("patches"));
     QVERIFY(QFile::copy(corpus.filePath(name), targets.last()));
+    // The shared copies are read-only, which the copy keeps and Windows then refuses to rewrite.
+    QVERIFY(QFile::setPermissions(targets.last(), QFile::ReadOwner | QFile::WriteOwner));
   }
   targets << space.CopyFixture("not_a_patch.pch", "run") << space.CopyFixture("no_name_dump.pch", "run");
   if (!RunsAsRoot()) {
@@ -309,6 +311,7 @@ void WindowForecastTest::ForecastOfARealLibraryIsWhatTheRewriteDoes() {
   const QString template_path = space.Fixture("template.pch", QStringLiteral("run"));
   QVERIFY(QFile::copy(corpus.filePath(QStringLiteral("aolney_nord-modular-book_Juno6.pch")),
                       template_path));
+  QVERIFY(QFile::setPermissions(template_path, QFile::ReadOwner | QFile::WriteOwner));
   ChooseTemplates(form, {template_path});
   QList<QByteArray> before;
   for (const QString& target : targets) before << ReadBytes(target);

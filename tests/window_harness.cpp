@@ -195,7 +195,10 @@ QString ReasonLine(const QString& path, bool as_template) {
   if (!cli.waitForFinished(60000)) return QStringLiteral("(quillmere-cli did not finish)");
   const QStringList lines = QString::fromUtf8(cli.readAll()).remove('\r').split('\n');
   for (int i = 0; i + 1 < lines.size(); ++i) {
-    if (lines[i].endsWith(": " + QDir::toNativeSeparators(path)) && lines[i + 1].startsWith("  ")) {
+    // The path as given, or in the system's form (Windows' separators) when it was resolved.
+    const bool named = lines[i].endsWith(": " + path) ||
+                       lines[i].endsWith(": " + QDir::toNativeSeparators(path));
+    if (named && lines[i + 1].startsWith("  ")) {
       return '\n' + lines[i + 1].mid(2);
     }
   }

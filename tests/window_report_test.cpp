@@ -80,8 +80,15 @@ quillmere::RunOptions DryRunOptions() {
 }
 
 // A run that writes nothing: the fixture target and a file that is no patch, as
-// "a, "b".pch" and "c.pch" beside them, their module named with a comma and quotes, against
-// template A with a second knob.
+// "a, "b".pch" (on Windows, which allows no quote in a file name, "a, b.pch") and "c.pch"
+// beside them, their module named with a comma and quotes, against template A with a
+// second knob.
+#ifdef Q_OS_WIN
+const QString kTargetName = QStringLiteral("/a, b.pch");
+#else
+const QString kTargetName = QStringLiteral("/a, \"b\".pch");
+#endif
+
 struct DryRun {
   explicit DryRun(Workspace& space) {
     TestPrompts().Reset();
@@ -90,7 +97,7 @@ struct DryRun {
     const QString template_path = WriteRenamed(
         ReadBytes(space.Fixture("template_a.pch")).replace("1 1 0 3", "1 1 0 3\r\n1 1 1 11"),
         folder + "/template.pch", name);
-    target = WriteRenamed(ReadBytes(space.Fixture("target.pch")), folder + "/a, \"b\".pch", name);
+    target = WriteRenamed(ReadBytes(space.Fixture("target.pch")), folder + kTargetName, name);
     const QString other =
         WriteRenamed(ReadBytes(space.Fixture("not_a_patch.pch")), folder + "/c.pch", name);
     quillmere::RunAssignment({quillmere::ToLibraryText(template_path)},
