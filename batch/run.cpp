@@ -11,6 +11,7 @@
 #include "patch.h"
 #include "prepared_template.h"
 #include "target_batch.h"
+#include "template_set.h"
 
 namespace quillmere {
 namespace {
@@ -77,7 +78,7 @@ bool PlanTargetBackup(const RunOptions& options, FileSystem& file_system,
 
 // Merges the templates into a read target and, in a run that writes, writes its new
 // content to a new file, unsynced, unless `history_failure` says why it cannot be.
-void MergeTarget(const std::vector<PreparedTemplate>& templates, const RunOptions& options,
+void MergeTarget(const TemplateSet& templates, const RunOptions& options,
                  FileSystem& file_system, const std::string& history_failure, Forecasts& forecasts,
                  PendingTarget* target) {
   const std::string& bytes = target->read.bytes;
@@ -87,10 +88,8 @@ void MergeTarget(const std::vector<PreparedTemplate>& templates, const RunOption
   // A map of one kind is kept unless that kind is transferred and the old ones go.
   record.ReadPatchText(bytes, !options.remove_old || !TransfersCtrl(mode),
                        !options.remove_old || !TransfersKnobs(mode));
-  for (const PreparedTemplate& source : templates) {
-    record.AssignFrom(source, TransfersCtrl(mode), TransfersKnobs(mode), options.match_rule,
-                      &target->pairs);
-  }
+  templates.AssignTo(record, TransfersCtrl(mode), TransfersKnobs(mode), options.match_rule,
+                     &target->pairs);
   std::string new_bytes;
   if (!record.RewriteText(bytes, &new_bytes)) {
     target->state = PendingTarget::State::kNotWritable;
@@ -156,7 +155,7 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     observer.StatusText(kDoneText);
     return RunEnd::kTemplateNotValid;
   }
-  const std::vector<PreparedTemplate> prepared(records.begin(), records.end());
+  const TemplateSet prepared(std::vector<PreparedTemplate>(records.begin(), records.end()));
   observer.StatusText(kAssigningText);
   std::unique_ptr<RunHistory> history;
   std::string history_failure;  // why no target can be rewritten, when the history cannot be kept

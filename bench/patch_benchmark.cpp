@@ -13,6 +13,7 @@
 #include "patch.h"
 #include "prepared_template.h"
 #include "scratch_folder.h"
+#include "template_set.h"
 #include "whole_patch.h"
 
 namespace quillmere {
@@ -134,17 +135,7 @@ class RealTarget {
   static constexpr int kTemplates = 8;
 
   explicit RealTarget(bool other_templates = false, MatchRule rule = MatchRule::kNames)
-      : bytes_(LargestRealPatch()), rule_(rule) {
-    const auto record = ReadAll(bytes_);
-    if (!other_templates) {
-      templates_.assign(kTemplates, PreparedTemplate(*record));
-      return;
-    }
-    const std::vector<std::string> others = OtherRealPatches();
-    for (std::size_t i = 0; !others.empty() && i < kTemplates; ++i) {
-      templates_.emplace_back(*ReadAll(others[i % others.size()]));
-    }
-  }
+      : bytes_(LargestRealPatch()), rule_(rule), templates_(Templates(bytes_, other_templates)) {}
   bool missing(benchmark::State& state) const {
     if (bytes_.empty() || templates_.empty()) state.SkipWithError("no real corpus here");
     return bytes_.empty() || templates_.empty();
@@ -157,14 +148,26 @@ class RealTarget {
     record->ReadPatchText(bytes_, true, true);
     return record;
   }
-  void Assign(Patch& target) const {
-    for (const auto& source : templates_) target.AssignFrom(source, 1, 1, rule_);
-  }
+  void Assign(Patch& target) const { templates_.AssignTo(target, true, true, rule_, nullptr); }
 
  private:
+  static std::vector<PreparedTemplate> Templates(const std::string& bytes, bool other_templates) {
+    std::vector<PreparedTemplate> templates;
+    if (bytes.empty()) return templates;
+    if (!other_templates) {
+      templates.assign(kTemplates, PreparedTemplate(*ReadAll(bytes)));
+      return templates;
+    }
+    const std::vector<std::string> others = OtherRealPatches();
+    for (std::size_t i = 0; !others.empty() && i < kTemplates; ++i) {
+      templates.emplace_back(*ReadAll(others[i % others.size()]));
+    }
+    return templates;
+  }
+
   std::string bytes_;
   MatchRule rule_;
-  std::vector<PreparedTemplate> templates_;
+  TemplateSet templates_;
 };
 
 // The copies as templates by either rule, and the other real patches by either rule.

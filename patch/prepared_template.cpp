@@ -16,14 +16,14 @@ bool Before(const PreparedTemplate::Module& module, std::uint16_t type, std::str
   return module.type != type ? module.type < type : std::string_view(module.name) < name;
 }
 
+}  // namespace
+
 // FNV-1a over the name, then the type.
-std::size_t KeyHash(std::uint16_t type, std::string_view name) {
+std::size_t ModuleKeyHash(std::uint16_t type, std::string_view name) {
   std::uint32_t hash = 2166136261u;
   for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   return (hash ^ type) * 16777619u;
 }
-
-}  // namespace
 
 PreparedTemplate::PreparedTemplate(const Patch& source) {
   std::vector<Module> in_order;
@@ -93,7 +93,7 @@ PreparedTemplate::PreparedTemplate(const Patch& source) {
   key_table_.assign(table_size, 0);
   for (std::size_t key = 0; key < keys; ++key) {
     const Slot& slot = slots_[by_name_[key_starts_[key]]];
-    std::size_t at = KeyHash(slot.type, slot.name) & (table_size - 1);
+    std::size_t at = ModuleKeyHash(slot.type, slot.name) & (table_size - 1);
     while (key_table_[at] != 0) at = (at + 1) & (table_size - 1);
     key_table_[at] = static_cast<std::uint16_t>(key + 1);
   }
@@ -105,7 +105,7 @@ PreparedTemplate::SlotNumbers PreparedTemplate::Named(std::uint16_t type,
                                                     std::string_view name) const {
   if ((slot_type_filter_[FilterWord(type)] & FilterBit(type)) == 0) return {nullptr, nullptr};
   const std::size_t mask = key_table_.size() - 1;
-  for (std::size_t place = KeyHash(type, name) & mask; key_table_[place] != 0;
+  for (std::size_t place = ModuleKeyHash(type, name) & mask; key_table_[place] != 0;
        place = (place + 1) & mask) {
     const std::size_t key = key_table_[place] - 1u;
     const Slot& slot = slots_[by_name_[key_starts_[key]]];

@@ -3,6 +3,7 @@
 // instead of comparing it with every template slot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "patch.h"
 
 namespace quillmere {
+
+// The hash by which a module's type and name are found in a table of them.
+std::size_t ModuleKeyHash(std::uint16_t type, std::string_view name);
 
 // A target module that took a template module's assignments by type alone.
 struct TypePair {

@@ -1,0 +1,103 @@
+#include "template_set.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quillmere {
+
+TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates)
+    : templates_(std::move(templates)) {
+  std::size_t slots = 0;
+  for (const PreparedTemplate& source : templates_) slots += source.slot_count();
+  std::size_t table_size = 16;
+  while (table_size < 2 * slots) table_size *= 2;
+  key_table_.assign(table_size, 0);
+  for (const PreparedTemplate& source : templates_) {
+    for (std::size_t n = 0; n < source.slot_count(); ++n) {
+      const PreparedTemplate::Slot& slot = source.slot(n);
+      if (FindKey(slot.type, slot.name) < 0) AddKey(slot.type, slot.name);
+    }
+  }
+  for (const Key& key : keys_) types_.push_back(key.type);
+  std::sort(types_.begin(), types_.end());
+  types_.erase(std::unique(types_.begin(), types_.end()), types_.end());
+  type_numbers_.assign(types_.empty() ? 0 : types_.back() + 1u, -1);
+  for (std::size_t g = 0; g < types_.size(); ++g) type_numbers_[types_[g]] = static_cast<int>(g);
+  for (Key& key : keys_) key.type_number = TypeNumber(key.type);
+
+  for (const PreparedTemplate& source : templates_) {
+    for (const Key& key : keys_) {
+      matching_.push_back(source.Matching(key.type, key.name));
+      named_.push_back(source.Named(key.type, key.name));
+    }
+    for (const std::uint16_t type : types_) {
+      const int number = source.TypeNumber(type);
+      typed_.push_back({number, number < 0 ? PreparedTemplate::SlotNumbers{nullptr, nullptr}
+                                           : source.OfType(number)});
+    }
+  }
+}
+
+int TemplateSet::FindKey(std::uint16_t type, std::string_view name) const {
+  const std::size_t mask = key_table_.size() - 1;
+  for (std::size_t place = ModuleKeyHash(type, name) & mask; key_table_[place] != 0;
+       place = (place + 1) & mask) {
+    const std::size_t key = key_table_[place] - 1u;
+    if (keys_[key].type == type && keys_[key].name == name) return static_cast<int>(key);
+  }
+  return -1;
+}
+
+int TemplateSet::AddKey(std::uint16_t type, std::string_view name) {
+  const std::size_t mask = key_table_.size() - 1;
+  std::size_t place = ModuleKeyHash(type, name) & mask;
+  while (key_table_[place] != 0) place = (place + 1) & mask;
+  keys_.push_back({type, std::string(name), -1});
+  key_table_[place] = static_cast<std::uint32_t>(keys_.size());
+  return static_cast<int>(keys_.size() - 1);
+}
+
+int TemplateSet::TypeNumber(std::uint16_t type) const {
+  return type < type_numbers_.size() ? type_numbers_[type] : -1;
+}
+
+void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
+                           std::vector<TypePair>* pairs) const {
+  // The target's modules with their key and type number, found once for every template.
+  assign_rule::TargetModules modules;
+  std::pair<int, int> lookups[kSections * kModules];
+  for (int i = 0; i < kSections; ++i) {
+    for (int j = 0; j < kModules; ++j) {
+      const std::uint16_t type = target.ModuleType[i][j];
+      if (type == NotSet) continue;  // an empty slot never matches
+      // A type no template has needs no look at the name.
+      const int type_number = TypeNumber(type);
+      const int key = type_number < 0 ? -1 : FindKey(type, target.ModuleName[i][j]);
+      lookups[modules.size] = {key, type_number};
+      modules.push_back({i, j});
+    }
+  }
+  for (std::size_t t = 0; t < templates_.size(); ++t) {
+    const std::size_t keys = t * keys_.size();
+    const std::size_t types = t * types_.size();
+    assign_rule::Apply(
+        templates_[t], modules, rule, ctrl, knobs, target, pairs,
+        [&](std::size_t k) {
+          const int key = lookups[k].first;
+          return key < 0 ? PreparedTemplate::Modules{nullptr, nullptr}
+                         : matching_[keys + static_cast<std::size_t>(key)];
+        },
+        [&](std::size_t k) {
+          const int key = lookups[k].first;
+          return key < 0 ? PreparedTemplate::SlotNumbers{nullptr, nullptr}
+                         : named_[keys + static_cast<std::size_t>(key)];
+        },
+        [&](std::size_t k) {
+          const int type = lookups[k].second;
+          return type < 0 ? assign_rule::TypedSlots{-1, {nullptr, nullptr}}
+                          : typed_[types + static_cast<std::size_t>(type)];
+        });
+  }
+}
+
+}  // namespace quillmere

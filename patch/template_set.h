@@ -1,0 +1,54 @@
+// The templates of a run, made ready together. Every type and name that any of them has is
+// a key of the set, and each template's lookups are made for every key in advance, so that
+// a target's module is looked up once for all the templates instead of once for each.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assign_rule.h"
+#include "patch.h"
+#include "prepared_template.h"
+
+namespace quillmere {
+
+class TemplateSet {
+ public:
+  explicit TemplateSet(std::vector<PreparedTemplate> templates);
+  // The lookups point into the templates held.
+  TemplateSet(const TemplateSet&) = delete;
+  TemplateSet& operator=(const TemplateSet&) = delete;
+
+  bool empty() const { return templates_.empty(); }
+
+  // What Patch::AssignFrom with each template in list order, by `rule`, gives `target`;
+  // each pair made by type is added to `pairs` when not null.
+  void AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
+                std::vector<TypePair>* pairs) const;
+
+ private:
+  struct Key {
+    std::uint16_t type;
+    std::string name;
+    int type_number;  // its type's place in types_
+  };
+  // The key of this type and name, or -1 when no template has it.
+  int FindKey(std::uint16_t type, std::string_view name) const;
+  int AddKey(std::uint16_t type, std::string_view name);
+  int TypeNumber(std::uint16_t type) const;
+
+  std::vector<PreparedTemplate> templates_;
+  std::vector<Key> keys_;
+  std::vector<std::uint32_t> key_table_;  // key + 1 at its hash's place, 0 for none
+  std::vector<std::uint16_t> types_;      // every type a template has, ascending
+  std::vector<int> type_numbers_;         // each type's place in types_ by type, or -1
+  // Each template's answers, at template * keys_.size() + key and template * types_.size()
+  // + type number.
+  std::vector<PreparedTemplate::Modules> matching_;
+  std::vector<PreparedTemplate::SlotNumbers> named_;
+  std::vector<assign_rule::TypedSlots> typed_;
+};
+
+}  // namespace quillmere
