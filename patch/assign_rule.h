@@ -13,17 +13,38 @@
 
 namespace quillmere::assign_rule {
 
-// An occupied slot of the target, listed in record order (section 0 first, then by index).
+// An occupied slot of the target.
 struct TargetModule {
   int section;
   int index;
+  std::uint16_t type;
 };
 
-// A template's slots of one type, and the number of that type among the template's types
-// (where its pairing cursor is kept); -1 and no slots when the template has no such type.
-struct TypedSlots {
-  int number;
-  PreparedTemplate::SlotNumbers slots;
+// The occupied slots of a target in record order (section 0 first, then by index), and
+// those that may be paired by type grouped by type, each group in record order.
+struct TargetModules {
+  struct Group {
+    std::uint16_t begin;
+    std::uint16_t end;
+  };
+  TargetModule at[kSections * kModules];
+  std::size_t size = 0;
+  std::uint16_t by_type[kSections * kModules];  // numbers of `at`, each group's in a run
+  Group groups[kSections * kModules];
+  std::size_t group_count = 0;
+
+  const TargetModule& operator[](std::size_t k) const { return at[k]; }
+  void push_back(const TargetModule& module) { at[size++] = module; }
+  // Cuts by_type's first `count` numbers, already in groups, where the type changes.
+  void FindGroups(std::size_t count) {
+    group_count = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i == 0 || at[by_type[i]].type != at[by_type[i - 1]].type) {
+        groups[group_count++] = {static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i)};
+      }
+      ++groups[group_count - 1].end;
+    }
+  }
 };
 
 inline void CopyIfSet(std::uint16_t from, std::uint16_t& to, std::uint8_t& changed) {
@@ -42,63 +63,49 @@ inline void CopyModule(const PreparedTemplate::Module& module, const TargetModul
   }
 }
 
-// The occupied slots of a target, at most all of them.
-struct TargetModules {
-  TargetModule at[kSections * kModules];
-  std::size_t size = 0;
-  const TargetModule& operator[](std::size_t k) const { return at[k]; }
-  void push_back(const TargetModule& module) { at[size++] = module; }
-};
-
 // Applies `source` to `record`, whose occupied slots are `modules`. For the k-th of them,
 // `matching(k)` gives the template's assigned modules of its type and name (as
-// PreparedTemplate::Matching), `named(k)` its slots of that type and name (as Named), and
-// `typed(k)` its slots of that type. Each target slot takes only its own matches, so the
-// target loop may stand outside the lookup; the template's modules come in its own order,
-// which decides what wins. By type, first the matches by name; a target module so matched
-// is never paired, nor is a template slot whose name some target module of its type has;
-// the others meet in record order, a cursor per type walking the template's slots.
-template <typename Matching, typename Named, typename Typed>
+// PreparedTemplate::Matching), `name_matched(k)` whether the template has a module of that
+// type and name at all, and `typed(k)` its slots of that type (as OfType; none when it has
+// no such type); `taken(n)` whether some target module has the type and name of slot n.
+// Each target slot takes only its own matches, so the target loop may stand outside the
+// lookup; the template's modules come in its own order, which decides what wins. By type,
+// the matches by name come first; a target module so matched is never paired, nor is a
+// taken template slot; the others meet in record order, type by type, and the pairs are
+// told in the target's record order.
+template <typename Matching, typename NameMatched, typename Typed, typename Taken>
 void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRule rule, bool ctrl,
-           bool knobs, Patch& record, std::vector<TypePair>* pairs, Matching matching, Named named,
-           Typed typed) {
-  if (rule == MatchRule::kNames) {
-    for (std::size_t k = 0; k < modules.size; ++k) {
-      for (const PreparedTemplate::Module& module : matching(k)) {
-        CopyModule(module, modules[k], ctrl, knobs, record);
-      }
+           bool knobs, Patch& record, std::vector<TypePair>* pairs, Matching matching,
+           NameMatched name_matched, Typed typed, Taken taken) {
+  for (std::size_t k = 0; k < modules.size; ++k) {
+    for (const PreparedTemplate::Module& module : matching(k)) {
+      CopyModule(module, modules[k], ctrl, knobs, record);
     }
-  } else {
-    // Only as much of each as this template and target use is cleared.
-    bool taken[kSections * kModules];
-    bool matched[kSections * kModules];
-    std::uint16_t cursor[kSections * kModules];
-    std::fill_n(taken, source.slot_count(), false);
-    std::fill_n(matched, modules.size, false);
-    std::fill_n(cursor, source.type_count(), std::uint16_t{0});
-    for (std::size_t k = 0; k < modules.size; ++k) {
-      for (const std::uint16_t number : named(k)) {
-        taken[number] = true;
-        matched[k] = true;
+  }
+  if (rule == MatchRule::kNamesThenTypes) {
+    int paired[kSections * kModules];  // the slot each target module was paired with
+    if (pairs != nullptr) std::fill_n(paired, modules.size, -1);
+    for (std::size_t g = 0; g < modules.group_count; ++g) {
+      const TargetModules::Group group = modules.groups[g];
+      const PreparedTemplate::SlotNumbers slots = typed(modules.by_type[group.begin]);
+      std::size_t next = 0;
+      for (std::size_t i = group.begin; i < group.end; ++i) {
+        const std::uint16_t k = modules.by_type[i];
+        if (name_matched(k)) continue;
+        while (next < slots.size() && taken(slots.first[next])) ++next;
+        if (next == slots.size()) break;
+        const std::uint16_t number = slots.first[next++];
         const PreparedTemplate::Slot& slot = source.slot(number);
         if (slot.assigned >= 0) {
           CopyModule(source.assigned(slot.assigned), modules[k], ctrl, knobs, record);
         }
+        if (pairs != nullptr) paired[k] = number;
       }
     }
-    for (std::size_t k = 0; k < modules.size; ++k) {
-      if (matched[k]) continue;
-      const TypedSlots of_type = typed(k);
-      if (of_type.number < 0) continue;
-      const PreparedTemplate::SlotNumbers slots = of_type.slots;
-      std::uint16_t& next = cursor[of_type.number];
-      while (next < slots.size() && taken[slots.first[next]]) ++next;
-      if (next == slots.size()) continue;
-      const PreparedTemplate::Slot& slot = source.slot(slots.first[next++]);
-      if (slot.assigned >= 0) {
-        CopyModule(source.assigned(slot.assigned), modules[k], ctrl, knobs, record);
-      }
-      if (pairs != nullptr) {
+    if (pairs != nullptr) {
+      for (std::size_t k = 0; k < modules.size; ++k) {
+        if (paired[k] < 0) continue;
+        const PreparedTemplate::Slot& slot = source.slot(static_cast<std::size_t>(paired[k]));
         pairs->push_back(
             {modules[k].section, modules[k].index, slot.section, slot.index, slot.type, slot.name});
       }

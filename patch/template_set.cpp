@@ -28,12 +28,17 @@ TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates)
   for (const PreparedTemplate& source : templates_) {
     for (const Key& key : keys_) {
       matching_.push_back(source.Matching(key.type, key.name));
-      named_.push_back(source.Named(key.type, key.name));
+      has_name_.push_back(source.Named(key.type, key.name).size() > 0 ? 1 : 0);
     }
     for (const std::uint16_t type : types_) {
       const int number = source.TypeNumber(type);
-      typed_.push_back({number, number < 0 ? PreparedTemplate::SlotNumbers{nullptr, nullptr}
-                                           : source.OfType(number)});
+      typed_.push_back(number < 0 ? PreparedTemplate::SlotNumbers{nullptr, nullptr}
+                                  : source.OfType(number));
+    }
+    slot_starts_.push_back(slot_keys_.size());
+    for (std::size_t n = 0; n < source.slot_count(); ++n) {
+      const PreparedTemplate::Slot& slot = source.slot(n);
+      slot_keys_.push_back(static_cast<std::uint32_t>(FindKey(slot.type, slot.name)));
     }
   }
 }
@@ -74,12 +79,31 @@ void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
       const int type_number = TypeNumber(type);
       const int key = type_number < 0 ? -1 : FindKey(type, target.ModuleName[i][j]);
       lookups[modules.size] = {key, type_number};
-      modules.push_back({i, j});
+      modules.push_back({i, j, type});
     }
+  }
+  // By type: the keys the target has, so that a template slot of one of them is never
+  // paired; the target's modules grouped by type, in record order within each (a count sort
+  // over the type numbers). A module of a type no template has is never paired.
+  std::vector<std::uint8_t> target_has(rule == MatchRule::kNamesThenTypes ? keys_.size() : 0);
+  if (rule == MatchRule::kNamesThenTypes) {
+    std::vector<std::uint16_t> starts(types_.size() + 1, 0);  // by type number + 1
+    for (std::size_t k = 0; k < modules.size; ++k) {
+      if (lookups[k].first >= 0) target_has[static_cast<std::size_t>(lookups[k].first)] = 1;
+      if (lookups[k].second >= 0) ++starts[static_cast<std::size_t>(lookups[k].second) + 1];
+    }
+    for (std::size_t g = 1; g < starts.size(); ++g) starts[g] += starts[g - 1];
+    for (std::size_t k = 0; k < modules.size; ++k) {
+      if (lookups[k].second < 0) continue;
+      modules.by_type[starts[static_cast<std::size_t>(lookups[k].second)]++] =
+          static_cast<std::uint16_t>(k);
+    }
+    modules.FindGroups(starts.back());
   }
   for (std::size_t t = 0; t < templates_.size(); ++t) {
     const std::size_t keys = t * keys_.size();
     const std::size_t types = t * types_.size();
+    const std::uint32_t* const slot_keys = slot_keys_.data() + slot_starts_[t];
     assign_rule::Apply(
         templates_[t], modules, rule, ctrl, knobs, target, pairs,
         [&](std::size_t k) {
@@ -89,14 +113,10 @@ void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
         },
         [&](std::size_t k) {
           const int key = lookups[k].first;
-          return key < 0 ? PreparedTemplate::SlotNumbers{nullptr, nullptr}
-                         : named_[keys + static_cast<std::size_t>(key)];
+          return key >= 0 && has_name_[keys + static_cast<std::size_t>(key)] != 0;
         },
-        [&](std::size_t k) {
-          const int type = lookups[k].second;
-          return type < 0 ? assign_rule::TypedSlots{-1, {nullptr, nullptr}}
-                          : typed_[types + static_cast<std::size_t>(type)];
-        });
+        [&](std::size_t k) { return typed_[types + static_cast<std::size_t>(lookups[k].second)]; },
+        [&](std::uint16_t number) { return target_has[slot_keys[number]] != 0; });
   }
 }
 

@@ -45,10 +45,12 @@ class TemplateSet {
   std::vector<std::uint16_t> types_;      // every type a template has, ascending
   std::vector<int> type_numbers_;         // each type's place in types_ by type, or -1
   // Each template's answers, at template * keys_.size() + key and template * types_.size()
-  // + type number.
+  // + type number; the key of each slot at slot_starts_[template] + slot.
   std::vector<PreparedTemplate::Modules> matching_;
-  std::vector<PreparedTemplate::SlotNumbers> named_;
-  std::vector<assign_rule::TypedSlots> typed_;
+  std::vector<std::uint8_t> has_name_;
+  std::vector<PreparedTemplate::SlotNumbers> typed_;
+  std::vector<std::size_t> slot_starts_;
+  std::vector<std::uint32_t> slot_keys_;
 };
 
 }  // namespace quillmere
