@@ -85,20 +85,22 @@ void FillRandom(std::string* pattern) {
 template <typename List>
 bool AttributeNames(List list, std::vector<std::string>* names) {
   names->clear();
-  for (;;) {
+  // Most files have no attribute or a few, which one call into this buffer tells.
+  std::string buffer(1024, '\0');
+  ssize_t got = list(buffer.data(), buffer.size());
+  while (got < 0 && errno == ERANGE) {  // larger, or grew meanwhile
     const ssize_t size = list(nullptr, 0);
-    if (size < 0) return errno == ENOTSUP;
-    std::string buffer(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = list(buffer.data(), buffer.size());
-    if (got < 0 && errno == ERANGE) continue;  // grew meanwhile
-    if (got < 0) return false;
-    for (std::size_t start = 0; start < static_cast<std::size_t>(got);) {
-      const std::size_t end = buffer.find('\0', start);
-      names->push_back(buffer.substr(start, end - start));
-      start = end + 1;
-    }
-    return true;
+    if (size < 0) break;
+    buffer.assign(static_cast<std::size_t>(size), '\0');
+    got = list(buffer.data(), buffer.size());
   }
+  if (got < 0) return errno == ENOTSUP;
+  for (std::size_t start = 0; start < static_cast<std::size_t>(got);) {
+    const std::size_t end = buffer.find('\0', start);
+    names->push_back(buffer.substr(start, end - start));
+    start = end + 1;
+  }
+  return true;
 }
 
 bool AttributeValue(const std::string& file, const std::string& name, std::string* value) {
@@ -383,7 +385,9 @@ class LinuxFileSystem : public FileSystem {
     if (static_cast<std::uint64_t>(info.st_size) > kMaxPatchBytes) return ReadResult::kTooLarge;
     const ScopedDescriptor opened(OpenForReading(place.get(), file, info));
     if (!opened.valid()) return Failed(ReadResult::kCannotOpen, error);
-    const ReadResult read = ReadOpened(opened.get(), bytes, identity);
+    // The file opened is the one the place holds, so its status is the one just taken.
+    if (identity != nullptr) *identity = IdentityOf(info);
+    const ReadResult read = ReadOpened(opened.get(), static_cast<std::size_t>(info.st_size), bytes);
     return read == ReadResult::kReadError ? Failed(read, error) : read;
   }
 
@@ -404,8 +408,9 @@ class LinuxFileSystem : public FileSystem {
     if (info.st_nlink > 1 && !(info.st_nlink == 2 && IsOwnBackup(file, info))) {
       return Refusal::kOtherHardLinks;
     }
-    if (geteuid() != 0 && info.st_uid != geteuid()) return Refusal::kOtherOwner;
-    if (geteuid() != 0 && !InOwnGroups(info.st_gid)) return Refusal::kGroupNotTheUsers;
+    const uid_t user = geteuid();
+    if (user != 0 && info.st_uid != user) return Refusal::kOtherOwner;
+    if (user != 0 && !InOwnGroups(info.st_gid)) return Refusal::kGroupNotTheUsers;
     // Asked with the effective user, as an open for writing would be.
     if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
       return Failed(Refusal::kNotWritable, detail);
@@ -676,25 +681,23 @@ class LinuxFileSystem : public FileSystem {
            backup.st_ino == info.st_ino;
   }
 
-  static ReadResult ReadOpened(int fd, std::string* bytes, FileIdentity* identity) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0) return ReadResult::kReadError;
-    if (!S_ISREG(info.st_mode)) return ReadResult::kNotRegular;
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxPatchBytes) return ReadResult::kTooLarge;
-    if (identity != nullptr) *identity = IdentityOf(info);
-    bytes->clear();
-    bytes->reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
+  // Reads to the end a file of `size` bytes when it was opened: one read asks for a byte
+  // more, so that a file still of that size is read in one call.
+  static ReadResult ReadOpened(int fd, std::size_t size, std::string* bytes) {
+    bytes->assign(std::min<std::size_t>(size + 1, kMaxPatchBytes + 1), '\0');
+    std::size_t got = 0;
     for (;;) {
-      const ssize_t count = read(fd, buffer, sizeof buffer);
+      const ssize_t count = read(fd, bytes->data() + got, bytes->size() - got);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) return ReadResult::kReadError;
-      if (count == 0) return ReadResult::kRead;
-      // A file that grows while it is read is held to the same limit.
-      if (bytes->size() + static_cast<std::size_t>(count) > kMaxPatchBytes) {
-        return ReadResult::kTooLarge;
+      got += static_cast<std::size_t>(count);
+      if (count == 0 || (got == size && got < bytes->size())) {
+        bytes->resize(got);
+        return ReadResult::kRead;
       }
-      bytes->append(buffer, static_cast<std::size_t>(count));
+      // A file that grows while it is read is held to the same limit.
+      if (got > kMaxPatchBytes) return ReadResult::kTooLarge;
+      if (got == bytes->size()) bytes->resize(std::min<std::size_t>(2 * got, kMaxPatchBytes + 1));
     }
   }
 

@@ -40,6 +40,29 @@ mode_t ModeOf(const std::string& path) {
   return info.st_mode & 07777;
 }
 
+// A file is read whole in as few calls as its size allows, at every size a read meets:
+// empty, within one page, past the reader's first guess, at the limit and just past it.
+TEST(ReadFileTest, ReadsEveryByteUpToTheLimitAndRefusesMore) {
+  const ScratchFolder folder;
+  const std::size_t kSizes[] = {0, 1, 4126, 65536, 65537, (1u << 20) + 3, kMaxPatchBytes};
+  for (const std::size_t size : kSizes) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    const std::string path = folder.File("file" + std::to_string(size) + ".pch");
+    WriteBytes(path, bytes);
+    std::string read;
+    FileIdentity identity;
+    ASSERT_EQ(ReadResult::kRead, SystemFileSystem().ReadFile(path, &read, &identity, nullptr));
+    EXPECT_TRUE(read == bytes);
+    EXPECT_EQ(size, identity.size);
+  }
+  const std::string large = folder.File("large.pch");
+  WriteBytes(large, std::string(kMaxPatchBytes + 1, 'x'));
+  std::string read;
+  EXPECT_EQ(ReadResult::kTooLarge, SystemFileSystem().ReadFile(large, &read, nullptr, nullptr));
+}
+
 TEST(ReplaceFileTest, EachFailingStepLeavesTheOriginal) {
   for (const Step step : kRewriteSteps) {
     SCOPED_TRACE("failing step " + std::to_string(static_cast<int>(step)));
