@@ -82,7 +82,7 @@ void TForm1::TakeTemplates(const QStringList& files) {
   const std::vector<InvalidPatch> invalid = InvalidPatches(files);
   QStringList valid = files;
   if (!invalid.empty()) {
-    QString text = tr(kReadErrorText);
+    QString text = TranslateLibraryText(kReadErrorText);
     for (const InvalidPatch& patch : invalid) {
       valid.removeAll(patch.file);
       text += QLatin1Char('\n') + QDir::toNativeSeparators(patch.file);
@@ -169,7 +169,7 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
     for (const FailedFile& failed : forecast.invalid_templates) {
       ShowReadError(FromLibraryText(failed.path), FromLibraryText(failed.reason));
     }
-    StatusLabel->setText(FromLibraryText(kDoneText));
+    StatusLabel->setText(TranslateLibraryText(kDoneText));
     ProgressBar->setValue(0);
     return;
   }
@@ -204,8 +204,8 @@ void TForm1::Rewrite(const RunPlan& plan) {
   options.history_folder = DefaultHistoryFolder();
   if (options.history_folder.empty()) {
     // Nowhere to keep the history: nothing is rewritten that Undo could not put back.
-    prompts_.ShowError(tr("Error Writing File"),
-                       tr(kNoHistoryFolderText) + tr(": no patch file was rewritten."));
+    prompts_.ShowError(tr("Error Writing File"), TranslateLibraryText(kNoHistoryFolderText) +
+                                                     tr(": no patch file was rewritten."));
     return;
   }
   WindowRunObserver observer(*this);
@@ -219,7 +219,7 @@ void TForm1::Rewrite(const RunPlan& plan) {
   QString ending;
   if (end == RunEnd::kStopped) {
     // What is done stays done; the report says how far the run got.
-    StatusLabel->setText(FromLibraryText(kDoneText));
+    StatusLabel->setText(TranslateLibraryText(kDoneText));
     const RunCounts& counts = report.counts();
     ending = tr("Stopped after %1 of %2 targets.")
                  .arg(counts.rewritten + counts.unchanged + counts.not_valid + counts.not_written)
@@ -248,8 +248,9 @@ QString TForm1::ErrorCaption(FileError error) {
 }
 
 QString TForm1::ErrorText(FileError error, const QString& file, const QString& reason) {
-  QString text = (error == FileError::kRead ? tr(kReadErrorText) : tr(kWriteErrorText)) +
-                 QLatin1Char('\n') + file;
+  QString text =
+      TranslateLibraryText(error == FileError::kRead ? kReadErrorText : kWriteErrorText) +
+      QLatin1Char('\n') + file;
   if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
   return text;
 }

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "change_rows.h"
+#include "library_text.h"
 
 namespace quillmere {
 namespace {
@@ -49,7 +50,7 @@ QTableWidget* NewChangeTable(QWidget* parent) {
   auto* table = new QTableWidget(0, static_cast<int>(kChangeColumnCount), parent);
   QStringList headings;
   for (const char* heading : kChangeColumns) {
-    headings << QCoreApplication::translate("ChangeTable", heading);
+    headings << TranslateLibraryText(heading);
   }
   table->setHorizontalHeaderLabels(headings);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -18,7 +18,8 @@ struct OpenDialog {
   QStringList files;
 };
 
-inline constexpr const char* kPatchFileFilter = "Modular Patch Files (*.pch)";
+inline constexpr const char* kPatchFileFilter =
+    QT_TRANSLATE_NOOP("DialogPrompts", "Modular Patch Files (*.pch)");
 
 // The answers to the box that asks before targets are rewritten.
 enum class RewriteAnswer { kRewrite, kShowDetails, kCancel };

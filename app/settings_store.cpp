@@ -1,5 +1,6 @@
 #include "settings_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,17 @@
 namespace quillmere {
 namespace {
 
+// The messages of the Windows registry classes whose store this keeps, in the window's language.
+constexpr const char* kInvalidType =
+    QT_TRANSLATE_NOOP("SettingsStore", "Invalid data type for '%1'");
+constexpr const char* kNoData = QT_TRANSLATE_NOOP("SettingsStore", "Failed to get data for '%1'");
+constexpr const char* kNotSet = QT_TRANSLATE_NOOP("SettingsStore", "Failed to set data for '%1'");
+constexpr const char* kNotReplaced =
+    QT_TRANSLATE_NOOP("SettingsStore", "Unable to replace the settings file '%1'");
+
 [[noreturn]] void Raise(const char* message, const QString& name) {
-  throw SettingsError(ToLibraryText(QString::fromLatin1(message).arg(name)));
+  throw SettingsError(
+      ToLibraryText(QCoreApplication::translate("SettingsStore", message).arg(name)));
 }
 
 bool IsFileBacked(const QSettings& settings) {
@@ -44,7 +54,8 @@ SettingsStore::~SettingsStore() = default;
 void SettingsStore::CheckFileWasRead() const {
   if (unread_ == nullptr) return;
   throw SettingsError(ToLibraryText(
-      QStringLiteral(
+      QCoreApplication::translate(
+          "SettingsStore",
           "The settings file '%1' is %2, so the defaults are used; it is replaced at exit")
           .arg(QDir::toNativeSeparators(unread_->path()), unread_->reason())));
 }
@@ -84,7 +95,7 @@ QString SettingsStore::ReadString(const QString& name) {
   assert(AtOrBelowProgramKey());
   const QVariant value = settings_->value(ValueKey(name));
   if (!value.isValid()) return {};
-  if (value.typeId() != QMetaType::QString) Raise("Invalid data type for '%1'", name);
+  if (value.typeId() != QMetaType::QString) Raise(kInvalidType, name);
   return value.toString();
 }
 
@@ -98,14 +109,14 @@ qint32 SettingsStore::ReadInteger(const QString& name) {
   const QVariant value = settings_->value(ValueKey(name));
   switch (value.typeId()) {
     case QMetaType::UnknownType:
-      Raise("Failed to get data for '%1'", name);
+      Raise(kNoData, name);
     case QMetaType::Int:
       return value.toInt();
     case QMetaType::UInt:
       return static_cast<qint32>(value.toUInt());
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-      Raise("Failed to get data for '%1'", name);  // more than four bytes of data
+      Raise(kNoData, name);  // more than four bytes of data
     case QMetaType::QString: {
       if (!integers_as_text_) break;
       bool is_number = false;
@@ -113,17 +124,17 @@ qint32 SettingsStore::ReadInteger(const QString& name) {
       if (!is_number) break;
       if (number < std::numeric_limits<qint32>::min() ||
           number > std::numeric_limits<qint32>::max()) {
-        Raise("Failed to get data for '%1'", name);
+        Raise(kNoData, name);
       }
       return static_cast<qint32>(number);
     }
     case QMetaType::QByteArray:
-      if (value.toByteArray().size() > 4) Raise("Failed to get data for '%1'", name);
+      if (value.toByteArray().size() > 4) Raise(kNoData, name);
       break;
     default:
       break;
   }
-  Raise("Invalid data type for '%1'", name);
+  Raise(kInvalidType, name);
 }
 
 void SettingsStore::WriteString(const QString& name, const QString& value) { Write(name, value); }
@@ -159,7 +170,7 @@ void SettingsStore::Write(const QString& name, const QVariant& value) {
   QSettings& settings = Changeable();
   settings.setValue(ValueKey(name), value);
   settings.sync();  // a write that cannot reach the store must be known now
-  if (settings.status() != QSettings::NoError) Raise("Failed to set data for '%1'", name);
+  if (settings.status() != QSettings::NoError) Raise(kNotSet, name);
 }
 
 // A folder goes only when empty: what a user keeps in one is not the program's to remove.
@@ -175,7 +186,7 @@ QSettings& SettingsStore::Changeable() {
   replacement_ = OpenSettingsFile(path);
   if (dynamic_cast<UnreadSettingsFile*>(replacement_.get()) != nullptr) {
     replacement_.reset();
-    Raise("Unable to replace the settings file '%1'", QDir::toNativeSeparators(path));
+    Raise(kNotReplaced, QDir::toNativeSeparators(path));
   }
   settings_ = replacement_.get();
   return *settings_;

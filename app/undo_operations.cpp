@@ -63,10 +63,10 @@ void TForm1::UndoLastRun() {
   std::string text = "Undo of the run of " + ToLibraryText(started) + ":\n";
   for (const UndoFailure& failure : report.failures) {
     text += UndoFailureLines(failure);
-    prompts_.ShowError(tr("Error Undoing Run"), tr(kUndoErrorText) + QLatin1Char('\n') +
-                                                    FromLibraryText(failure.path) +
-                                                    QLatin1Char('\n') +
-                                                    FromLibraryText(failure.reason));
+    prompts_.ShowError(tr("Error Undoing Run"),
+                       TranslateLibraryText(kUndoErrorText) + QLatin1Char('\n') +
+                           FromLibraryText(failure.path) + QLatin1Char('\n') +
+                           FromLibraryText(failure.reason));
   }
   if (!report.error.empty()) {
     text += report.error + '\n';
@@ -74,7 +74,7 @@ void TForm1::UndoLastRun() {
   }
   text += UndoSummaryLine(report) + '\n';
   ReportWindow->SetReport(FromLibraryText(text));
-  StatusLabel->setText(FromLibraryText(kDoneText));
+  StatusLabel->setText(TranslateLibraryText(kDoneText));
 }
 
 }  // namespace quillmere

@@ -1,5 +1,6 @@
 #include "user_settings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -14,6 +15,11 @@
 namespace quillmere {
 namespace {
 
+// The reasons below, in the window's language.
+struct Words {
+  Q_DECLARE_TR_FUNCTIONS(UserSettings)
+};
+
 // Far more than the window ever writes; a larger file is not its settings.
 constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
 
@@ -24,17 +30,17 @@ QString NotARegularFile(const QString& path, qint64& size) {
 #ifdef Q_OS_WIN
   const QFileInfo entry(path);
   if (!entry.exists()) return {};
-  if (entry.isDir()) return QStringLiteral("a folder");
-  if (!entry.isFile()) return QStringLiteral("not a regular file");
+  if (entry.isDir()) return Words::tr("a folder");
+  if (!entry.isFile()) return Words::tr("not a regular file");
   size = entry.size();
 #else
   struct stat entry {};
   // Missing, or out of reach: QSettings cannot open it either, and does without.
   if (stat(QFile::encodeName(path).constData(), &entry) != 0) return {};
-  if (S_ISFIFO(entry.st_mode)) return QStringLiteral("a named pipe");
-  if (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode)) return QStringLiteral("a device");
-  if (S_ISDIR(entry.st_mode)) return QStringLiteral("a folder");
-  if (!S_ISREG(entry.st_mode)) return QStringLiteral("not a regular file");
+  if (S_ISFIFO(entry.st_mode)) return Words::tr("a named pipe");
+  if (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode)) return Words::tr("a device");
+  if (S_ISDIR(entry.st_mode)) return Words::tr("a folder");
+  if (!S_ISREG(entry.st_mode)) return Words::tr("not a regular file");
   size = entry.st_size;
 #endif
   return {};
@@ -45,7 +51,7 @@ QString ReasonNotToRead(const QString& path) {
   qint64 size = 0;
   const QString kind = NotARegularFile(path, size);
   if (!kind.isEmpty()) return kind;
-  return size > kMaxSettingsFileSize ? QStringLiteral("larger than 1 MiB") : QString();
+  return size > kMaxSettingsFileSize ? Words::tr("larger than 1 MiB") : QString();
 }
 
 }  // namespace

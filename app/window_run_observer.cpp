@@ -10,7 +10,7 @@ namespace quillmere {
 void WindowRunObserver::Progress(int done, int total) { form_.ShowProgress(done, total); }
 
 void WindowRunObserver::StatusText(const std::string& text) {
-  form_.StatusLabel->setText(FromLibraryText(text));
+  form_.StatusLabel->setText(TranslateLibraryText(text.c_str()));
 }
 
 // The run goes on either way; the report names every failure, shown or not.

@@ -11,6 +11,7 @@
 
 #include "change_report.h"
 #include "place_words.h"
+#include "translatable.h"
 
 namespace quillmere {
 
@@ -40,8 +41,11 @@ std::vector<ChangeRow> MakeChangeRows(const std::string& printable_path, const C
 std::string RowNote(const ChangeRow& row);
 
 // The columns of a row as a table shows it, and their headings.
-inline constexpr const char* kChangeColumns[] = {"Target", "Module", "Type",  "Parameter",
-                                                 "Kind",   "Before", "After", "Note"};
+inline constexpr const char* kChangeColumns[] = {
+    QUILLMERE_TRANSLATE_NOOP("Library", "Target"), QUILLMERE_TRANSLATE_NOOP("Library", "Module"),
+    QUILLMERE_TRANSLATE_NOOP("Library", "Type"),   QUILLMERE_TRANSLATE_NOOP("Library", "Parameter"),
+    QUILLMERE_TRANSLATE_NOOP("Library", "Kind"),   QUILLMERE_TRANSLATE_NOOP("Library", "Before"),
+    QUILLMERE_TRANSLATE_NOOP("Library", "After"),  QUILLMERE_TRANSLATE_NOOP("Library", "Note")};
 inline constexpr std::size_t kChangeColumnCount = std::size(kChangeColumns);
 using ChangeFields = std::array<std::string, kChangeColumnCount>;
 ChangeFields RowFields(const ChangeRow& row);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_system.h"
+#include "translatable.h"
 
 namespace quillmere {
 
@@ -19,8 +20,9 @@ namespace quillmere {
 // Windows. Empty when the system names no such place.
 std::string DefaultHistoryFolder();
 // Why a front end rewrites nothing when DefaultHistoryFolder is empty.
-inline constexpr const char* kNoHistoryFolderText =
-    "no folder for the undo history can be found, as HOME (APPDATA on Windows) is not set";
+inline constexpr const char* kNoHistoryFolderText = QUILLMERE_TRANSLATE_NOOP(
+    "Library",
+    "no folder for the undo history can be found, as HOME (APPDATA on Windows) is not set");
 
 // How much the history keeps: when a run starts, the oldest runs go until at most `runs - 1`
 // are left, holding at most `bytes` together.

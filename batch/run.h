@@ -9,6 +9,7 @@
 
 #include "history.h"
 #include "patch.h"
+#include "translatable.h"
 
 namespace quillmere {
 
@@ -109,8 +110,10 @@ inline constexpr const char* kTemplateNotValidText =
     "No target was handled, as a template is not a valid patch.";
 
 // The run's status texts, in the order it shows them.
-inline constexpr const char* kLoadingTemplatesText = "Loading template patch files...";
-inline constexpr const char* kAssigningText = "Assigning to patch files...";
-inline constexpr const char* kDoneText = "Done.";
+inline constexpr const char* kLoadingTemplatesText =
+    QUILLMERE_TRANSLATE_NOOP("Library", "Loading template patch files...");
+inline constexpr const char* kAssigningText =
+    QUILLMERE_TRANSLATE_NOOP("Library", "Assigning to patch files...");
+inline constexpr const char* kDoneText = QUILLMERE_TRANSLATE_NOOP("Library", "Done.");
 
 }  // namespace quillmere

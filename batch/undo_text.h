@@ -4,10 +4,12 @@
 #include <string>
 
 #include "history.h"
+#include "translatable.h"
 
 namespace quillmere {
 
-inline constexpr const char* kUndoErrorText = "Unable to undo the run for file:";
+inline constexpr const char* kUndoErrorText =
+    QUILLMERE_TRANSLATE_NOOP("Library", "Unable to undo the run for file:");
 
 // "Unable to undo the run for file: PATH", the reason indented on the next line.
 std::string UndoFailureLines(const UndoFailure& failure);
