@@ -22,7 +22,7 @@
 #include "report_window.h"
 #include "run.h"
 #include "run_report.h"
-#include "run_summary.h"
+#include "run_summary_text.h"
 #include "wait_cursor.h"
 #include "window_run_observer.h"
 
@@ -229,7 +229,7 @@ void TForm1::Rewrite(const RunPlan& plan) {
   // The boxes quieted, the failures they did not show are offered at once, in one box.
   if (observer.quieted() && report.counts().any_failed()) {
     QString text = tr("Some files failed; their boxes were not shown.") + QLatin1Char('\n') +
-                   FromLibraryText(RunSummaryLine(report.counts(), report.dry_run()));
+                   RunSummaryText(report.counts(), report.dry_run());
     if (!ending.isEmpty()) text += QLatin1Char('\n') + ending;
     if (prompts_.OfferReport(tr("Run Finished"), text)) LastRunReport1Click();
   }

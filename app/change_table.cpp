@@ -35,6 +35,20 @@ int CompareWords(const QString& a, const QString& b) {
   return static_cast<int>((a.size() - i) - (b.size() - j));
 }
 
+// The column in which RowFields puts a row's kind: the one field of a row that names no
+// target, place or number. The window says the kind in its own language.
+std::size_t KindColumn() {
+  const ChangeFields fields = RowFields(ChangeRow{});
+  std::size_t column = 0;
+  while (column + 1 < fields.size() && fields[column].empty()) ++column;
+  return column;
+}
+
+QString KindText(AssignmentKind kind) {
+  return kind == AssignmentKind::kKnob ? QCoreApplication::translate("ChangeTable", "knob")
+                                       : QCoreApplication::translate("ChangeTable", "controller");
+}
+
 class WordsItem : public QTableWidgetItem {
  public:
   using QTableWidgetItem::QTableWidgetItem;
@@ -68,10 +82,14 @@ void FillChangeTable(QTableWidget& table, const std::vector<ChangeRow>& rows) {
   table.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   table.clearContents();
   table.setRowCount(static_cast<int>(rows.size()));
+  const std::size_t kind_column = KindColumn();
   for (int row = 0; row < table.rowCount(); ++row) {
-    const ChangeFields fields = RowFields(rows[static_cast<std::size_t>(row)]);
+    const ChangeRow& change = rows[static_cast<std::size_t>(row)];
+    const ChangeFields fields = RowFields(change);
     for (int column = 0; column < table.columnCount(); ++column) {
-      const QString text = QString::fromStdString(fields[static_cast<std::size_t>(column)]);
+      const auto field = static_cast<std::size_t>(column);
+      const QString text =
+          field == kind_column ? KindText(change.kind) : QString::fromStdString(fields[field]);
       auto* item = new WordsItem(column == 0 ? QFileInfo(text).fileName() : text);
       if (column == 0) item->setToolTip(text);
       table.setItem(row, column, item);

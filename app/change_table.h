@@ -19,7 +19,8 @@ struct ChangeRow;
 QTableWidget* NewChangeTable(QWidget* parent);
 
 // Replaces the table's rows with `rows`, in their order; the order a click chose is
-// forgotten. The target shows as its file name, its path in the tooltip.
+// forgotten. The target shows as its file name, its path in the tooltip; the headings and
+// the kinds are in the window's language, the rest in the report's words.
 void FillChangeTable(QTableWidget& table, const std::vector<ChangeRow>& rows);
 
 }  // namespace quillmere

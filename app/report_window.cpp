@@ -15,7 +15,7 @@
 #include "change_table.h"
 #include "prompts.h"
 #include "run_report.h"
-#include "run_summary.h"
+#include "run_summary_text.h"
 
 namespace quillmere {
 namespace {
@@ -79,7 +79,7 @@ void TReportWindow::CreateWidgets() {
 }
 
 void TReportWindow::SetReport(const RunReport& report, const QString& ending) {
-  QString summary = FromUtf8(RunSummaryLine(report.counts(), report.dry_run()));
+  QString summary = RunSummaryText(report.counts(), report.dry_run());
   QString text = FromUtf8(report.text());
   if (!ending.isEmpty()) {
     summary += QLatin1Char('\n') + ending;
