@@ -32,6 +32,7 @@ void AssignToFolder(TForm1& form, const QStringList& templates, const QString& f
   form.AssignToPatchFolder1->trigger();
 }
 
+#ifndef Q_OS_WIN
 // What quillmere-cli prints on both streams for `args`, less its closing summary line.
 QString CommandLineReport(QStringList args) {
   QProcess cli;
@@ -42,6 +43,7 @@ QString CommandLineReport(QStringList args) {
   printed.chop(1);  // the last line end
   return printed.left(printed.lastIndexOf('\n') + 1);
 }
+#endif
 
 }  // namespace
 
