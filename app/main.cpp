@@ -1,5 +1,6 @@
 // The program's entry: the application object, the one window, and the message loop.
 #include <QIcon>
+#include <QLocale>
 #include <QSettings>
 #include <exception>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "application.h"
 #include "dialog_prompts.h"
 #include "error_box.h"
+#include "language.h"
 #include "main_window.h"
 #include "settings_keys.h"
 #include "user_settings.h"
@@ -14,6 +16,7 @@
 int main(int argc, char* argv[]) {
   quillmere::DialogPrompts prompts;
   quillmere::Application app(argc, argv, prompts);
+  quillmere::InstallTranslators(QLocale::system());
   QCoreApplication::setOrganizationName(QLatin1String(quillmere::kProgramKey));
   QCoreApplication::setApplicationName(QLatin1String(quillmere::kProgramKey));
   QGuiApplication::setApplicationDisplayName(QLatin1String(quillmere::kProgramTitle));

@@ -1,0 +1,560 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name>ChangeTable</name>
+    <message>
+        <source>knob</source>
+        <translation>Drehregler</translation>
+    </message>
+    <message>
+        <source>controller</source>
+        <translation>Controller</translation>
+    </message>
+</context>
+<context>
+    <name>DialogPrompts</name>
+    <message>
+        <source>
+This file is write-protected. Choose another file.</source>
+        <translation>
+Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;CSV Files (*.csv)</source>
+        <translation>Textdateien (*.txt);;CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Do not show further errors in this run</source>
+        <translation>Keine weiteren Fehler in diesem Lauf anzeigen</translation>
+    </message>
+    <message>
+        <source>Rewrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Show Details...</source>
+        <translation>Details anzeigen...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>Bericht anzeigen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Modular Patch Files (*.pch)</source>
+        <translation>Modular-Patchdateien (*.pch)</translation>
+    </message>
+</context>
+<context>
+    <name>Forecast</name>
+    <message>
+        <source>Rewrite the %1 chosen target patch files?</source>
+        <translation>Die %1 gewählten Ziel-Patchdateien überschreiben?</translation>
+    </message>
+    <message>
+        <source>Would be rewritten: %1</source>
+        <translation>Würden überschrieben: %1</translation>
+    </message>
+    <message>
+        <source>Would stay unchanged: %1</source>
+        <translation>Blieben unverändert: %1</translation>
+    </message>
+    <message>
+        <source>Not valid patches: %1</source>
+        <translation>Keine gültigen Patches: %1</translation>
+    </message>
+    <message>
+        <source>Cannot be rewritten: %1</source>
+        <translation>Können nicht überschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Share no module with any template: %1</source>
+        <translation>Ohne gemeinsames Modul mit einer Vorlage: %1</translation>
+    </message>
+    <message>
+        <source>With &quot;Remove old assignments&quot; checked these only lose their own assignments.</source>
+        <translation>Da „Alte Zuweisungen entfernen“ gewählt ist, verlieren diese nur ihre eigenen Zuweisungen.</translation>
+    </message>
+    <message>
+        <source>Own assignments that would be dropped: %1</source>
+        <translation>Eigene Zuweisungen, die wegfielen: %1</translation>
+    </message>
+    <message>
+        <source>Modules match by type and name, then by type in order where names differ.</source>
+        <translation>Module werden nach Typ und Name zugeordnet, bei abweichenden Namen dann der Reihe nach nach Typ.</translation>
+    </message>
+    <message>
+        <source>Modules match by type and name.</source>
+        <translation>Module werden nach Typ und Name zugeordnet.</translation>
+    </message>
+    <message>
+        <source>Backup copies are kept as NAME.pch~.</source>
+        <translation>Sicherungskopien werden als NAME.pch~ behalten.</translation>
+    </message>
+    <message>
+        <source>No backup copies are kept.</source>
+        <translation>Es werden keine Sicherungskopien behalten.</translation>
+    </message>
+    <message>
+        <source>Would be rewritten without a backup: %1</source>
+        <translation>Würden ohne Sicherungskopie überschrieben: %1</translation>
+    </message>
+    <message>
+        <source>Misc, &quot;Undo Last Run&quot; puts the rewritten files back.</source>
+        <translation>Extras, „Letzten Lauf rückgängig machen“ stellt die überschriebenen Dateien wieder her.</translation>
+    </message>
+</context>
+<context>
+    <name>Library</name>
+    <message>
+        <source>Target</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Nachher</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>no folder for the undo history can be found, as HOME (APPDATA on Windows) is not set</source>
+        <translation>es gibt keinen Ordner für den Verlauf zum Rückgängigmachen, da HOME (unter Windows APPDATA) nicht gesetzt ist</translation>
+    </message>
+    <message>
+        <source>File is not a valid Nord Modular 3.0 patch:</source>
+        <translation>Die Datei ist kein gültiger Nord-Modular-3.0-Patch:</translation>
+    </message>
+    <message>
+        <source>Unable to write new controller and knob assignments to file:</source>
+        <translation>Neue Controller- und Drehreglerzuweisungen konnten nicht in die Datei geschrieben werden:</translation>
+    </message>
+    <message>
+        <source>Loading template patch files...</source>
+        <translation>Vorlagen werden geladen...</translation>
+    </message>
+    <message>
+        <source>Assigning to patch files...</source>
+        <translation>Patches werden bearbeitet...</translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>Fertig.</translation>
+    </message>
+    <message>
+        <source>Unable to undo the run for file:</source>
+        <translation>Der Lauf konnte für diese Datei nicht rückgängig gemacht werden:</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>Dry run, no file changed. Targets that would be rewritten: %1, unchanged: %2, not valid patches: %3, could not be written: %4</source>
+        <translation>Probelauf, keine Datei geändert. Ziele, die überschrieben würden: %1, unverändert: %2, keine gültigen Patches: %3, nicht schreibbar: %4</translation>
+    </message>
+    <message>
+        <source>Targets rewritten: %1, unchanged: %2, not valid patches: %3, could not be written: %4</source>
+        <translation>Ziele überschrieben: %1, unverändert: %2, keine gültigen Patches: %3, nicht schreibbar: %4</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Invalid data type for &apos;%1&apos;</source>
+        <translation>Ungültiger Datentyp für „%1“</translation>
+    </message>
+    <message>
+        <source>Failed to get data for &apos;%1&apos;</source>
+        <translation>Daten für „%1“ konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Failed to set data for &apos;%1&apos;</source>
+        <translation>Daten für „%1“ konnten nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Unable to replace the settings file &apos;%1&apos;</source>
+        <translation>Die Einstellungsdatei „%1“ kann nicht ersetzt werden</translation>
+    </message>
+    <message>
+        <source>The settings file &apos;%1&apos; is %2, so the defaults are used; it is replaced at exit</source>
+        <translation>Die Einstellungsdatei „%1“ ist %2, daher gelten die Standardwerte; sie wird beim Beenden ersetzt</translation>
+    </message>
+</context>
+<context>
+    <name>UserSettings</name>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>eine benannte Pipe</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>ein Gerät</translation>
+    </message>
+    <message>
+        <source>larger than 1 MiB</source>
+        <translation>größer als 1 MiB</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TAboutBox</name>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Quillmere, version %1</source>
+        <translation>Quillmere, Version %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 the Quillmere developers</source>
+        <translation>Copyright © 2026 die Quillmere-Entwickler</translation>
+    </message>
+    <message>
+        <source>How to use the program is told in Quillmere.txt, the short guide that comes with it.</source>
+        <translation>Wie das Programm bedient wird, erklärt Quillmere.txt, die kurze Anleitung, die ihm beiliegt.</translation>
+    </message>
+    <message>
+        <source>Suggestions and bug reports:</source>
+        <translation>Vorschläge und Fehlerberichte:</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TForm1</name>
+    <message>
+        <source>No template chosen</source>
+        <translation>Keine Vorlage gewählt</translation>
+    </message>
+    <message>
+        <source>Checking patch files...</source>
+        <translation>Patches werden geprüft...</translation>
+    </message>
+    <message>
+        <source>Rewrite Patch Files</source>
+        <translation>Patchdateien überschreiben</translation>
+    </message>
+    <message>
+        <source>Error Writing File</source>
+        <translation>Fehler beim Schreiben der Datei</translation>
+    </message>
+    <message>
+        <source>: no patch file was rewritten.</source>
+        <translation>: Es wurde keine Patchdatei überschrieben.</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of %2 targets.</source>
+        <translation>Angehalten nach %1 von %2 Zielen.</translation>
+    </message>
+    <message>
+        <source>Some files failed; their boxes were not shown.</source>
+        <translation>Bei einigen Dateien traten Fehler auf; ihre Meldungen wurden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>Run Finished</source>
+        <translation>Lauf beendet</translation>
+    </message>
+    <message>
+        <source>Error Reading File</source>
+        <translation>Fehler beim Lesen der Datei</translation>
+    </message>
+    <message>
+        <source>Choose a Folder of Target Patch Files</source>
+        <translation>Ordner mit Ziel-Patchdateien wählen</translation>
+    </message>
+    <message>
+        <source>These folders cannot be read; the patch files below the others are taken:</source>
+        <translation>Diese Ordner können nicht gelesen werden; die Patchdateien unterhalb der übrigen werden genommen:</translation>
+    </message>
+    <message>
+        <source>Error Reading Folder</source>
+        <translation>Fehler beim Lesen des Ordners</translation>
+    </message>
+    <message>
+        <source>The only patch files below this folder are the templates:</source>
+        <translation>Die einzigen Patchdateien unterhalb dieses Ordners sind die Vorlagen:</translation>
+    </message>
+    <message>
+        <source>No patch files (*.pch) below folder:</source>
+        <translation>Keine Patchdateien (*.pch) unterhalb des Ordners:</translation>
+    </message>
+    <message>
+        <source>No Patch Files</source>
+        <translation>Keine Patchdateien</translation>
+    </message>
+    <message>
+        <source>Open Template Patch Files</source>
+        <translation>Vorlagen-Patchdateien öffnen</translation>
+    </message>
+    <message>
+        <source>Open Target Patch Files</source>
+        <translation>Ziel-Patchdateien öffnen</translation>
+    </message>
+    <message>
+        <source>Select &amp;template patch files...</source>
+        <translation>&amp;Vorlagen-Patchdateien wählen...</translation>
+    </message>
+    <message>
+        <source>Assign to &amp;patch files...</source>
+        <translation>Auf &amp;Patchdateien übertragen...</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stopp</translation>
+    </message>
+    <message>
+        <source>Assign</source>
+        <translation>Übertragen</translation>
+    </message>
+    <message>
+        <source>MIDI &amp;controllers</source>
+        <translation>MIDI-&amp;Controller</translation>
+    </message>
+    <message>
+        <source>&amp;Knobs</source>
+        <translation>Dreh&amp;regler</translation>
+    </message>
+    <message>
+        <source>MIDI controllers &amp;and knobs</source>
+        <translation>Controller &amp;und Drehregler</translation>
+    </message>
+    <message>
+        <source>&amp;Remove old assignments</source>
+        <translation>&amp;Alte Zuweisungen entfernen</translation>
+    </message>
+    <message>
+        <source>Remove old controller and/or knob assignments from target patch files.</source>
+        <translation>Alte Controller- und/oder Drehreglerzuweisungen aus den Ziel-Patchdateien entfernen.</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Select &amp;Template Patch Files...</source>
+        <translation>&amp;Vorlagen-Patchdateien wählen...</translation>
+    </message>
+    <message>
+        <source>Assign To &amp;Patch Files...</source>
+        <translation>Auf &amp;Patchdateien übertragen...</translation>
+    </message>
+    <message>
+        <source>Assign To Patch &amp;Folder...</source>
+        <translation>Auf Patch-&amp;Ordner übertragen...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Misc</source>
+        <translation>&amp;Extras</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Registry Information on Exit</source>
+        <translation>&amp;Registrierungseinträge beim Beenden löschen</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Saved Settings on Exit</source>
+        <translation>Gespeicherte &amp;Einstellungen beim Beenden löschen</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Backup Copies</source>
+        <translation>&amp;Sicherungskopien behalten</translation>
+    </message>
+    <message>
+        <source>&amp;Last Run Report...</source>
+        <translation>&amp;Bericht des letzten Laufs...</translation>
+    </message>
+    <message>
+        <source>&amp;What the templates assign...</source>
+        <translation>&amp;Was die Vorlagen zuweisen...</translation>
+    </message>
+    <message>
+        <source>As&amp;k Before Rewriting</source>
+        <translation>Vor dem Überschreiben &amp;fragen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Last Run</source>
+        <translation>Letzten Lauf rückgängig &amp;machen</translation>
+    </message>
+    <message>
+        <source>Match Modules by &amp;Type When Names Differ</source>
+        <translation>Module bei abweichenden Namen nach &amp;Typ zuordnen</translation>
+    </message>
+    <message>
+        <source>Undo Last Run</source>
+        <translation>Letzten Lauf rückgängig machen</translation>
+    </message>
+    <message>
+        <source>No run is left to undo.</source>
+        <translation>Es gibt keinen Lauf mehr, der rückgängig gemacht werden kann.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo the run of %1, which rewrote %n patch file(s)?</source>
+        <translation>
+            <numerusform>Den Lauf vom %1 rückgängig machen, der %n Patchdatei überschrieben hat?</numerusform>
+            <numerusform>Den Lauf vom %1 rückgängig machen, der %n Patchdateien überschrieben hat?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Each is put back as it was before that run. A file changed since then is left as it is and named.</source>
+        <translation>Jede wird so wiederhergestellt, wie sie vor diesem Lauf war. Eine seitdem geänderte Datei bleibt, wie sie ist, und wird genannt.</translation>
+    </message>
+    <message>
+        <source>Undoing the last run...</source>
+        <translation>Lauf wird zurückgenommen...</translation>
+    </message>
+    <message>
+        <source>Error Undoing Run</source>
+        <translation>Fehler beim Rückgängigmachen</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TReportWindow</name>
+    <message>
+        <source>Last Run Report</source>
+        <translation>Bericht des letzten Laufs</translation>
+    </message>
+    <message>
+        <source>No run yet: the report of the next run is shown here.</source>
+        <translation>Noch kein Lauf: Hier erscheint der Bericht des nächsten Laufs.</translation>
+    </message>
+    <message>
+        <source>C&amp;hanges</source>
+        <translation>Ä&amp;nderungen</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Text</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Rewrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>What the Rewrite Would Do</source>
+        <translation>Was das Überschreiben bewirken würde</translation>
+    </message>
+    <message>
+        <source>Save Report</source>
+        <translation>Bericht speichern</translation>
+    </message>
+    <message>
+        <source>Save Last Run Report</source>
+        <translation>Bericht des letzten Laufs speichern</translation>
+    </message>
+    <message>
+        <source>Error Writing File</source>
+        <translation>Fehler beim Schreiben der Datei</translation>
+    </message>
+    <message>
+        <source>Unable to save the report to file:
+</source>
+        <translation>Der Bericht konnte nicht in die Datei gespeichert werden:
+</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TTemplateTable</name>
+    <message>
+        <source>What the Templates Assign</source>
+        <translation>Was die Vorlagen zuweisen</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Vorlage</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Knob</source>
+        <translation>Drehregler</translation>
+    </message>
+    <message>
+        <source>Controller</source>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>not a valid Nord Modular 3.0 patch</source>
+        <translation>kein gültiger Nord-Modular-3.0-Patch</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,560 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en">
+<context>
+    <name>ChangeTable</name>
+    <message>
+        <source>knob</source>
+        <translation>bouton</translation>
+    </message>
+    <message>
+        <source>controller</source>
+        <translation>contrôleur</translation>
+    </message>
+</context>
+<context>
+    <name>DialogPrompts</name>
+    <message>
+        <source>
+This file is write-protected. Choose another file.</source>
+        <translation>
+Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;CSV Files (*.csv)</source>
+        <translation>Fichiers texte (*.txt);;Fichiers CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Do not show further errors in this run</source>
+        <translation>Ne plus afficher d’erreurs pendant cette exécution</translation>
+    </message>
+    <message>
+        <source>Rewrite</source>
+        <translation>Réécrire</translation>
+    </message>
+    <message>
+        <source>Show Details...</source>
+        <translation>Afficher les détails...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Show Report</source>
+        <translation>Afficher le rapport</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Modular Patch Files (*.pch)</source>
+        <translation>Fichiers de patch Modular (*.pch)</translation>
+    </message>
+</context>
+<context>
+    <name>Forecast</name>
+    <message>
+        <source>Rewrite the %1 chosen target patch files?</source>
+        <translation>Réécrire les %1 fichiers de patch cibles choisis&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Would be rewritten: %1</source>
+        <translation>Seraient réécrits&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Would stay unchanged: %1</source>
+        <translation>Resteraient inchangés&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Not valid patches: %1</source>
+        <translation>Patchs non valides&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Cannot be rewritten: %1</source>
+        <translation>Ne peuvent pas être réécrits&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Share no module with any template: %1</source>
+        <translation>Sans module commun avec un modèle&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>With &quot;Remove old assignments&quot; checked these only lose their own assignments.</source>
+        <translation>Avec «&#xa0;Remplacer les affectations&#xa0;» coché, ceux-ci perdent seulement leurs propres affectations.</translation>
+    </message>
+    <message>
+        <source>Own assignments that would be dropped: %1</source>
+        <translation>Affectations propres qui seraient perdues&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Modules match by type and name, then by type in order where names differ.</source>
+        <translation>Les modules sont associés par type et nom, puis par type dans l’ordre quand les noms diffèrent.</translation>
+    </message>
+    <message>
+        <source>Modules match by type and name.</source>
+        <translation>Les modules sont associés par type et nom.</translation>
+    </message>
+    <message>
+        <source>Backup copies are kept as NAME.pch~.</source>
+        <translation>Des copies de sauvegarde sont conservées sous NAME.pch~.</translation>
+    </message>
+    <message>
+        <source>No backup copies are kept.</source>
+        <translation>Aucune copie de sauvegarde n’est conservée.</translation>
+    </message>
+    <message>
+        <source>Would be rewritten without a backup: %1</source>
+        <translation>Seraient réécrits sans sauvegarde&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Misc, &quot;Undo Last Run&quot; puts the rewritten files back.</source>
+        <translation>Divers, «&#xa0;Annuler la dernière exécution&#xa0;» remet les fichiers réécrits en place.</translation>
+    </message>
+</context>
+<context>
+    <name>Library</name>
+    <message>
+        <source>Target</source>
+        <translation>Cible</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Paramètre</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Nature</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Après</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Remarque</translation>
+    </message>
+    <message>
+        <source>no folder for the undo history can be found, as HOME (APPDATA on Windows) is not set</source>
+        <translation>aucun dossier ne peut recevoir l’historique d’annulation, car HOME (APPDATA sous Windows) n’est pas défini</translation>
+    </message>
+    <message>
+        <source>File is not a valid Nord Modular 3.0 patch:</source>
+        <translation>Ce fichier n’est pas un patch Nord Modular 3.0 valide&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Unable to write new controller and knob assignments to file:</source>
+        <translation>Impossible d’écrire les nouvelles affectations de contrôleurs et de boutons dans le fichier&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Loading template patch files...</source>
+        <translation>Chargement des modèles...</translation>
+    </message>
+    <message>
+        <source>Assigning to patch files...</source>
+        <translation>Application aux patchs...</translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>Terminé.</translation>
+    </message>
+    <message>
+        <source>Unable to undo the run for file:</source>
+        <translation>Impossible d’annuler l’exécution pour le fichier&#xa0;:</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>Dry run, no file changed. Targets that would be rewritten: %1, unchanged: %2, not valid patches: %3, could not be written: %4</source>
+        <translation>Essai à blanc, aucun fichier modifié. Cibles qui seraient réécrites&#xa0;: %1, inchangées&#xa0;: %2, patchs non valides&#xa0;: %3, impossibles à écrire&#xa0;: %4</translation>
+    </message>
+    <message>
+        <source>Targets rewritten: %1, unchanged: %2, not valid patches: %3, could not be written: %4</source>
+        <translation>Cibles réécrites&#xa0;: %1, inchangées&#xa0;: %2, patchs non valides&#xa0;: %3, impossibles à écrire&#xa0;: %4</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Invalid data type for &apos;%1&apos;</source>
+        <translation>Type de données non valide pour «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>Failed to get data for &apos;%1&apos;</source>
+        <translation>Impossible de lire les données de «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>Failed to set data for &apos;%1&apos;</source>
+        <translation>Impossible d’écrire les données de «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>Unable to replace the settings file &apos;%1&apos;</source>
+        <translation>Impossible de remplacer le fichier de réglages «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>The settings file &apos;%1&apos; is %2, so the defaults are used; it is replaced at exit</source>
+        <translation>Le fichier de réglages «&#xa0;%1&#xa0;» est inutilisable (%2)&#xa0;: les valeurs par défaut sont utilisées, et il sera remplacé à la fermeture</translation>
+    </message>
+</context>
+<context>
+    <name>UserSettings</name>
+    <message>
+        <source>a folder</source>
+        <translation>un dossier</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>un tube nommé</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>un périphérique</translation>
+    </message>
+    <message>
+        <source>larger than 1 MiB</source>
+        <translation>plus de 1 Mio</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TAboutBox</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Quillmere, version %1</source>
+        <translation>Quillmere, version %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 the Quillmere developers</source>
+        <translation>Copyright © 2026 les auteurs de Quillmere</translation>
+    </message>
+    <message>
+        <source>How to use the program is told in Quillmere.txt, the short guide that comes with it.</source>
+        <translation>Le mode d’emploi du programme se trouve dans Quillmere.txt, le court guide fourni avec lui.</translation>
+    </message>
+    <message>
+        <source>Suggestions and bug reports:</source>
+        <translation>Suggestions et rapports de bogues&#xa0;:</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TForm1</name>
+    <message>
+        <source>No template chosen</source>
+        <translation>Aucun modèle choisi</translation>
+    </message>
+    <message>
+        <source>Checking patch files...</source>
+        <translation>Vérification des patchs...</translation>
+    </message>
+    <message>
+        <source>Rewrite Patch Files</source>
+        <translation>Réécrire les fichiers de patch</translation>
+    </message>
+    <message>
+        <source>Error Writing File</source>
+        <translation>Erreur d’écriture du fichier</translation>
+    </message>
+    <message>
+        <source>: no patch file was rewritten.</source>
+        <translation>&#xa0;: aucun fichier de patch n’a été réécrit.</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of %2 targets.</source>
+        <translation>Arrêté après %1 cibles sur %2.</translation>
+    </message>
+    <message>
+        <source>Some files failed; their boxes were not shown.</source>
+        <translation>Certains fichiers ont échoué&#xa0;; leurs messages n’ont pas été affichés.</translation>
+    </message>
+    <message>
+        <source>Run Finished</source>
+        <translation>Exécution terminée</translation>
+    </message>
+    <message>
+        <source>Error Reading File</source>
+        <translation>Erreur de lecture du fichier</translation>
+    </message>
+    <message>
+        <source>Choose a Folder of Target Patch Files</source>
+        <translation>Choisir un dossier de fichiers de patch cibles</translation>
+    </message>
+    <message>
+        <source>These folders cannot be read; the patch files below the others are taken:</source>
+        <translation>Ces dossiers ne peuvent pas être lus&#xa0;; les fichiers de patch sous les autres sont pris&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Error Reading Folder</source>
+        <translation>Erreur de lecture du dossier</translation>
+    </message>
+    <message>
+        <source>The only patch files below this folder are the templates:</source>
+        <translation>Les seuls fichiers de patch sous ce dossier sont les modèles&#xa0;:</translation>
+    </message>
+    <message>
+        <source>No patch files (*.pch) below folder:</source>
+        <translation>Aucun fichier de patch (*.pch) sous le dossier&#xa0;:</translation>
+    </message>
+    <message>
+        <source>No Patch Files</source>
+        <translation>Aucun fichier de patch</translation>
+    </message>
+    <message>
+        <source>Open Template Patch Files</source>
+        <translation>Ouvrir les fichiers de patch modèles</translation>
+    </message>
+    <message>
+        <source>Open Target Patch Files</source>
+        <translation>Ouvrir les fichiers de patch cibles</translation>
+    </message>
+    <message>
+        <source>Select &amp;template patch files...</source>
+        <translation>Choisir les fichiers &amp;modèles...</translation>
+    </message>
+    <message>
+        <source>Assign to &amp;patch files...</source>
+        <translation>Appliquer aux fichiers de &amp;patch...</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>Assign</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>MIDI &amp;controllers</source>
+        <translation>&amp;Contrôleurs MIDI</translation>
+    </message>
+    <message>
+        <source>&amp;Knobs</source>
+        <translation>&amp;Boutons</translation>
+    </message>
+    <message>
+        <source>MIDI controllers &amp;and knobs</source>
+        <translation>Contrôleurs MIDI &amp;et boutons</translation>
+    </message>
+    <message>
+        <source>&amp;Remove old assignments</source>
+        <translation>&amp;Remplacer les affectations</translation>
+    </message>
+    <message>
+        <source>Remove old controller and/or knob assignments from target patch files.</source>
+        <translation>Supprimer les anciennes affectations de contrôleurs et/ou de boutons des fichiers de patch cibles.</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>Select &amp;Template Patch Files...</source>
+        <translation>Choisir les fichiers &amp;modèles...</translation>
+    </message>
+    <message>
+        <source>Assign To &amp;Patch Files...</source>
+        <translation>Appliquer aux fichiers de &amp;patch...</translation>
+    </message>
+    <message>
+        <source>Assign To Patch &amp;Folder...</source>
+        <translation>Appliquer à un &amp;dossier de patchs...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Misc</source>
+        <translation>&amp;Divers</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Registry Information on Exit</source>
+        <translation>Effacer les informations du &amp;registre en quittant</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Saved Settings on Exit</source>
+        <translation>&amp;Effacer les réglages enregistrés en quittant</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Backup Copies</source>
+        <translation>Conserver des copies de &amp;sauvegarde</translation>
+    </message>
+    <message>
+        <source>&amp;Last Run Report...</source>
+        <translation>Rapport de la &amp;dernière exécution...</translation>
+    </message>
+    <message>
+        <source>&amp;What the templates assign...</source>
+        <translation>Ce que les &amp;modèles affectent...</translation>
+    </message>
+    <message>
+        <source>As&amp;k Before Rewriting</source>
+        <translation>&amp;Confirmer avant de réécrire</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Last Run</source>
+        <translation>&amp;Annuler la dernière exécution</translation>
+    </message>
+    <message>
+        <source>Match Modules by &amp;Type When Names Differ</source>
+        <translation>Associer les modules par &amp;type si les noms diffèrent</translation>
+    </message>
+    <message>
+        <source>Undo Last Run</source>
+        <translation>Annuler la dernière exécution</translation>
+    </message>
+    <message>
+        <source>No run is left to undo.</source>
+        <translation>Il ne reste aucune exécution à annuler.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo the run of %1, which rewrote %n patch file(s)?</source>
+        <translation>
+            <numerusform>Annuler l’exécution du %1, qui a réécrit %n fichier de patch&#xa0;?</numerusform>
+            <numerusform>Annuler l’exécution du %1, qui a réécrit %n fichiers de patch&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Each is put back as it was before that run. A file changed since then is left as it is and named.</source>
+        <translation>Chacun est remis tel qu’il était avant cette exécution. Un fichier modifié depuis est laissé tel quel et signalé.</translation>
+    </message>
+    <message>
+        <source>Undoing the last run...</source>
+        <translation>Annulation de l’exécution...</translation>
+    </message>
+    <message>
+        <source>Error Undoing Run</source>
+        <translation>Erreur d’annulation</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TReportWindow</name>
+    <message>
+        <source>Last Run Report</source>
+        <translation>Rapport de la dernière exécution</translation>
+    </message>
+    <message>
+        <source>No run yet: the report of the next run is shown here.</source>
+        <translation>Aucune exécution pour l’instant&#xa0;: le rapport de la prochaine s’affichera ici.</translation>
+    </message>
+    <message>
+        <source>C&amp;hanges</source>
+        <translation>&amp;Modifications</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Texte</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Enregistrer...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Rewrite</source>
+        <translation>Réécrire</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>What the Rewrite Would Do</source>
+        <translation>Ce que ferait la réécriture</translation>
+    </message>
+    <message>
+        <source>Save Report</source>
+        <translation>Enregistrer le rapport</translation>
+    </message>
+    <message>
+        <source>Save Last Run Report</source>
+        <translation>Enregistrer le rapport de la dernière exécution</translation>
+    </message>
+    <message>
+        <source>Error Writing File</source>
+        <translation>Erreur d’écriture du fichier</translation>
+    </message>
+    <message>
+        <source>Unable to save the report to file:
+</source>
+        <translation>Impossible d’enregistrer le rapport dans le fichier&#xa0;:
+</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TTemplateTable</name>
+    <message>
+        <source>What the Templates Assign</source>
+        <translation>Ce que les modèles affectent</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Paramètre</translation>
+    </message>
+    <message>
+        <source>Knob</source>
+        <translation>Bouton</translation>
+    </message>
+    <message>
+        <source>Controller</source>
+        <translation>Contrôleur</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>not a valid Nord Modular 3.0 patch</source>
+        <translation>pas un patch Nord Modular 3.0 valide</translation>
+    </message>
+</context>
+</TS>
