@@ -152,7 +152,7 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
   const QString status = StatusLabel->text();
   Forecast forecast;
   {
-    const WaitCursor wait;
+    const WaitCursor busy(Qt::BusyCursor);  // the window still takes Stop
     const RunLock lock(*this);
     StatusLabel->setText(tr("Checking patch files..."));
     forecast = MakeForecast(
@@ -212,7 +212,7 @@ void TForm1::Rewrite(const RunPlan& plan) {
   RunReport report(observer, options);
   RunEnd end = RunEnd::kFinished;
   {
-    const WaitCursor wait;
+    const WaitCursor busy(Qt::BusyCursor);  // the window still takes Stop
     const RunLock lock(*this);
     end = RunAssignment(plan.templates, plan.targets, options, report);
   }
