@@ -69,8 +69,9 @@ std::vector<InvalidPatch> InvalidPatches(const QStringList& files) {
 
 // A cancelled dialog leaves no templates, as it always has; an invalid choice leaves the
 // earlier one.
-void TForm1::SelectTemplateFiles() {
-  const QStringList files = prompts_.ChooseFiles(OpenTemplate);
+void TForm1::SelectTemplateFiles() { TakeCheckedTemplates(prompts_.ChooseFiles(OpenTemplate)); }
+
+void TForm1::TakeCheckedTemplates(const QStringList& files) {
   const std::vector<InvalidPatch> invalid = InvalidPatches(files);
   for (const InvalidPatch& patch : invalid) ShowReadError(patch.file, patch.reason);
   if (!invalid.empty()) return;
@@ -97,6 +98,7 @@ void TForm1::SetTemplates(const QStringList& files) {
   OpenTemplate.files = files;
   ShowTemplateLine();
   if (files.isEmpty()) return;
+  RememberTemplates(files);
   TakeFolder(OpenTemplate, TemplateDir);
   AssignToPchBt->setEnabled(true);
   AssignToPatchFiles1->setEnabled(true);

@@ -116,6 +116,7 @@ void TForm1::CreateMenus() {
   MainMenu1 = menuBar();
   File1 = MainMenu1->addMenu(tr("&File"));
   SelectTemplatePatchFiles1 = File1->addAction(tr("Select &Template Patch Files..."));
+  CreateRecentTemplates();
   AssignToPatchFiles1 = File1->addAction(tr("Assign To &Patch Files..."));
   AssignToPatchFiles1->setEnabled(false);
   AssignToPatchFolder1 = File1->addAction(tr("Assign To Patch &Folder..."));

@@ -11,6 +11,7 @@
 
 #include "forecast.h"
 #include "prompts.h"
+#include "recent_templates.h"
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -29,6 +30,7 @@ QT_END_NAMESPACE
 namespace quillmere {
 
 class RadioGroup;
+class SettingsStore;
 class TReportWindow;
 class TTemplateTable;
 
@@ -90,6 +92,11 @@ class TForm1 : public QMainWindow {
   QPushButton* SelectTemplateFilesBt;
   QLabel* StatusLabel;
   QAction* SelectTemplatePatchFiles1;
+  // File, Recent Templates: the template lists taken last, newest first (recent_templates.cpp),
+  // one item each, the rest hidden; a list whose files are gone is greyed, and removed when
+  // picked. Disabled while the history is empty.
+  RecentTemplatesMenu* RecentTemplates1;
+  QList<QAction*> RecentTemplateItems;
   QMenu* Misc;
   QAction* RemoveRegInfo;
   QCheckBox* RemoveOld;
@@ -145,10 +152,20 @@ class TForm1 : public QMainWindow {
   void ConnectSignals();
   // The settings sequences (window_settings.cpp).
   void ReadSettings();
+  void ReadRecentTemplates(SettingsStore& store);
   void WriteSettings();
   void ShowTemplateLine();
+  // Takes `files` as the templates when all are valid patches; else shows each that is not
+  // in an error box and takes nothing (the dialog's choice and a recent list).
+  void TakeCheckedTemplates(const QStringList& files);
   // Takes `files`, all valid patches, as the templates.
   void SetTemplates(const QStringList& files);
+  // File, Recent Templates (recent_templates.cpp): the submenu, placed where CreateMenus
+  // calls it; `files` taken, put first; the items brought up to date; one picked.
+  void CreateRecentTemplates();
+  void RememberTemplates(const QStringList& files);
+  void ShowRecentTemplates();
+  void TakeRecentTemplates(int index);
   static QString ErrorCaption(FileError error);
   static QString ErrorText(FileError error, const QString& file, const QString& reason);
   // Runs the templates on `targets` with the window's options, asking first when it should.
@@ -174,6 +191,7 @@ class TForm1 : public QMainWindow {
   Prompts& prompts_;
   // The forecast shown in the report window, until the user rewrites or cancels.
   std::optional<RunPlan> pending_;
+  RecentTemplates recent_templates_;
   bool running_ = false;
   bool stop_requested_ = false;
 };

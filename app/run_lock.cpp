@@ -16,7 +16,9 @@ TForm1::RunLock::RunLock(TForm1& form) : form_(form) {
     widgets_.emplace_back(widget, widget->isEnabled());
     widget->setEnabled(false);
   }
-  for (QAction* action : form.File1->actions() + form.Misc->actions()) {
+  // The recent lists' submenu is in File's actions; its items are disabled as well.
+  for (QAction* action :
+       form.File1->actions() + form.RecentTemplates1->actions() + form.Misc->actions()) {
     if (action == form.About1 || action == form.LastRunReport1) continue;
     actions_.emplace_back(action, action->isEnabled());
     action->setEnabled(false);

@@ -17,6 +17,11 @@ QString Name(const char* name) { return QString::fromLatin1(name); }
 
 QStringList ProgramKeyPath() { return {Name(kSoftwareKey), Name(kProgramKey)}; }
 
+// The value of the `number`th recent template list, from 1.
+QString RecentTemplatesName(int number) {
+  return Name(kRecentTemplatesValue) + QString::number(number);
+}
+
 // The group's item for a stored mode: a value beyond the modes and kNone counts as the
 // nearest of them, so a damaged store still leaves the group in a state it can show.
 int StoredMode(int value) {
@@ -56,11 +61,22 @@ void TForm1::ReadSettings() {
       if (store.HasValue(Name(kMatchByTypeValue))) {
         MatchByType->setChecked(store.ReadInteger(Name(kMatchByTypeValue)) != 0);
       }
+      ReadRecentTemplates(store);
     }
   } catch (const SettingsError& error) {
     ShowErrorBox(prompts_, error);
   }
   store.Release();
+  ShowRecentTemplates();
+}
+
+// Each list as it is read, so that a damaged one leaves those before it.
+void TForm1::ReadRecentTemplates(SettingsStore& store) {
+  for (int number = 1; number <= RecentTemplates::kMaxLists; ++number) {
+    const QString name = RecentTemplatesName(number);
+    if (!store.HasValue(name)) continue;
+    recent_templates_.Append(RecentTemplates::FromStoredText(store.ReadString(name)));
+  }
 }
 
 // Recent is emptied before it is written, so it holds nothing but the window's values. A failed
@@ -83,6 +99,11 @@ void TForm1::WriteSettings() {
           store.WriteInteger(Name(kAskBeforeRewritingValue),
                              AskBeforeRewriting->isChecked() ? 1 : 0);
           store.WriteInteger(Name(kMatchByTypeValue), MatchByType->isChecked() ? 1 : 0);
+          int number = 0;
+          for (const QStringList& files : recent_templates_.lists()) {
+            if (!RecentTemplates::CanStore(files)) continue;
+            store.WriteString(RecentTemplatesName(++number), RecentTemplates::StoredText(files));
+          }
         }
       }
     }

@@ -140,10 +140,12 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
   QTest::newRow("File item 0") << "File1 0"
                                << "Select &Template Patch Files...";
   QTest::newRow("File item 1") << "File1 1"
-                               << "Assign To &Patch Files...";
+                               << "&Recent Templates";
   QTest::newRow("File item 2") << "File1 2"
-                               << "Assign To Patch &Folder...";
+                               << "Assign To &Patch Files...";
   QTest::newRow("File item 3") << "File1 3"
+                               << "Assign To Patch &Folder...";
+  QTest::newRow("File item 4") << "File1 4"
                                << "E&xit";
   QTest::newRow("Misc menu") << "Misc"
                              << "&Misc";
@@ -188,6 +190,7 @@ void WindowControlTest::ControlsCarryTheirTexts() {
       {"File1 1", form.File1->actions().value(1)->text()},
       {"File1 2", form.File1->actions().value(2)->text()},
       {"File1 3", form.File1->actions().value(3)->text()},
+      {"File1 4", form.File1->actions().value(4)->text()},
       {"Misc", form.Misc->title()},
       {"Misc 0", form.Misc->actions().value(0)->text()},
       {"Misc 1", form.Misc->actions().value(1)->text()},
@@ -200,7 +203,7 @@ void WindowControlTest::ControlsCarryTheirTexts() {
   };
   QTEST(texts.value(control), "text");
   // The menus hold nothing else.
-  QCOMPARE(form.File1->actions().size(), 4);
+  QCOMPARE(form.File1->actions().size(), 5);
   QCOMPARE(form.Misc->actions().size(), 8);
 }
 

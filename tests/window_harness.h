@@ -164,3 +164,4 @@ int RunWindowForecastTests(int argc, char** argv);
 int RunWindowUndoTests(int argc, char** argv);
 int RunWindowFolderTests(int argc, char** argv);
 int RunWindowStopTests(int argc, char** argv);
+int RunWindowRecentTests(int argc, char** argv);

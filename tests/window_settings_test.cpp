@@ -39,15 +39,22 @@ QStringList StoredRecent(const QString& settings_file) {
   return values;
 }
 
+// `lists`: the recent template lists, newest first, each stored as its paths one to a line.
 QStringList Recent(const QString& template_path, const QString& patch_path, int mode,
-                   int remove_old, int keep_backups = 0, int ask = 1, int by_type = 0) {
-  return {QStringLiteral("AskBeforeRewriting=%1").arg(ask),
-          QStringLiteral("AssignMode=%1").arg(mode),
-          QStringLiteral("KeepBackupCopies=%1").arg(keep_backups),
-          QStringLiteral("MatchModulesByType=%1").arg(by_type),
-          "PatchPath=" + patch_path,
-          QStringLiteral("RemoveOldAssignments=%1").arg(remove_old),
-          "TemplatePath=" + template_path};
+                   int remove_old, int keep_backups = 0, int ask = 1, int by_type = 0,
+                   const QList<QStringList>& lists = {}) {
+  QStringList values = {QStringLiteral("AskBeforeRewriting=%1").arg(ask),
+                        QStringLiteral("AssignMode=%1").arg(mode),
+                        QStringLiteral("KeepBackupCopies=%1").arg(keep_backups),
+                        QStringLiteral("MatchModulesByType=%1").arg(by_type),
+                        "PatchPath=" + patch_path,
+                        QStringLiteral("RemoveOldAssignments=%1").arg(remove_old),
+                        "TemplatePath=" + template_path};
+  for (int i = 0; i < lists.size(); ++i) {
+    values << QStringLiteral("RecentTemplates%1=").arg(i + 1) + lists[i].join('\n');
+  }
+  values.sort();
+  return values;
 }
 
 void ExpectDesignedDefaults(const TForm1& form) {
@@ -216,10 +223,14 @@ void WindowSettingsTest::EverySettingSurvivesARestart() {
     QVERIFY(form.KeepBackups->isChecked());
     QVERIFY(!form.AskBeforeRewriting->isChecked());
     QVERIFY(form.MatchByType->isChecked());
+    QCOMPARE(form.RecentTemplateItems[0]->toolTip(),
+             QDir::toNativeSeparators(space.Fixture("template_a.pch")));
+    QVERIFY(!form.RecentTemplateItems[1]->isVisible());
     QVERIFY(TestPrompts().calls.isEmpty());
   }
   QVERIFY(space.Close());
-  QCOMPARE(StoredRecent(space.SettingsFile()), Recent(template_dir, patch_dir, 1, 0, 1, 0, 1));
+  QCOMPARE(StoredRecent(space.SettingsFile()),
+           Recent(template_dir, patch_dir, 1, 0, 1, 0, 1, {{space.Fixture("template_a.pch")}}));
 }
 
 void WindowSettingsTest::RemoveRegInfoRemovesTheKey_data() {
@@ -303,11 +314,12 @@ void WindowSettingsTest::HandAddedValuesAreGoneAfterExit() {
   Workspace space;
   space.WriteSettingsFile(
       "[Recent]\nTemplatePath=/t\nPatchPath=/p\nAssignMode=1\nRemoveOldAssignments=0\n"
-      "Extra=by hand\nDeeper\\Value=3\n");
+      "Extra=by hand\nDeeper\\Value=3\nRecentTemplates3=/c.pch\nRecentTemplates6=/f.pch\n");
+  // Of the two recent lists, the one in the five values is kept, written as the first.
   space.Start();
   QVERIFY(TestPrompts().calls.isEmpty());
   QVERIFY(space.Close());
-  QCOMPARE(StoredRecent(space.SettingsFile()), Recent("/t", "/p", 1, 0));
+  QCOMPARE(StoredRecent(space.SettingsFile()), Recent("/t", "/p", 1, 0, 0, 1, 0, {{"/c.pch"}}));
 }
 
 // The values before the damaged one are applied; it and those after keep their defaults.
@@ -537,6 +549,7 @@ void WindowSettingsTest::RegistryHoldsItsValues() {
       (QStringList{"AskBeforeRewriting REG_DWORD 0x1", "AssignMode REG_DWORD 0x2",
                    "KeepBackupCopies REG_DWORD 0x0", "MatchModulesByType REG_DWORD 0x0",
                    "PatchPath REG_SZ " + patch_dir,
+                   "RecentTemplates1 REG_SZ " + space.Fixture("template_a.pch"),
                    "RemoveOldAssignments REG_DWORD 0x0", "TemplatePath REG_SZ " + template_dir}));
   const RegQuery program_key = QueryRegistry(kUserKey);
   QVERIFY(program_key.found);

@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
   failures += RunWindowUndoTests(argc, argv);
   failures += RunWindowFolderTests(argc, argv);
   failures += RunWindowStopTests(argc, argv);
+  failures += RunWindowRecentTests(argc, argv);
   return failures == 0 ? 0 : 1;
 }
