@@ -19,50 +19,13 @@
 
 #include "generated_patch.h"
 #include "patch.h"
+#include "real_size_patch.h"
 #include "run.h"
-#include "whole_patch.h"
 
 namespace quillmere {
 namespace {
 
 constexpr std::size_t kFloorBatch = 256;
-
-// The real patch nearest 5 KB that can be rewritten; empty when the corpus is not at hand.
-std::string RealPatchOfFiveKilobytes() {
-  std::string best;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(QUILLMERE_REAL_CORPUS, error)) {
-    if (entry.path().extension() != ".pch") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    const auto distance = [](const std::string& s) {
-      return std::abs(static_cast<long>(s.size()) - 5000);
-    };
-    std::string rewritten;
-    if (!Patch().RewriteText(bytes, &rewritten)) continue;  // no place for the blocks
-    if (best.empty() || distance(bytes) < distance(best)) best = bytes;
-  }
-  return best;
-}
-
-// `bytes` with every assigned number moved by `shift`, so that it gives a target that holds
-// `bytes` new numbers for each of its own.
-std::string Shifted(const std::string& bytes, int shift) {
-  auto patch = std::make_unique<Patch>();
-  ReadWholePatch(bytes, patch.get());
-  for (auto* map : {&patch->CtrlMap, &patch->KnobMap}) {
-    for (auto& section : *map) {
-      for (auto& module : section) {
-        for (std::uint16_t& value : module) {
-          if (value != NotSet) value = static_cast<std::uint16_t>((value + shift) % 120);
-        }
-      }
-    }
-  }
-  std::string out;
-  if (!patch->RewriteText(bytes, &out)) std::abort();
-  return out;
-}
 
 enum class Kind { kRealFiveKilobytes = 0, kGenerated20Kilobytes = 1 };
 
@@ -74,7 +37,7 @@ class Library {
     std::string folder = TemporaryRoot() + "/quillmere-bench-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     folder_ = folder;
-    target_bytes_ = kind == Kind::kRealFiveKilobytes ? RealPatchOfFiveKilobytes()
+    target_bytes_ = kind == Kind::kRealFiveKilobytes ? RealPatchOfFiveKilobytes(QUILLMERE_REAL_CORPUS)
                                                      : GeneratedPatch(30);
     if (target_bytes_.empty()) return;
     for (int i = 0; i < targets; ++i) {
