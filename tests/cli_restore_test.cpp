@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -64,12 +65,20 @@ CliResult RunCliUnprivileged(const ScratchFolder& folder, std::vector<std::strin
 }
 
 // Gives `path` and everything below it to that other user, when this one is root.
+// A change of owner is a change: each backup is given after its patch, so that it is not
+// older than the patch, which restore would take for work done after the backup.
 void GiveToUnprivileged(const std::string& path) {
   if (geteuid() != 0) return;
-  ASSERT_EQ(0, lchown(path.c_str(), kNobody, kNobody)) << path;
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path))) return;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
-    ASSERT_EQ(0, lchown(entry.path().c_str(), kNobody, kNobody)) << entry.path();
+  std::vector<std::string> paths = {path};
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path))) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+      paths.push_back(entry.path().string());
+    }
+  }
+  std::stable_partition(paths.begin(), paths.end(),
+                        [](const std::string& name) { return name.back() != '~'; });
+  for (const std::string& name : paths) {
+    ASSERT_EQ(0, lchown(name.c_str(), kNobody, kNobody)) << name;
   }
 }
 
