@@ -460,6 +460,22 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>Error Undoing Run</source>
         <translation>Fehler beim Rückgängigmachen</translation>
     </message>
+    <message>
+        <source>&amp;Recent Templates</source>
+        <translation>&amp;Zuletzt verwendete Vorlagen</translation>
+    </message>
+    <message>
+        <source> (missing)</source>
+        <translation> (fehlt)</translation>
+    </message>
+    <message>
+        <source>Recent Templates</source>
+        <translation>Zuletzt verwendete Vorlagen</translation>
+    </message>
+    <message>
+        <source>These template files are gone, so their list is removed from Recent Templates:</source>
+        <translation>Diese Vorlagendateien gibt es nicht mehr; ihre Liste wird aus „Zuletzt verwendete Vorlagen“ entfernt:</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::TReportWindow</name>

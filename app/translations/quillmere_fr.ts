@@ -460,6 +460,22 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>Error Undoing Run</source>
         <translation>Erreur d’annulation</translation>
     </message>
+    <message>
+        <source>&amp;Recent Templates</source>
+        <translation>Modèles &amp;récents</translation>
+    </message>
+    <message>
+        <source> (missing)</source>
+        <translation> (introuvable)</translation>
+    </message>
+    <message>
+        <source>Recent Templates</source>
+        <translation>Modèles récents</translation>
+    </message>
+    <message>
+        <source>These template files are gone, so their list is removed from Recent Templates:</source>
+        <translation>Ces fichiers modèles n’existent plus ; leur liste est retirée des Modèles récents :</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::TReportWindow</name>
