@@ -5,7 +5,7 @@
 
 namespace quillmere {
 
-TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates)
+TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates, std::size_t max_answers)
     : templates_(std::move(templates)) {
   std::size_t slots = 0;
   for (const PreparedTemplate& source : templates_) slots += source.slot_count();
@@ -24,6 +24,8 @@ TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates)
   type_numbers_.assign(types_.empty() ? 0 : types_.back() + 1u, -1);
   for (std::size_t g = 0; g < types_.size(); ++g) type_numbers_[types_[g]] = static_cast<int>(g);
   for (Key& key : keys_) key.type_number = TypeNumber(key.type);
+  answered_ = templates_.size() * (keys_.size() + types_.size()) <= max_answers;
+  if (!answered_) return;
 
   for (const PreparedTemplate& source : templates_) {
     for (const Key& key : keys_) {
@@ -68,6 +70,12 @@ int TemplateSet::TypeNumber(std::uint16_t type) const {
 
 void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
                            std::vector<TypePair>* pairs) const {
+  if (!answered_) {
+    for (const PreparedTemplate& source : templates_) {
+      target.AssignFrom(source, ctrl ? 1 : 0, knobs ? 1 : 0, rule, pairs);
+    }
+    return;
+  }
   // The target's modules with their key and type number, found once for every template.
   assign_rule::TargetModules modules;
   std::pair<int, int> lookups[kSections * kModules];

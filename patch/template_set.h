@@ -3,6 +3,7 @@
 // a target's module is looked up once for all the templates instead of once for each.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +17,12 @@ namespace quillmere {
 
 class TemplateSet {
  public:
-  explicit TemplateSet(std::vector<PreparedTemplate> templates);
+  // The answers cost a few bytes for each template and key, so a set of many templates
+  // with many names, where they would pass `max_answers`, looks each template up on its own
+  // instead: the same results, in the time it would take one template after another.
+  static constexpr std::size_t kMaxAnswers = std::size_t{1} << 21;
+  explicit TemplateSet(std::vector<PreparedTemplate> templates,
+                       std::size_t max_answers = kMaxAnswers);
   // The lookups point into the templates held.
   TemplateSet(const TemplateSet&) = delete;
   TemplateSet& operator=(const TemplateSet&) = delete;
@@ -40,6 +46,7 @@ class TemplateSet {
   int TypeNumber(std::uint16_t type) const;
 
   std::vector<PreparedTemplate> templates_;
+  bool answered_ = false;  // whether the answers below were made
   std::vector<Key> keys_;
   std::vector<std::uint32_t> key_table_;  // key + 1 at its hash's place, 0 for none
   std::vector<std::uint16_t> types_;      // every type a template has, ascending

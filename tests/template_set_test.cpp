@@ -60,7 +60,8 @@ TEST(TemplateSetTest, GivesWhatEachTemplateInTurnGives) {
     const auto target_record = RandomRecord(random);
     std::vector<PreparedTemplate> prepared;
     for (const auto& record : records) prepared.emplace_back(*record);
-    const TemplateSet set(prepared);
+    // The answers made in advance, and a set too large for them.
+    const TemplateSet set(prepared, seed % 2 == 0 ? TemplateSet::kMaxAnswers : 0);
     for (const MatchRule rule : {MatchRule::kNames, MatchRule::kNamesThenTypes}) {
       for (const auto& [ctrl, knobs] : {std::pair{1, 0}, {0, 1}, {1, 1}}) {
         Patch one_by_one;
