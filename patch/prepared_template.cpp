@@ -1,6 +1,7 @@
 #include "prepared_template.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace quillmere {
@@ -18,11 +19,31 @@ bool Before(const PreparedTemplate::Module& module, std::uint16_t type, std::str
 
 }  // namespace
 
-// FNV-1a over the name, then the type.
+// Eight bytes of the name at a time, each word multiplied in and its high half folded down,
+// so that names that differ in their last byte only ("chord 1", "chord 2") part.
 std::size_t ModuleKeyHash(std::uint16_t type, std::string_view name) {
-  std::uint32_t hash = 2166136261u;
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return (hash ^ type) * 16777619u;
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+  const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 32);
+  };
+  std::uint64_t hash = mix(type, name.size());
+  const char* at = name.data();
+  std::size_t left = name.size();
+  for (; left >= 8; at += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    hash = mix(hash, word);
+  }
+  if (left > 0) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < left; ++i) {
+      word |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+    }
+    hash = mix(hash, word);
+  }
+  hash *= 0xBF58476D1CE4E5B9u;
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
 PreparedTemplate::PreparedTemplate(const Patch& source) {
