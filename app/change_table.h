@@ -1,26 +1,27 @@
 // The table of a run's changes in the report window: one row per change and per number
 // left out as a duplicate, in the columns of batch/change_rows.h, sortable by a click on a
-// heading.
+// heading. Its model is a ChangeTableModel (change_table_model.h).
 #pragma once
 
-#include <QtGlobal>
-#include <vector>
+#include <QTableView>
 
-QT_BEGIN_NAMESPACE
-class QTableWidget;
-class QWidget;
-QT_END_NAMESPACE
+#include "change_table_model.h"
 
 namespace quillmere {
 
-struct ChangeRow;
+class ChangeTableView : public QTableView {
+  Q_OBJECT
 
-// Empty, read-only, rows selected whole, in no order until a heading is clicked.
-QTableWidget* NewChangeTable(QWidget* parent);
+ public:
+  // Empty, read-only, rows selected whole, in no order until a heading is clicked.
+  explicit ChangeTableView(QWidget* parent);
 
-// Replaces the table's rows with `rows`, in their order; the order a click chose is
-// forgotten. The target shows as its file name, its path in the tooltip; the headings and
-// the kinds are in the window's language, the rest in the report's words.
-void FillChangeTable(QTableWidget& table, const std::vector<ChangeRow>& rows);
+  // Replaces the table's rows with `rows` (none when null), in their order; the order a
+  // click chose is forgotten. The columns are as wide as the first rows need.
+  void SetRows(SharedChangeRows rows);
+
+ private:
+  ChangeTableModel* rows_model_;
+};
 
 }  // namespace quillmere

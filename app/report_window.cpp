@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
+#include <memory>
+#include <vector>
 
 #include "change_csv.h"
+#include "change_rows.h"
 #include "change_table.h"
 #include "prompts.h"
 #include "run_report.h"
@@ -51,7 +53,7 @@ TReportWindow::TReportWindow(Prompts& prompts, QWidget* parent)
 void TReportWindow::CreateWidgets() {
   SummaryLabel = new QLabel(this);
   SummaryLabel->setTextFormat(Qt::PlainText);
-  ChangeTable = NewChangeTable(this);
+  ChangeTable = new ChangeTableView(this);
   ReportText = new QPlainTextEdit(this);
   ReportText->setReadOnly(true);
   ReportText->setLineWrapMode(QPlainTextEdit::NoWrap);  // the report's lines are its columns
@@ -85,12 +87,12 @@ void TReportWindow::SetReport(const RunReport& report, const QString& ending) {
     summary += QLatin1Char('\n') + ending;
     text += ending + QLatin1Char('\n');
   }
-  report_ = {summary, text, true, report.rows()};
+  report_ = {summary, text, std::make_shared<const std::vector<ChangeRow>>(report.rows())};
   if (!showing_forecast_) Show(report_);
 }
 
 void TReportWindow::SetReport(const QString& text) {
-  report_ = {{}, text, false, {}};
+  report_ = {{}, text, nullptr};
   if (!showing_forecast_) Show(report_);
 }
 
@@ -98,10 +100,11 @@ void TReportWindow::Show(const Contents& contents) {
   shown_ = &contents;
   SummaryLabel->setText(contents.summary);
   SummaryLabel->setVisible(!contents.summary.isEmpty());
-  FillChangeTable(*ChangeTable, contents.rows);
+  ChangeTable->SetRows(contents.rows);
   ReportText->setPlainText(contents.text);
-  Views->setTabVisible(Views->indexOf(ChangeTable), contents.has_table);
-  Views->setCurrentWidget(contents.has_table ? static_cast<QWidget*>(ChangeTable) : ReportText);
+  const bool has_table = contents.rows != nullptr;
+  Views->setTabVisible(Views->indexOf(ChangeTable), has_table);
+  Views->setCurrentWidget(has_table ? static_cast<QWidget*>(ChangeTable) : ReportText);
   SaveBt->setEnabled(!contents.text.isEmpty());
 }
 
@@ -112,7 +115,7 @@ void TReportWindow::ShowForecast(const QString& text) {
   hide();  // modality changes only while hidden
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle(tr("What the Rewrite Would Do"));
-  forecast_ = {{}, text, false, {}};
+  forecast_ = {{}, text, nullptr};
   Show(forecast_);
   CloseBt->hide();
   RewriteBt->show();
@@ -153,8 +156,8 @@ void TReportWindow::reject() {
 
 // The text is the shown report's UTF-8 bytes, as quillmere-cli would have printed them.
 QByteArray TReportWindow::SavedBytes(const QString& path) const {
-  if (shown_->has_table && path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
-    return QByteArray::fromStdString(ChangeRowsCsv(shown_->rows));
+  if (shown_->rows && path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+    return QByteArray::fromStdString(ChangeRowsCsv(*shown_->rows));
   }
   return shown_->text.toUtf8();
 }

@@ -6,20 +6,19 @@
 
 #include <QDialog>
 #include <QString>
-#include <vector>
 
-#include "change_rows.h"
+#include "change_table_model.h"
 
 QT_BEGIN_NAMESPACE
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 class QTabWidget;
 QT_END_NAMESPACE
 
 namespace quillmere {
 
+class ChangeTableView;
 class Prompts;
 class RunReport;
 
@@ -46,7 +45,7 @@ class TReportWindow : public QDialog {
   QLabel* SummaryLabel;
   // The table's tab and the text's; the table's only while a run's report is shown.
   QTabWidget* Views;
-  QTableWidget* ChangeTable;
+  ChangeTableView* ChangeTable;
   // Empty before any run; the window then says so.
   QPlainTextEdit* ReportText;
   QPushButton* SaveBt;
@@ -61,12 +60,12 @@ class TReportWindow : public QDialog {
   void reject() override;
 
  private:
-  // What the window can show: a run's report has a summary and rows, other text neither.
+  // What the window can show: a run's report has a summary and rows (perhaps none), other
+  // text neither (its rows null).
   struct Contents {
     QString summary;
     QString text;
-    bool has_table = false;
-    std::vector<ChangeRow> rows;
+    SharedChangeRows rows;
   };
 
   void CreateWidgets();

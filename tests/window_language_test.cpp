@@ -3,6 +3,7 @@
 // language setting (tests/CMakeLists.txt); its first argument names that language: en, de
 // or fr. English is the source of the texts, and where the window gives the library's words
 // (the run's summary, the table's headings and kinds) the command line's.
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -27,6 +28,7 @@
 #include "about_box.h"
 #include "application.h"
 #include "change_rows.h"
+#include "change_table.h"
 #include "dialog_prompts.h"
 #include "forecast.h"
 #include "forecast_text.h"
@@ -320,9 +322,10 @@ void WindowLanguageTest::RunSpeaksTheLanguage() {
                "schreibbar: 0",
                "Cibles réécrites\u00a0: 1, inchangées\u00a0: 0, patchs non valides\u00a0: 1, "
                "impossibles à écrire\u00a0: 0"}));
+  const QAbstractItemModel& table = *report.ChangeTable->model();
   QStringList headings;
-  for (int column = 0; column < report.ChangeTable->columnCount(); ++column) {
-    headings << report.ChangeTable->horizontalHeaderItem(column)->text();
+  for (int column = 0; column < table.columnCount(); ++column) {
+    headings << table.headerData(column, Qt::Horizontal).toString();
   }
   QStringList english_headings;
   for (const char* heading : quillmere::kChangeColumns) english_headings << heading;
@@ -332,8 +335,8 @@ void WindowLanguageTest::RunSpeaksTheLanguage() {
                "Cible,Module,Type,Paramètre,Nature,Avant,Après,Remarque"}));
   const int kind = 4;
   QStringList kinds;
-  for (int row = 0; row < report.ChangeTable->rowCount(); ++row) {
-    const QString text = report.ChangeTable->item(row, kind)->text();
+  for (int row = 0; row < table.rowCount(); ++row) {
+    const QString text = table.data(table.index(row, kind)).toString();
     if (!kinds.contains(text)) kinds << text;
   }
   kinds.sort();

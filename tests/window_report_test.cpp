@@ -1,23 +1,25 @@
 // Misc, "Last Run Report..." and "Keep Backup Copies" through the real window: the report
 // window's states, its text against quillmere-cli's for the same run, and its Save button.
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <string>
 #include <vector>
 
 #include "change_rows.h"
+#include "change_table.h"
 #include "library_text.h"
 #include "radio_group.h"
 #include "report_window.h"
@@ -111,13 +113,18 @@ struct DryRun {
   quillmere::RunReport report{shown, options};
 };
 
+// A cell's text, or with `role` its tooltip.
+QString Cell(const QAbstractItemModel& table, int row, int column, int role = Qt::DisplayRole) {
+  return table.data(table.index(row, column), role).toString();
+}
+
 // The table's rows as they stand, each cell's text; the target's tooltip first.
-QList<QStringList> TableRows(const QTableWidget& table) {
+QList<QStringList> TableRows(const QAbstractItemModel& table) {
   QList<QStringList> rows;
   for (int row = 0; row < table.rowCount(); ++row) {
-    QStringList cells = {table.item(row, 0)->toolTip()};
+    QStringList cells = {Cell(table, row, 0, Qt::ToolTipRole)};
     for (int column = 0; column < table.columnCount(); ++column) {
-      cells << table.item(row, column)->text();
+      cells << Cell(table, row, column);
     }
     rows << cells;
   }
@@ -125,10 +132,17 @@ QList<QStringList> TableRows(const QTableWidget& table) {
 }
 
 // One column of the table, top to bottom.
-QStringList Column(const QTableWidget& table, int column) {
+QStringList Column(const QAbstractItemModel& table, int column) {
   QStringList cells;
-  for (int row = 0; row < table.rowCount(); ++row) cells << table.item(row, column)->text();
+  for (int row = 0; row < table.rowCount(); ++row) cells << Cell(table, row, column);
   return cells;
+}
+
+// Clicks the heading of `column`, as a user does to sort by it.
+void ClickHeading(const quillmere::ChangeTableView& table, int column) {
+  QHeaderView& header = *table.horizontalHeader();
+  QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                    QPoint(header.sectionViewportPosition(column) + 4, header.height() / 2));
 }
 
 // RFC 4180 read back: quoted fields may hold commas, doubled quotes and line ends; every
@@ -229,6 +243,7 @@ class WindowReportTest : public QObject {
   void SaveWritesTheReport();
   void RunReportIsASummaryAndATableOfChanges();
   void TableSortsByTheClickedHeading();
+  void SortKeepsEqualRowsInOrderAndTheSelection();
   void SaveWritesCsvForACsvName_data();
   void SaveWritesCsvForACsvName();
   void ForecastIsTextAndTheTableComesBack();
@@ -383,10 +398,10 @@ void WindowReportTest::RunReportIsASummaryAndATableOfChanges() {
            QStringLiteral("Dry run, no file changed. Targets that would be rewritten: 1, "
                           "unchanged: 0, not valid patches: 1, could not be written: 0"));
   QCOMPARE(report.Views->currentWidget(), report.ChangeTable);
-  const QTableWidget& table = *report.ChangeTable;
+  const QAbstractItemModel& table = *report.ChangeTable->model();
   QStringList headings;
   for (int column = 0; column < table.columnCount(); ++column) {
-    headings << table.horizontalHeaderItem(column)->text();
+    headings << table.headerData(column, Qt::Horizontal).toString();
   }
   QCOMPARE(headings, (QStringList{"Target", "Module", "Type", "Parameter", "Kind", "Before",
                                   "After", "Note"}));
@@ -416,26 +431,44 @@ void WindowReportTest::TableSortsByTheClickedHeading() {
   quillmere::TReportWindow report(TestPrompts(), nullptr);
   report.SetReport(run.report);
   report.show();
-  QTableWidget& table = *report.ChangeTable;
-  QHeaderView& header = *table.horizontalHeader();
-  const auto click = [&](int column) {
-    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
-                      QPoint(header.sectionViewportPosition(column) + 4, header.height() / 2));
-  };
+  const QAbstractItemModel& table = *report.ChangeTable->model();
   const int after = 6;
   const int parameter = 3;
 
-  click(after);
+  ClickHeading(*report.ChangeTable, after);
   QCOMPARE(Column(table, after), (QStringList{"CC 20", "Knob 4", "Knob 12", "none", "none"}));
   QCOMPARE(Column(table, parameter).mid(0, 3),
            (QStringList{"freq coarse", "freq coarse", "freq fine"}));
-  click(after);
+  ClickHeading(*report.ChangeTable, after);
   QCOMPARE(Column(table, after), (QStringList{"none", "none", "Knob 12", "Knob 4", "CC 20"}));
 
   // A new report comes in its own order.
   report.SetReport(run.report);
   QCOMPARE(Column(table, parameter),
            (QStringList{"freq coarse", "freq fine", "Pulse width", "freq coarse", "freq KBT"}));
+}
+
+// Equal rows keep the order they stood in, either way, and the selected row stays selected
+// where the sort moves it.
+void WindowReportTest::SortKeepsEqualRowsInOrderAndTheSelection() {
+  Workspace space;
+  const DryRun run(space);
+  quillmere::TReportWindow report(TestPrompts(), nullptr);
+  report.SetReport(run.report);
+  report.show();
+  const QAbstractItemModel& table = *report.ChangeTable->model();
+  const int after = 6;
+  const int parameter = 3;
+  report.ChangeTable->selectRow(1);  // freq fine: none -> Knob 12
+
+  ClickHeading(*report.ChangeTable, after);
+  ClickHeading(*report.ChangeTable, after);
+
+  QCOMPARE(Column(table, parameter),
+           (QStringList{"Pulse width", "freq KBT", "freq fine", "freq coarse", "freq coarse"}));
+  const QModelIndexList selected = report.ChangeTable->selectionModel()->selectedRows();
+  QCOMPARE(selected.size(), 1);
+  QCOMPARE(selected[0].row(), 2);
 }
 
 void WindowReportTest::SaveWritesCsvForACsvName_data() {
@@ -464,7 +497,7 @@ void WindowReportTest::SaveWritesCsvForACsvName() {
   for (const char* heading : quillmere::kChangeColumns) headings << heading;
   QCOMPARE(records[0], headings);
   QList<QStringList> table_rows;
-  for (QStringList row : TableRows(*report.ChangeTable)) {
+  for (QStringList row : TableRows(*report.ChangeTable->model())) {
     row.removeAt(1);  // the file name, which the tooltip's path holds
     table_rows << row;
   }
@@ -487,7 +520,7 @@ void WindowReportTest::ForecastIsTextAndTheTableComesBack() {
   report.CancelBt->click();
   QVERIFY(report.Views->isTabVisible(table_tab));
   QCOMPARE(report.Views->currentWidget(), report.ChangeTable);
-  QCOMPARE(report.ChangeTable->rowCount(), 5);
+  QCOMPARE(report.ChangeTable->model()->rowCount(), 5);
   QCOMPARE(report.ReportText->toPlainText(), QString::fromStdString(run.report.text()));
 }
 
