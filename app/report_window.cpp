@@ -18,6 +18,7 @@
 #include "prompts.h"
 #include "run_report.h"
 #include "run_summary_text.h"
+#include "text_filler.h"
 
 namespace quillmere {
 namespace {
@@ -59,6 +60,7 @@ void TReportWindow::CreateWidgets() {
   ReportText->setLineWrapMode(QPlainTextEdit::NoWrap);  // the report's lines are its columns
   ReportText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   ReportText->setPlaceholderText(tr("No run yet: the report of the next run is shown here."));
+  report_text_filler_ = new TextFiller(*ReportText);
   Views = new QTabWidget(this);
   Views->addTab(ChangeTable, tr("C&hanges"));
   Views->addTab(ReportText, tr("&Text"));
@@ -101,7 +103,7 @@ void TReportWindow::Show(const Contents& contents) {
   SummaryLabel->setText(contents.summary);
   SummaryLabel->setVisible(!contents.summary.isEmpty());
   ChangeTable->SetRows(contents.rows);
-  ReportText->setPlainText(contents.text);
+  report_text_filler_->Fill(contents.text);
   const bool has_table = contents.rows != nullptr;
   Views->setTabVisible(Views->indexOf(ChangeTable), has_table);
   Views->setCurrentWidget(has_table ? static_cast<QWidget*>(ChangeTable) : ReportText);

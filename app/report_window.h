@@ -21,6 +21,7 @@ namespace quillmere {
 class ChangeTableView;
 class Prompts;
 class RunReport;
+class TextFiller;
 
 class TReportWindow : public QDialog {
   Q_OBJECT
@@ -46,7 +47,8 @@ class TReportWindow : public QDialog {
   // The table's tab and the text's; the table's only while a run's report is shown.
   QTabWidget* Views;
   ChangeTableView* ChangeTable;
-  // Empty before any run; the window then says so.
+  // Empty before any run; the window then says so. A long text comes whole a few turns of
+  // the event loop after it is set.
   QPlainTextEdit* ReportText;
   QPushButton* SaveBt;
   QPushButton* CloseBt;
@@ -79,6 +81,7 @@ class TReportWindow : public QDialog {
   QByteArray SavedBytes(const QString& path) const;
 
   Prompts& prompts_;
+  TextFiller* report_text_filler_ = nullptr;
   Contents report_;
   Contents forecast_;
   const Contents* shown_ = &report_;

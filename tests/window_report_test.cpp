@@ -247,6 +247,7 @@ class WindowReportTest : public QObject {
   void SaveWritesCsvForACsvName_data();
   void SaveWritesCsvForACsvName();
   void ForecastIsTextAndTheTableComesBack();
+  void LongTextComesWholeByPieces();
   void FailedSaveKeepsTheFileAndSaysWhy_data();
   void FailedSaveKeepsTheFileAndSaysWhy();
 };
@@ -522,6 +523,32 @@ void WindowReportTest::ForecastIsTextAndTheTableComesBack() {
   QCOMPARE(report.Views->currentWidget(), report.ChangeTable);
   QCOMPARE(report.ChangeTable->model()->rowCount(), 5);
   QCOMPARE(report.ReportText->toPlainText(), QString::fromStdString(run.report.text()));
+}
+
+// A long text goes into its tab by pieces, the window answering between them, and ends there
+// whole; Save writes it whole before that, and a text set meanwhile takes its place.
+void WindowReportTest::LongTextComesWholeByPieces() {
+  Workspace space;
+  quillmere::TReportWindow report(TestPrompts(), nullptr);
+  QString first;
+  for (int line = 0; line < 20000; ++line) first += QStringLiteral("first, line %1\n").arg(line);
+  first += QStringLiteral("last line, with no line end");
+  const QString second = QString(first).replace(QStringLiteral("first"), QStringLiteral("second"));
+  const QString saved = space.Fixture("report.txt", "saved");
+  QVERIFY(QDir().mkpath(QFileInfo(saved).absolutePath()));
+
+  report.SetReport(first);
+  const QString at_once = report.ReportText->toPlainText();
+  TestPrompts().QueueSaveFile(saved);
+  report.SaveBt->click();
+
+  QVERIFY(at_once.size() < first.size());
+  QVERIFY(first.startsWith(at_once));
+  QCOMPARE(ReadBytes(saved), first.toUtf8());
+  QTRY_COMPARE(report.ReportText->toPlainText(), first);
+  report.SetReport(first);
+  report.SetReport(second);
+  QTRY_COMPARE(report.ReportText->toPlainText(), second);
 }
 
 // `chosen`: the file named in the save dialog, below saved/; `kept`: the one in saved/ that
