@@ -13,9 +13,12 @@ TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates, std::size_t ma
   while (table_size < 2 * slots) table_size *= 2;
   key_table_.assign(table_size, 0);
   for (const PreparedTemplate& source : templates_) {
+    slot_starts_.push_back(slot_keys_.size());
     for (std::size_t n = 0; n < source.slot_count(); ++n) {
       const PreparedTemplate::Slot& slot = source.slot(n);
-      if (FindKey(slot.type, slot.name) < 0) AddKey(slot.type, slot.name);
+      int key = FindKey(slot.type, slot.name);
+      if (key < 0) key = AddKey(slot.type, slot.name);
+      slot_keys_.push_back(static_cast<std::uint32_t>(key));
     }
   }
   for (const Key& key : keys_) types_.push_back(key.type);
@@ -23,7 +26,6 @@ TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates, std::size_t ma
   types_.erase(std::unique(types_.begin(), types_.end()), types_.end());
   type_numbers_.assign(types_.empty() ? 0 : types_.back() + 1u, -1);
   for (std::size_t g = 0; g < types_.size(); ++g) type_numbers_[types_[g]] = static_cast<int>(g);
-  for (Key& key : keys_) key.type_number = TypeNumber(key.type);
   answered_ = templates_.size() * (keys_.size() + types_.size()) <= max_answers;
   if (!answered_) return;
 
@@ -36,11 +38,6 @@ TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates, std::size_t ma
       const int number = source.TypeNumber(type);
       typed_.push_back(number < 0 ? PreparedTemplate::SlotNumbers{nullptr, nullptr}
                                   : source.OfType(number));
-    }
-    slot_starts_.push_back(slot_keys_.size());
-    for (std::size_t n = 0; n < source.slot_count(); ++n) {
-      const PreparedTemplate::Slot& slot = source.slot(n);
-      slot_keys_.push_back(static_cast<std::uint32_t>(FindKey(slot.type, slot.name)));
     }
   }
 }
@@ -59,7 +56,7 @@ int TemplateSet::AddKey(std::uint16_t type, std::string_view name) {
   const std::size_t mask = key_table_.size() - 1;
   std::size_t place = ModuleKeyHash(type, name) & mask;
   while (key_table_[place] != 0) place = (place + 1) & mask;
-  keys_.push_back({type, std::string(name), -1});
+  keys_.push_back({type, std::string(name)});
   key_table_[place] = static_cast<std::uint32_t>(keys_.size());
   return static_cast<int>(keys_.size() - 1);
 }

@@ -38,9 +38,8 @@ class TemplateSet {
   struct Key {
     std::uint16_t type;
     std::string name;
-    int type_number;  // its type's place in types_
   };
-  // The key of this type and name, or -1 when no template has it.
+  // The key of this type and name, or -1 when no template has it; AddKey gives a new one.
   int FindKey(std::uint16_t type, std::string_view name) const;
   int AddKey(std::uint16_t type, std::string_view name);
   int TypeNumber(std::uint16_t type) const;
