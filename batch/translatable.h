@@ -1,6 +1,6 @@
 // Marks a library text that the window shows in the user's language. The text is unchanged,
 // for the libraries and the command line; lupdate reads the marker as QT_TRANSLATE_NOOP
-// (app/CMakeLists.txt), and the window translates the text under `context`, always
+// (app/translations.cmake), and the window translates the text under `context`, always
 // "Library" (app/library_text.h).
 #pragma once
 
