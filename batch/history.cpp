@@ -585,17 +585,17 @@ bool RunHistory::KeepBatch(const std::vector<const ReadTarget*>& targets,
     batch_.reset();
     return false;
   }
+  std::vector<std::string_view> contents;
   for (std::size_t i = 0; i < targets.size(); ++i) {
     const ReadTarget& target = *targets[i];
-    FileIdentity fresh;
-    if (!file_system_.IdentifyOpen(*replacements[i], &fresh, error) ||
-        !file_system_.Write(batch_->content, target.bytes, error)) {
-      batch_.reset();
-      return false;
-    }
-    entries.Text(target.file).Number(offset).Number(target.bytes.size()).Identity(fresh);
-    entries.Identity(target.identity);
+    contents.push_back(target.bytes);
+    entries.Text(target.file).Number(offset).Number(target.bytes.size());
+    entries.Identity(replacements[i]->identity).Identity(target.identity);
     offset += target.bytes.size();
+  }
+  if (!file_system_.WriteAll(batch_->content, contents, error)) {
+    batch_.reset();
+    return false;
   }
   entries.Text(kEnd);
   if (!WriteNew(file_system_, stem + kEntriesSuffix, entries.text(), &batch_->entries, error)) {

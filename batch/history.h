@@ -79,7 +79,8 @@ class RunHistory {
   // False, with the system's words, when that cannot be done.
   bool Begin(const std::vector<std::string>& templates, std::string* error);
   // Writes, unsynced, the previous content of each target that `replacements` will replace
-  // (both in the same order). False, with the system's words, when it cannot be written.
+  // (both in the same order, each replacement with its identity as CopyAttributes set it).
+  // False, with the system's words, when it cannot be written.
   bool KeepBatch(const std::vector<const ReadTarget*>& targets,
                  const std::vector<const TemporaryFile*>& replacements, std::string* error);
   // The files KeepBatch wrote, to be made durable with the batch's own.

@@ -82,6 +82,9 @@ void TargetBatch::Finish() {
   if (history_ != nullptr) history_->EndBatch();
   pending_.clear();
   bytes_ = 0;
+  // The next batch asks the folders again: any answer may have changed meanwhile.
+  file_system_.EndBatch();
+  file_system_.BeginBatch();
 }
 
 void TargetBatch::Report(PendingTarget& target, const std::string& failure, std::size_t kept) {

@@ -47,15 +47,19 @@ class TargetBatch {
 
   // `history`, when not null, keeps each batch's previous contents, on the disk before any
   // target of the batch is replaced; a batch whose history cannot be kept is not rewritten.
+  // From its making to each Finish, the file system keeps what it learns of the folders.
   TargetBatch(FileSystem& file_system, RunObserver& observer, int total, std::size_t max_targets,
               RunHistory* history = nullptr)
       : file_system_(file_system),
         observer_(observer),
         total_(total),
         max_targets_(max_targets),
-        history_(history) {}
+        history_(history) {
+    file_system_.BeginBatch();
+  }
   TargetBatch(const TargetBatch&) = delete;
   TargetBatch& operator=(const TargetBatch&) = delete;
+  ~TargetBatch() { file_system_.EndBatch(); }
 
   bool empty() const { return pending_.empty(); }
   // True when the batch already holds the file that `read` was read from.

@@ -78,10 +78,8 @@ std::string SyncFailureText(const std::string& error) {
 bool ReadForRewrite(FileSystem& file_system, const std::string& path, ReadTarget* target,
                     std::string* reason) {
   std::string error;
-  ReadResult result = file_system.ResolveLinks(path, &target->file, &error);
-  if (result == ReadResult::kRead) {
-    result = file_system.ReadFile(target->file, &target->bytes, &target->identity, &error);
-  }
+  const ReadResult result =
+      file_system.ReadResolved(path, &target->file, &target->bytes, &target->identity, &error);
   *reason = ReadFailureText(result, error);
   return result == ReadResult::kRead;
 }
@@ -97,13 +95,13 @@ bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target, std::
   *reason = RewriteRefusal(file_system, target);
   if (!reason->empty()) return false;
   std::string error;
-  if (!file_system.CreateTemporary(target.file, temporary, &error)) {
+  if (!file_system.CreateTemporary(target.file, target.identity, temporary, &error)) {
     *reason = WithDetail("no new file can be made in the folder", error);
     return false;
   }
   if (!file_system.Write(*temporary, bytes, &error)) {
     *reason = WithDetail("writing the new file failed", error);
-  } else if (!file_system.CopyAttributes(target.file, *temporary, &error)) {
+  } else if (!file_system.CopyAttributes(target.file, target.identity, temporary, &error)) {
     *reason = WithDetail("the owner, permissions or attributes cannot be kept", error);
   } else {
     return true;

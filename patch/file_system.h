@@ -47,6 +47,13 @@ struct FileIdentity {
   std::int64_t changed_seconds = 0;
   std::int64_t changed_nanoseconds = 0;
   std::uint64_t links = 0;
+  // What a read for a rewrite found besides, so that its checks and copies ask no more;
+  // never compared. A mode of 0 is not known (the system's form keeps none, or no read).
+  std::uint32_t mode = 0;  // the file's type and permission bits
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  bool has_attributes = false;  // extended attributes, an ACL among them
+  bool immutable = false;       // the system lets no one change it, root included
 
   // The same file, unchanged: links are not compared, as a backup adds one.
   bool SameVersion(const FileIdentity& other) const {
@@ -115,6 +122,15 @@ class FileSystem {
   virtual ReadResult ReadFile(const std::string& path, std::string* bytes,
                               FileIdentity* identity, std::string* error) = 0;
 
+  // ReadFile of the file that `path` names once every link is followed, that path given in
+  // `file`, the status and attributes asked as the rewrite's checks need them: ResolveLinks,
+  // then ReadFile, where the system cannot do both in one pass.
+  virtual ReadResult ReadResolved(const std::string& path, std::string* file, std::string* bytes,
+                                  FileIdentity* identity, std::string* error) {
+    const ReadResult resolved = ResolveLinks(path, file, error);
+    return resolved == ReadResult::kRead ? ReadFile(*file, bytes, identity, error) : resolved;
+  }
+
   // The path of the file that `path` names once every link is followed: kRead, kCannotOpen
   // when there is no such file, or kUntrustedLink for a link on the way that belongs
   // neither to the running user, nor to root, nor to the owner of the file it names
@@ -128,20 +144,29 @@ class FileSystem {
   virtual Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
                                  std::string* detail) = 0;
 
-  // Creates, exclusively and never through a link, a new empty file beside `file`: anonymous
-  // where the system can, else named ".NAME.quillmere-XXXXXX" (".quillmere-XXXXXX" when that
-  // would be too long a name).
-  virtual bool CreateTemporary(const std::string& file, TemporaryFile* temporary,
-                               std::string* error) = 0;
+  // Creates, exclusively and never through a link, a new empty file beside `file`, which was
+  // read as `original`: anonymous where the system can, else named ".NAME.quillmere-XXXXXX"
+  // (".quillmere-XXXXXX" when that would be too long a name).
+  virtual bool CreateTemporary(const std::string& file, const FileIdentity& original,
+                               TemporaryFile* temporary, std::string* error) = 0;
   // How many temporary files a caller may hold open at once and still leave the process
   // room for the other files it opens.
   virtual std::size_t MaxOpenTemporaries() { return SIZE_MAX; }
   virtual bool Write(const TemporaryFile& temporary, std::string_view bytes,
                      std::string* error) = 0;
-  // Gives `temporary` everything of `file` that is not its content: owner, group, permission
-  // bits, ACL and extended attributes, exactly. False when any of it cannot be carried over.
-  virtual bool CopyAttributes(const std::string& file, const TemporaryFile& temporary,
-                              std::string* error) = 0;
+  // Writes the pieces one after the other, as Write would each; where it can, in one step.
+  virtual bool WriteAll(const TemporaryFile& temporary, const std::vector<std::string_view>& pieces,
+                        std::string* error) {
+    for (const std::string_view piece : pieces) {
+      if (!Write(temporary, piece, error)) return false;
+    }
+    return true;
+  }
+  // Gives `temporary` everything of `file`, read as `original`, that is not its content:
+  // owner, group, permission bits, ACL and extended attributes, exactly, and sets its
+  // identity to what it then is. False when any of it cannot be carried over.
+  virtual bool CopyAttributes(const std::string& file, const FileIdentity& original,
+                              TemporaryFile* temporary, std::string* error) = 0;
   // Forces the written bytes and the attributes to the disk.
   virtual bool Sync(const TemporaryFile& temporary, std::string* error) = 0;
   // The same for many files at once: for each, empty when it is on the disk, else the
@@ -156,6 +181,12 @@ class FileSystem {
     }
     return errors;
   }
+  // Between the two calls, on one thread, the answers about a folder (whether it takes new
+  // files, what a new file there is given, a handle on it) and about the running user may
+  // be asked once and kept, so that a batch of rewrites asks each folder once; they are
+  // forgotten at the end, as any of them may change. A form that keeps none ignores both.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
   // Makes the renames done so far in the folders of `files` survive a power cut.
   virtual bool SyncNames(const std::vector<std::string>& /*files*/) { return true; }
   // Creates, exclusively and never through a link at its name, the folder `path`, open to its

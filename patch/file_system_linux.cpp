@@ -6,6 +6,8 @@
 #include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -63,6 +65,26 @@ FileIdentity IdentityOf(const struct stat& info) {
   identity.changed_seconds = static_cast<std::int64_t>(info.st_ctim.tv_sec);
   identity.changed_nanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
   identity.links = static_cast<std::uint64_t>(info.st_nlink);
+  identity.mode = static_cast<std::uint32_t>(info.st_mode);
+  identity.owner = static_cast<std::uint32_t>(info.st_uid);
+  identity.group = static_cast<std::uint32_t>(info.st_gid);
+  return identity;
+}
+
+FileIdentity IdentityOf(const struct statx& info) {
+  FileIdentity identity;
+  identity.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+  identity.inode = info.stx_ino;
+  identity.size = info.stx_size;
+  identity.modified_seconds = info.stx_mtime.tv_sec;
+  identity.modified_nanoseconds = info.stx_mtime.tv_nsec;
+  identity.changed_seconds = info.stx_ctime.tv_sec;
+  identity.changed_nanoseconds = info.stx_ctime.tv_nsec;
+  identity.links = info.stx_nlink;
+  identity.mode = info.stx_mode;
+  identity.owner = info.stx_uid;
+  identity.group = info.stx_gid;
+  identity.immutable = (info.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0;
   return identity;
 }
 
@@ -116,21 +138,14 @@ bool AttributeValue(const std::string& file, const std::string& name, std::strin
   }
 }
 
-// Makes the extended attributes of `fd` exactly those of `file`: an ACL or label that the
-// new file took from its folder goes, every one of the original's is set.
-bool CopyExtendedAttributes(const std::string& file, int fd) {
-  std::vector<std::string> wanted;
-  std::vector<std::string> present;
-  if (!AttributeNames([&](char* list, std::size_t size) {
-        return llistxattr(file.c_str(), list, size);
-      }, &wanted) ||
-      !AttributeNames([&](char* list, std::size_t size) { return flistxattr(fd, list, size); },
-                      &present)) {
-    return false;
-  }
+// Makes the extended attributes of `fd` exactly `wanted`, those of `file`: one it was given
+// as a new file (among `present`) that `file` lacks goes, every one of `file`'s is set.
+bool CopyExtendedAttributes(const std::string& file, const std::vector<std::string>& wanted,
+                            const std::vector<std::string>& present, int fd) {
   for (const std::string& name : present) {
+    // A name a folder's earlier new file was given may be missing from this one.
     if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
-        fremovexattr(fd, name.c_str()) != 0) {
+        fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA) {
       return false;
     }
   }
@@ -356,39 +371,130 @@ ReplaceResult Undo(int folder, const std::string& from, const std::string& to,
   return ReplaceResult::kChangedOlderKept;
 }
 
-bool InOwnGroups(gid_t group) {
-  if (group == getegid()) return true;
-  const int count = getgroups(0, nullptr);
-  if (count <= 0) return false;
-  std::vector<gid_t> groups(static_cast<std::size_t>(count));
-  const int got = getgroups(count, groups.data());
-  return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.end();
+// Who the program runs as: its effective user and group and its other groups.
+struct RunningUser {
+  RunningUser() : user(geteuid()), group(getegid()) {
+    const int count = getgroups(0, nullptr);
+    if (count <= 0) return;
+    groups.resize(static_cast<std::size_t>(count));
+    groups.resize(static_cast<std::size_t>(std::max(0, getgroups(count, groups.data()))));
+  }
+  bool InGroups(gid_t wanted) const {
+    return wanted == group || std::find(groups.begin(), groups.end(), wanted) != groups.end();
+  }
+
+  uid_t user;
+  gid_t group;
+  std::vector<gid_t> groups;
+};
+
+// What a batch asked of one folder, each the first time it was needed.
+struct FolderAnswers {
+  FolderAnswers() = default;
+  FolderAnswers(const FolderAnswers&) = delete;
+  FolderAnswers& operator=(const FolderAnswers&) = delete;
+  ~FolderAnswers() {
+    if (handle >= 0) close(handle);
+  }
+
+  bool opened = false;
+  int handle = -1;  // the folder opened without links
+  int open_error = 0;
+  bool access_asked = false;
+  int access_error = 0;  // 0 when it takes new files
+  bool new_names_known = false;
+  std::vector<std::string> new_names;  // the extended attributes a new file there is given
+};
+
+struct BatchAnswers {
+  RunningUser running;
+  std::map<std::string, FolderAnswers> folders;
+};
+
+// The answers of the batch this thread is in; none outside a batch.
+thread_local std::unique_ptr<BatchAnswers> batch_answers;
+thread_local int batch_depth = 0;
+
+FolderAnswers* AnswersFor(const std::string& folder) {
+  return batch_answers == nullptr ? nullptr : &batch_answers->folders[folder];
+}
+
+// The running user, asked again outside a batch: a process may change who it is.
+template <typename Use>
+auto WithRunningUser(Use use) {
+  if (batch_answers != nullptr) return use(batch_answers->running);
+  return use(RunningUser());
+}
+
+// 0 when `folder` takes new files of the running user, else the system's reason.
+int FolderRefusal(const std::string& folder) {
+  const auto ask = [&] {
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+  };
+  FolderAnswers* answers = AnswersFor(folder);
+  if (answers == nullptr) return ask();
+  if (!answers->access_asked) {
+    answers->access_error = ask();
+    answers->access_asked = true;
+  }
+  return answers->access_error;
+}
+
+// A folder opened without links: the batch's, or one of its own outside a batch.
+class OpenFolder {
+ public:
+  explicit OpenFolder(const std::string& folder) {
+    FolderAnswers* answers = AnswersFor(folder);
+    if (answers == nullptr) {
+      owned_ = OpenResolved(folder, O_PATH | O_DIRECTORY);
+      handle_ = owned_;
+      return;
+    }
+    if (!answers->opened) {
+      answers->handle = OpenResolved(folder, O_PATH | O_DIRECTORY);
+      answers->open_error = answers->handle < 0 ? errno : 0;
+      answers->opened = true;
+    }
+    handle_ = answers->handle;
+    errno = answers->open_error;
+  }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  ~OpenFolder() {
+    if (owned_ >= 0) close(owned_);
+  }
+  int get() const { return handle_; }
+  bool valid() const { return handle_ >= 0; }
+
+ private:
+  int owned_ = -1;
+  int handle_ = -1;
+};
+
+// The extended attributes that `fd`, a new file just made in `folder`, was given there (an
+// ACL the folder passes on, a security label): asked once for each folder of a batch.
+bool NewFileAttributes(const std::string& folder, int fd, std::vector<std::string>* names) {
+  const auto list = [&](char* buffer, std::size_t size) { return flistxattr(fd, buffer, size); };
+  FolderAnswers* answers = AnswersFor(folder);
+  if (answers == nullptr) return AttributeNames(list, names);
+  if (!answers->new_names_known) {
+    if (!AttributeNames(list, &answers->new_names)) return false;
+    answers->new_names_known = true;
+  }
+  *names = answers->new_names;
+  return true;
 }
 
 class LinuxFileSystem : public FileSystem {
  public:
   ReadResult ReadFile(const std::string& path, std::string* bytes, FileIdentity* identity,
                       std::string* error) override {
-    // A path without links is opened as it is; any other is resolved by the rule for links.
-    std::string file = path;
-    int fd = OpenWithoutLinks(file, O_PATH);
-    if (fd < 0 && (errno == ELOOP || CannotOpenWithoutLinks())) {
-      const ReadResult resolved = ResolveTrusted(path, &file);
-      if (resolved != ReadResult::kRead) return Failed(resolved, error);
-      fd = OpenResolved(file, O_PATH);
-    }
-    const ScopedDescriptor place(fd);
-    if (!place.valid()) return Failed(ReadResult::kCannotOpen, error);
-    struct stat info {};
-    if (fstat(place.get(), &info) != 0) return Failed(ReadResult::kReadError, error);
-    if (!S_ISREG(info.st_mode)) return ReadResult::kNotRegular;
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxPatchBytes) return ReadResult::kTooLarge;
-    const ScopedDescriptor opened(OpenForReading(place.get(), file, info));
-    if (!opened.valid()) return Failed(ReadResult::kCannotOpen, error);
-    // The file opened is the one the place holds, so its status is the one just taken.
-    if (identity != nullptr) *identity = IdentityOf(info);
-    const ReadResult read = ReadOpened(opened.get(), static_cast<std::size_t>(info.st_size), bytes);
-    return read == ReadResult::kReadError ? Failed(read, error) : read;
+    return ReadThrough(path, nullptr, bytes, identity, error);
+  }
+
+  ReadResult ReadResolved(const std::string& path, std::string* file, std::string* bytes,
+                          FileIdentity* identity, std::string* error) override {
+    return ReadThrough(path, file, bytes, identity, error);
   }
 
   ReadResult ResolveLinks(const std::string& path, std::string* file,
@@ -397,34 +503,50 @@ class LinuxFileSystem : public FileSystem {
     return resolved == ReadResult::kCannotOpen ? Failed(resolved, error) : resolved;
   }
 
+  // Answers from the read: the status and the user are asked no more, the folder once in a
+  // batch. Whether the file changed since is the replace's to see.
   Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
                          std::string* detail) override {
-    struct stat info {};
-    if (lstat(file.c_str(), &info) != 0) return Failed(Refusal::kGone, detail);
-    if (!S_ISREG(info.st_mode)) return Refusal::kNotRegular;
-    if (!IdentityOf(info).SameVersion(identity)) return Refusal::kChanged;
+    if (!S_ISREG(identity.mode)) return Refusal::kNotRegular;
     // A rename would split the file from its other names, which would keep the old content;
     // a backup that a stopped run left as the second name is what the rename would make.
-    if (info.st_nlink > 1 && !(info.st_nlink == 2 && IsOwnBackup(file, info))) {
+    if (identity.links > 1 && !(identity.links == 2 && IsOwnBackup(file, identity))) {
       return Refusal::kOtherHardLinks;
     }
-    const uid_t user = geteuid();
-    if (user != 0 && info.st_uid != user) return Refusal::kOtherOwner;
-    if (user != 0 && !InOwnGroups(info.st_gid)) return Refusal::kGroupNotTheUsers;
-    // Asked with the effective user, as an open for writing would be.
-    if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+    const Refusal refusal = WithRunningUser([&](const RunningUser& running) {
+      if (running.user == 0) return Refusal::kNone;
+      if (identity.owner != running.user) return Refusal::kOtherOwner;
+      if (!running.InGroups(identity.group)) return Refusal::kGroupNotTheUsers;
+      // Its owner may write it by its owner's bits alone, which an ACL does not widen.
+      if ((identity.mode & S_IWUSR) == 0) {
+        errno = EACCES;
+        return Refusal::kNotWritable;
+      }
+      return Refusal::kNone;
+    });
+    if (refusal == Refusal::kNotWritable) return Failed(refusal, detail);
+    if (refusal != Refusal::kNone) return refusal;
+    if (identity.immutable) {
+      errno = EPERM;
       return Failed(Refusal::kNotWritable, detail);
     }
-    if (faccessat(AT_FDCWD, FolderOf(file).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    if (const int folder_error = FolderRefusal(FolderOf(file)); folder_error != 0) {
+      errno = folder_error;
       return Failed(Refusal::kFolderTakesNoFile, detail);
     }
     return Refusal::kNone;
   }
 
-  bool CreateTemporary(const std::string& file, TemporaryFile* temporary,
-                       std::string* error) override {
-    const int anonymous =
-        open(FolderOf(file).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  bool CreateTemporary(const std::string& file, const FileIdentity& original,
+                       TemporaryFile* temporary, std::string* error) override {
+    const OpenFolder folder(FolderOf(file));
+    if (!folder.valid()) return Failed(error);
+    // Anonymous, the new file is open to no one until it is complete, so it may have the
+    // original's permission bits from the start and mostly needs no change of mode.
+    const mode_t mode = (original.mode & 07000) == 0 && (original.mode & 0777) != 0
+                            ? original.mode & 0777
+                            : S_IRUSR | S_IWUSR;
+    const int anonymous = openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (anonymous >= 0) {
       *temporary = TemporaryFile(*this, TemporaryPattern(file), anonymous, true);
       return true;
@@ -451,23 +573,67 @@ class LinuxFileSystem : public FileSystem {
     return true;
   }
 
-  bool CopyAttributes(const std::string& file, const TemporaryFile& temporary,
-                      std::string* error) override {
-    const int fd = Descriptor(temporary);
-    struct stat original {};
-    struct stat copy {};
-    // The owner first, as a change of owner clears the set-user and set-group bits; then
-    // the attributes, as an ACL sets the group bits; then the mode, exactly.
-    if (lstat(file.c_str(), &original) != 0 || fchown(fd, original.st_uid, original.st_gid) != 0 ||
-        !CopyExtendedAttributes(file, fd) || fchmod(fd, original.st_mode & 07777) != 0 ||
-        fstat(fd, &copy) != 0) {
+  bool WriteAll(const TemporaryFile& temporary, const std::vector<std::string_view>& pieces,
+                std::string* error) override {
+    std::vector<iovec> rest;
+    for (const std::string_view piece : pieces) {
+      if (!piece.empty()) rest.push_back({const_cast<char*>(piece.data()), piece.size()});
+    }
+    for (std::size_t first = 0; first < rest.size();) {
+      const int count = static_cast<int>(std::min<std::size_t>(rest.size() - first, IOV_MAX));
+      ssize_t written = writev(Descriptor(temporary), rest.data() + first, count);
+      if (written < 0 && errno == EINTR) continue;
+      if (written == 0) errno = ENOSPC;
+      if (written <= 0) return Failed(error);
+      // A write cut short goes on where it stopped.
+      while (first < rest.size() && static_cast<std::size_t>(written) >= rest[first].iov_len) {
+        written -= static_cast<ssize_t>(rest[first++].iov_len);
+      }
+      if (written > 0) {
+        rest[first].iov_base = static_cast<char*>(rest[first].iov_base) + written;
+        rest[first].iov_len -= static_cast<std::size_t>(written);
+      }
+    }
+    return true;
+  }
+
+  bool CopyAttributes(const std::string& file, const FileIdentity& original,
+                      TemporaryFile* temporary, std::string* error) override {
+    const int fd = Descriptor(*temporary);
+    const uid_t owner = original.owner;
+    const gid_t group = original.group;
+    const mode_t mode = original.mode & 07777;
+    std::vector<std::string> wanted;
+    std::vector<std::string> present;
+    if ((original.has_attributes &&
+         !AttributeNames([&](char* list, std::size_t size) {
+           return llistxattr(file.c_str(), list, size);
+         }, &wanted)) ||
+        !NewFileAttributes(FolderOf(file), fd, &present)) {
       return Failed(error);
     }
-    if (copy.st_uid != original.st_uid || copy.st_gid != original.st_gid ||
-        (copy.st_mode & 07777) != (original.st_mode & 07777)) {
+    const auto exact = [&](const struct stat& copy) {
+      return copy.st_uid == owner && copy.st_gid == group && (copy.st_mode & 07777) == mode;
+    };
+    struct stat copy {};
+    const bool any_attribute = !wanted.empty() || !present.empty();
+    // Made with the original's bits by the user who owns the original, it mostly is exact.
+    if (!any_attribute && fstat(fd, &copy) == 0 && exact(copy)) {
+      temporary->identity = IdentityOf(copy);
+      return true;
+    }
+    // The owner first, as a change of owner clears the set-user and set-group bits; then
+    // the attributes, as an ACL sets the group bits; then the mode, exactly.
+    if (fchown(fd, owner, group) != 0 ||
+        (any_attribute && !CopyExtendedAttributes(file, wanted, present, fd)) ||
+        fchmod(fd, mode) != 0 || fstat(fd, &copy) != 0) {
+      return Failed(error);
+    }
+    if (!exact(copy)) {
       errno = EPERM;
       return Failed(error);
     }
+    temporary->identity = IdentityOf(copy);
     return true;
   }
 
@@ -488,20 +654,27 @@ class LinuxFileSystem : public FileSystem {
   std::vector<std::string> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
     // syncfs flushes a whole file system in one step, far faster than a flush per file;
     // since Linux 5.8 it also reports a write-back error of any file there.
+    // The files of one folder lie on one file system, so one of them tells which.
+    std::map<std::string, dev_t> folder_devices;
     std::map<dev_t, std::string> device_errors;
     std::vector<std::string> errors;
     for (const TemporaryFile* temporary : temporaries) {
-      struct stat info {};
       std::string error;
-      if (fstat(Descriptor(*temporary), &info) != 0) {
-        Failed(&error);
-        errors.push_back(error);
-        continue;
+      const std::string folder = FolderOf(temporary->path);
+      auto known = folder_devices.find(folder);
+      if (known == folder_devices.end()) {
+        struct stat info {};
+        if (fstat(Descriptor(*temporary), &info) != 0) {
+          Failed(&error);
+          errors.push_back(error);
+          continue;
+        }
+        known = folder_devices.emplace(folder, info.st_dev).first;
       }
-      auto device = device_errors.find(info.st_dev);
+      auto device = device_errors.find(known->second);
       if (device == device_errors.end()) {
         if (syncfs(Descriptor(*temporary)) != 0) Failed(&error);
-        device = device_errors.emplace(info.st_dev, error).first;
+        device = device_errors.emplace(known->second, error).first;
       }
       errors.push_back(device->second);
     }
@@ -521,6 +694,13 @@ class LinuxFileSystem : public FileSystem {
       if (fd >= 0) close(fd);
     }
     return synced;
+  }
+
+  void BeginBatch() override {
+    if (batch_depth++ == 0) batch_answers = std::make_unique<BatchAnswers>();
+  }
+  void EndBatch() override {
+    if (batch_depth > 0 && --batch_depth == 0) batch_answers.reset();
   }
 
   bool CreateFolder(const std::string& path, std::string* error) override {
@@ -570,7 +750,7 @@ class LinuxFileSystem : public FileSystem {
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
                               const std::string& backup, std::string* error) override {
-    const ScopedDescriptor folder(OpenResolved(FolderOf(to), O_PATH | O_DIRECTORY));
+    const OpenFolder folder(FolderOf(to));
     if (!folder.valid()) return Failed(ReplaceResult::kFailed, error);
     const std::string from_name = NameOf(from);
     const std::string to_name = NameOf(to);
@@ -659,7 +839,59 @@ class LinuxFileSystem : public FileSystem {
 
   // Opened for reading only once it is known to be a regular file, through the place found,
   // so that no other file (a device put there meanwhile) is ever opened.
-  static int OpenForReading(int place, const std::string& file, const struct stat& found) {
+  // Reads the file that `path` names, following trusted links only, and says in `file`,
+  // where asked, the path resolved. The status comes from the place found, and whether the
+  // file has extended attributes from the file opened, so that a rewrite asks neither again.
+  static ReadResult ReadThrough(const std::string& path, std::string* file, std::string* bytes,
+                                FileIdentity* identity, std::string* error) {
+    // A path without links is opened as it is; any other is resolved by the rule for links.
+    std::string resolved = path;
+    int fd = OpenWithoutLinks(path, O_PATH);
+    const bool has_links = fd < 0 && (errno == ELOOP || CannotOpenWithoutLinks());
+    if (has_links) {
+      const ReadResult followed = ResolveTrusted(path, &resolved);
+      if (followed != ReadResult::kRead) return Failed(followed, error);
+      fd = OpenResolved(resolved, O_PATH);
+    }
+    const ScopedDescriptor place(fd);
+    if (!place.valid()) return Failed(ReadResult::kCannotOpen, error);
+    if (file != nullptr && !has_links && !Absolute(path, file)) {
+      return Failed(ReadResult::kCannotOpen, error);
+    }
+    if (file != nullptr && has_links) *file = resolved;
+    struct statx info {};
+    if (statx(place.get(), "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS,
+              &info) != 0) {
+      return Failed(ReadResult::kReadError, error);
+    }
+    if (!S_ISREG(info.stx_mode)) return ReadResult::kNotRegular;
+    if (info.stx_size > kMaxPatchBytes) return ReadResult::kTooLarge;
+    FileIdentity found = IdentityOf(info);
+    const ScopedDescriptor opened(OpenForReading(place.get(), resolved, found));
+    if (!opened.valid()) return Failed(ReadResult::kCannotOpen, error);
+    // Unsure (a failure other than a file system that keeps none) counts as having some,
+    // so that the copy asks again and says what fails.
+    const ssize_t names = flistxattr(opened.get(), nullptr, 0);
+    found.has_attributes = names > 0 || (names < 0 && errno != ENOTSUP);
+    // The file opened is the one the place holds, so its status is the one just taken.
+    if (identity != nullptr) *identity = found;
+    const ReadResult read = ReadOpened(opened.get(), static_cast<std::size_t>(info.stx_size), bytes);
+    return read == ReadResult::kReadError ? Failed(read, error) : read;
+  }
+
+  // The absolute form of a path without links, its "." and ".." taken away.
+  static bool Absolute(const std::string& path, std::string* file) {
+    if (!path.empty() && path.front() == '/') {
+      *file = WithoutDots(path);
+      return true;
+    }
+    std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+    if (!cwd) return false;
+    *file = WithoutDots(std::string(cwd.get()) + "/" + path);
+    return true;
+  }
+
+  static int OpenForReading(int place, const std::string& file, const FileIdentity& found) {
     constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     const std::string own = "/proc/self/fd/" + std::to_string(place);
     const int fd = open(own.c_str(), kFlags);
@@ -667,18 +899,16 @@ class LinuxFileSystem : public FileSystem {
     // No /proc: opened by name again, and kept only when it is the same file.
     ScopedDescriptor again(OpenResolved(file, kFlags));
     struct stat info {};
-    if (!again.valid() || fstat(again.get(), &info) != 0 || info.st_dev != found.st_dev ||
-        info.st_ino != found.st_ino) {
+    if (!again.valid() || fstat(again.get(), &info) != 0 || !IdentityOf(info).SameFile(found)) {
       errno = ESTALE;
       return -1;
     }
     return again.release();
   }
 
-  static bool IsOwnBackup(const std::string& file, const struct stat& info) {
+  static bool IsOwnBackup(const std::string& file, const FileIdentity& identity) {
     struct stat backup {};
-    return lstat(BackupPath(file).c_str(), &backup) == 0 && backup.st_dev == info.st_dev &&
-           backup.st_ino == info.st_ino;
+    return lstat(BackupPath(file).c_str(), &backup) == 0 && IdentityOf(backup).SameFile(identity);
   }
 
   // Reads to the end a file of `size` bytes when it was opened: one read asks for a byte

@@ -259,8 +259,8 @@ class WindowsFileSystem : public FileSystem {
     return Refusal::kNone;
   }
 
-  bool CreateTemporary(const std::string& file, TemporaryFile* temporary,
-                       std::string* error) override {
+  bool CreateTemporary(const std::string& file, const FileIdentity& /*original*/,
+                       TemporaryFile* temporary, std::string* error) override {
     const std::size_t name_start = AfterFolder(file);
     std::string name = "." + file.substr(name_start) + ".quillmere-";
     if (Widen(name).size() + 6 > kLongestName) name = ".quillmere-";
@@ -303,14 +303,15 @@ class WindowsFileSystem : public FileSystem {
   }
 
   // Windows keeps no permission bits; what a rewrite carries over are the attributes.
-  bool CopyAttributes(const std::string& file, const TemporaryFile& temporary,
-                      std::string* error) override {
+  bool CopyAttributes(const std::string& file, const FileIdentity& /*original*/,
+                      TemporaryFile* temporary, std::string* error) override {
     const DWORD attributes = GetFileAttributesW(Widen(file).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return Failed(error);
     FILE_BASIC_INFO info{};  // zero times stay as they are
     info.FileAttributes = (attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-    return SetFileInformationByHandle(Handle(temporary), FileBasicInfo, &info, sizeof info) !=
-               0 ||
+    return (SetFileInformationByHandle(Handle(*temporary), FileBasicInfo, &info, sizeof info) !=
+                0 &&
+            IdentifyHandle(Handle(*temporary), &temporary->identity, nullptr)) ||
            Failed(error);
   }
 

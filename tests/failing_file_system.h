@@ -74,9 +74,10 @@ class FailingFileSystem : public FileSystem {
     if (Fails(Step::kRewriteRefusal, detail)) return Refusal::kNotWritable;
     return real_.RewriteRefusal(file, identity, detail);
   }
-  bool CreateTemporary(const std::string& file, TemporaryFile* temporary,
-                       std::string* error) override {
-    return !Fails(Step::kCreateTemporary, error) && real_.CreateTemporary(file, temporary, error);
+  bool CreateTemporary(const std::string& file, const FileIdentity& original,
+                       TemporaryFile* temporary, std::string* error) override {
+    return !Fails(Step::kCreateTemporary, error) &&
+           real_.CreateTemporary(file, original, temporary, error);
   }
   std::size_t MaxOpenTemporaries() override { return real_.MaxOpenTemporaries(); }
   // A failing write stops half-way, as on a full disk.
@@ -86,9 +87,10 @@ class FailingFileSystem : public FileSystem {
     static_cast<void>(real_.Write(temporary, bytes.substr(0, bytes.size() / 2), nullptr));
     return false;
   }
-  bool CopyAttributes(const std::string& file, const TemporaryFile& temporary,
-                      std::string* error) override {
-    return !Fails(Step::kCopyAttributes, error) && real_.CopyAttributes(file, temporary, error);
+  bool CopyAttributes(const std::string& file, const FileIdentity& original,
+                      TemporaryFile* temporary, std::string* error) override {
+    return !Fails(Step::kCopyAttributes, error) &&
+           real_.CopyAttributes(file, original, temporary, error);
   }
   bool Sync(const TemporaryFile& temporary, std::string* error) override {
     return !Fails(Step::kSync, error) && (!flush_ || real_.Sync(temporary, error));
@@ -99,6 +101,8 @@ class FailingFileSystem : public FileSystem {
     if (Fails(Step::kSyncAll, &error)) return std::vector<std::string>(temporaries.size(), error);
     return flush_ ? real_.SyncAll(temporaries) : std::vector<std::string>(temporaries.size());
   }
+  void BeginBatch() override { real_.BeginBatch(); }
+  void EndBatch() override { real_.EndBatch(); }
   bool SyncNames(const std::vector<std::string>& files) override {
     return !flush_ || real_.SyncNames(files);
   }
