@@ -79,8 +79,8 @@ class FileSystem;
 
 // A new file that is open for writing, and owned: it is closed and removed when its owner
 // goes, unless released. `path` is its name beside the file it will replace; an anonymous
-// file gets that name only when it is closed, and `identity` is what it was then. The
-// fields are the file system's to set.
+// file gets that name only when it is closed. `identity` is what it was once complete (see
+// CopyAttributes and Close). The fields are the file system's to set.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
@@ -196,15 +196,14 @@ class FileSystem {
   // open for writing, readable and writable by its owner only (mode 0600). Owned as a
   // temporary file is: removed unless released.
   virtual bool CreateNew(const std::string& path, TemporaryFile* file, std::string* error) = 0;
-  // What the open file is now.
-  virtual bool IdentifyOpen(const TemporaryFile& file, FileIdentity* identity,
-                            std::string* error) = 0;
   // What stands at `path` now, its last link not followed.
   virtual bool IdentifyPath(const std::string& path, FileIdentity* identity,
                             std::string* error) = 0;
-  // Closes the file, and sets its identity; an anonymous one is given its name first.
+  // Closes the file, an anonymous one given its name first, and sets its identity where the
+  // close changes more than its change time and links.
   virtual bool Close(TemporaryFile* temporary, std::string* error) = 0;
-  // Puts `from`, while it is still `replacement`, in the place of `to` (a name in the same
+  // Puts `from`, while it is still the file `replacement` with its content (a name given
+  // since may have changed its change time), in the place of `to` (a name in the same
   // folder), only while `to` is still the version `expected`: where the system can, in one
   // atomic exchange that is undone when the file it displaced is another. Nothing another
   // program put at either name is ever removed: after an undo the newest such version holds

@@ -716,14 +716,6 @@ class LinuxFileSystem : public FileSystem {
     return true;
   }
 
-  bool IdentifyOpen(const TemporaryFile& file, FileIdentity* identity,
-                    std::string* error) override {
-    struct stat info {};
-    if (fstat(Descriptor(file), &info) != 0) return Failed(error);
-    *identity = IdentityOf(info);
-    return true;
-  }
-
   bool IdentifyPath(const std::string& path, FileIdentity* identity, std::string* error) override {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0) return Failed(error);
@@ -731,13 +723,10 @@ class LinuxFileSystem : public FileSystem {
     return true;
   }
 
+  // The name given changes only the change time and the links, which the replace's check of
+  // its own new file leaves aside, so the identity CopyAttributes set stays.
   bool Close(TemporaryFile* temporary, std::string* error) override {
-    struct stat info {};
-    if ((temporary->anonymous && !GiveName(temporary)) ||
-        fstat(Descriptor(*temporary), &info) != 0) {
-      return Failed(error);
-    }
-    temporary->identity = IdentityOf(info);
+    if (temporary->anonymous && !GiveName(temporary)) return Failed(error);
     const int result = close(Descriptor(*temporary));
     temporary->handle = -1;
     return result == 0 || Failed(error);
@@ -755,7 +744,7 @@ class LinuxFileSystem : public FileSystem {
     const std::string from_name = NameOf(from);
     const std::string to_name = NameOf(to);
     const std::string backup_name = backup.empty() ? std::string() : NameOf(backup);
-    if (!IsVersion(folder.get(), from_name, replacement, false) ||
+    if (!IsVersion(folder.get(), from_name, replacement, true) ||
         !IsVersion(folder.get(), to_name, expected, false)) {
       return ReplaceResult::kChanged;
     }

@@ -343,11 +343,6 @@ class WindowsFileSystem : public FileSystem {
     return true;
   }
 
-  bool IdentifyOpen(const TemporaryFile& file, FileIdentity* identity,
-                    std::string* error) override {
-    return IdentifyHandle(Handle(file), identity, nullptr) || Failed(error);
-  }
-
   bool IdentifyPath(const std::string& path, FileIdentity* identity, std::string* error) override {
     return Identify(path, identity) || Failed(error);
   }

@@ -28,7 +28,6 @@ enum class Step {
   kInspectBackup,  // keeping or restoring a backup only
   kCreateFolder,   // the undo history's steps
   kCreateNew,
-  kIdentifyOpen,
   kIdentifyPath,
 };
 
@@ -111,10 +110,6 @@ class FailingFileSystem : public FileSystem {
   }
   bool CreateNew(const std::string& path, TemporaryFile* file, std::string* error) override {
     return !Fails(Step::kCreateNew, error) && real_.CreateNew(path, file, error);
-  }
-  bool IdentifyOpen(const TemporaryFile& file, FileIdentity* identity,
-                    std::string* error) override {
-    return !Fails(Step::kIdentifyOpen, error) && real_.IdentifyOpen(file, identity, error);
   }
   bool IdentifyPath(const std::string& path, FileIdentity* identity, std::string* error) override {
     return !Fails(Step::kIdentifyPath, error) && real_.IdentifyPath(path, identity, error);
