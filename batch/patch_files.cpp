@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "file_system.h"
+
 namespace quillmere {
 namespace {
 
@@ -57,8 +59,10 @@ bool IsFolder(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return fs::equivalent(PathOf(a), PathOf(b), error);
+  FileIdentity first;
+  FileIdentity second;
+  return SystemFileSystem().IdentifyFile(a, &first, nullptr) &&
+         SystemFileSystem().IdentifyFile(b, &second, nullptr) && first.SameFile(second);
 }
 
 bool FindFilesBelow(const std::string& folder, std::string_view suffix,
@@ -75,9 +79,19 @@ FolderTargets FindTargetsBelow(const std::string& folder,
   FolderTargets targets;
   std::vector<std::string> below;
   FindFilesBelow(folder, kPatchSuffix, &below, &targets.unreadable);
+  // Each template and each file asked once, not once for each pair of them.
+  FileSystem& file_system = SystemFileSystem();
+  std::vector<FileIdentity> kept_out;
+  for (const std::string& path : templates) {
+    FileIdentity identity;
+    if (file_system.IdentifyFile(path, &identity, nullptr)) kept_out.push_back(identity);
+  }
   for (std::string& file : below) {
-    const bool is_template = std::any_of(templates.begin(), templates.end(),
-                                         [&](const std::string& path) { return SameFile(file, path); });
+    FileIdentity identity;
+    const bool is_template =
+        !kept_out.empty() && file_system.IdentifyFile(file, &identity, nullptr) &&
+        std::any_of(kept_out.begin(), kept_out.end(),
+                    [&](const FileIdentity& kept) { return kept.SameFile(identity); });
     if (is_template) {
       ++targets.templates_left_out;
     } else {

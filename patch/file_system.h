@@ -199,6 +199,9 @@ class FileSystem {
   // What stands at `path` now, its last link not followed.
   virtual bool IdentifyPath(const std::string& path, FileIdentity* identity,
                             std::string* error) = 0;
+  // What the file that `path` names is now, every link followed.
+  virtual bool IdentifyFile(const std::string& path, FileIdentity* identity,
+                            std::string* error) = 0;
   // Closes the file, an anonymous one given its name first, and sets its identity where the
   // close changes more than its change time and links.
   virtual bool Close(TemporaryFile* temporary, std::string* error) = 0;

@@ -723,6 +723,13 @@ class LinuxFileSystem : public FileSystem {
     return true;
   }
 
+  bool IdentifyFile(const std::string& path, FileIdentity* identity, std::string* error) override {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return Failed(error);
+    *identity = IdentityOf(info);
+    return true;
+  }
+
   // The name given changes only the change time and the links, which the replace's check of
   // its own new file leaves aside, so the identity CopyAttributes set stays.
   bool Close(TemporaryFile* temporary, std::string* error) override {

@@ -347,6 +347,11 @@ class WindowsFileSystem : public FileSystem {
     return Identify(path, identity) || Failed(error);
   }
 
+  bool IdentifyFile(const std::string& path, FileIdentity* identity, std::string* error) override {
+    const ScopedHandle handle(OpenExisting(path, 0, FILE_FLAG_BACKUP_SEMANTICS));
+    return (handle.valid() && IdentifyHandle(handle.get(), identity, nullptr)) || Failed(error);
+  }
+
   bool Close(TemporaryFile* temporary, std::string* error) override {
     if (!IdentifyHandle(Handle(*temporary), &temporary->identity, nullptr)) return Failed(error);
     const bool closed = CloseHandle(Handle(*temporary)) != 0;

@@ -114,6 +114,9 @@ class FailingFileSystem : public FileSystem {
   bool IdentifyPath(const std::string& path, FileIdentity* identity, std::string* error) override {
     return !Fails(Step::kIdentifyPath, error) && real_.IdentifyPath(path, identity, error);
   }
+  bool IdentifyFile(const std::string& path, FileIdentity* identity, std::string* error) override {
+    return real_.IdentifyFile(path, identity, error);
+  }
   // A failing close reports its error after closing, as the system's does.
   bool Close(TemporaryFile* temporary, std::string* error) override {
     const bool fails = Fails(Step::kClose, error);

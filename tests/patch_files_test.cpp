@@ -122,5 +122,21 @@ TEST(PatchFilesTest, TargetsBelowAFolderLeaveOutTheTemplates) {
   EXPECT_EQ(none.unreadable.size(), 1u);
 }
 
+// A template with another name below the folder, a hard link of it, is the template too.
+TEST(PatchFilesTest, TargetsBelowAFolderLeaveOutATemplatesOtherNames) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("template.pch"), "t");
+  fs::create_directory(fs::u8path(folder.File("library")));
+  WriteBytes(folder.File("library/a.pch"), "a");
+  std::error_code error;
+  fs::create_hard_link(fs::u8path(folder.File("template.pch")),
+                       fs::u8path(folder.File("library/linked.pch")), error);
+  if (error) GTEST_SKIP() << "This file system keeps no hard links";
+  const FolderTargets targets =
+      FindTargetsBelow(folder.File("library"), {folder.File("template.pch")});
+  EXPECT_EQ(targets.files, std::vector<std::string>{folder.File("library/a.pch")});
+  EXPECT_EQ(targets.templates_left_out, 1);
+}
+
 }  // namespace
 }  // namespace quillmere
