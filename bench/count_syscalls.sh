@@ -2,7 +2,8 @@
 # System calls per target of a whole run of quillmere-cli, counted by strace over a fixed
 # run: TARGETS copies of the real patch Arp2600Basic (4.1 KB) and 8 templates that are it
 # with every knob moved, mode both, old assignments kept, so that every target changes.
-# One line per rule, with and without the undo history; `--detail` adds strace's table.
+# One line per way of naming the targets (each by name, or their folder with -r), rule, and
+# with and without the undo history; `--detail` adds strace's table.
 #   bench/count_syscalls.sh build/cli/quillmere-cli [TARGETS] [--detail]
 set -euo pipefail
 cli=$(realpath "$1")
@@ -22,6 +23,7 @@ for shift in 1 2 3 4 5 6 7 8; do
     "$source_patch" > "$work/templates/t$shift.pch"
   template_options+=(-t "$work/templates/t$shift.pch")
 done
+for given in names folder; do
 for match in names types; do
   for history in on off; do
     rm -rf "$work/targets" "$work/home"
@@ -31,12 +33,13 @@ for match in names types; do
     sync
     options=(assign "${template_options[@]}" --mode both --keep-old --match "$match")
     [ "$history" = on ] || options+=(--no-history)
+    if [ "$given" = names ]; then options+=("$work/targets"/*.pch); else options+=(-r "$work/targets"); fi
     HOME=$work/home XDG_STATE_HOME=$work/home/state strace -f -c -o "$work/count" \
-      "$cli" "${options[@]}" "$work/targets"/*.pch > "$work/out" 2>&1 ||
-      { cat "$work/out" >&2; exit 1; }
+      "$cli" "${options[@]}" > "$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
     total=$(awk '$NF == "total" { print $(NF-2) }' "$work/count")
-    printf '%-6s history %-3s  %6.2f system calls per target (%d in all, %d targets)\n' \
-      "$match" "$history" "$(echo "$total / $targets" | bc -l)" "$total" "$targets"
+    printf '%-6s %-6s history %-3s  %6.2f system calls per target (%d in all, %d targets)\n' \
+      "$given" "$match" "$history" "$(echo "$total / $targets" | bc -l)" "$total" "$targets"
     [ -z "$detail" ] || cat "$work/count"
   done
+done
 done
