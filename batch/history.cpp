@@ -610,9 +610,9 @@ std::vector<const TemporaryFile*> RunHistory::BatchFiles() const {
   return {&batch_->content, &batch_->entries};
 }
 
-void RunHistory::Replaced(std::size_t index, const std::string& file) {
-  FileIdentity after;
-  const bool known = file_system_.IdentifyPath(file, &after, nullptr);
+void RunHistory::Replaced(std::size_t index, const FileIdentity& after) {
+  // A file that stands anywhere has a link: none is an identity not known.
+  const bool known = after.links != 0;
   batch_->done.Number(index).Number(known ? 1 : 0).Identity(after);
   batch_->any_replaced = true;
   ++kept_;

@@ -85,8 +85,9 @@ class RunHistory {
                  const std::vector<const TemporaryFile*>& replacements, std::string* error);
   // The files KeepBatch wrote, to be made durable with the batch's own.
   std::vector<const TemporaryFile*> BatchFiles() const;
-  // After the batch's renames: the `index`-th target kept took its new content.
-  void Replaced(std::size_t index, const std::string& file);
+  // After the batch's renames: the `index`-th target kept took its new content, and stood
+  // `after` just then (no links where that is not known).
+  void Replaced(std::size_t index, const FileIdentity& after);
   // Records what the batch's renames left, and keeps its files when any target was
   // replaced; otherwise they go.
   void EndBatch();

@@ -115,7 +115,7 @@ void TargetBatch::Report(PendingTarget& target, const std::string& failure, std:
   } else if (CommitReplacement(file_system_, target.read, &target.temporary, target.backup.path,
                                &reason)) {
     rewritten_on_.emplace(target.read.identity.device, target.read.file);
-    if (history_ != nullptr) history_->Replaced(kept, target.read.file);
+    if (history_ != nullptr) history_->Replaced(kept, target.temporary.identity);
     observer_.Rewritten(target.path, target.backup);
   } else {
     observer_.WriteError(target.path, reason);

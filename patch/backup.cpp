@@ -64,12 +64,16 @@ bool RestoreBackup(FileSystem& file_system, const std::string& path, bool force,
       return false;
     }
   }
-  switch (file_system.ReplaceIfSame(backup, patch.file, patch.identity, made, "", &error)) {
+  switch (file_system.ReplaceIfSame(backup, patch.file, patch.identity, made, "", nullptr,
+                                    &error)) {
     case ReplaceResult::kReplaced:
       return true;
     case ReplaceResult::kChanged:
     case ReplaceResult::kChangedOlderKept:
       *reason = "the file changed while its backup was put back";
+      return false;
+    case ReplaceResult::kNameTaken:
+      *reason = "the backup changed while it was put back";
       return false;
     case ReplaceResult::kFailed:
       *reason = "the backup cannot take the file's place: " + error;

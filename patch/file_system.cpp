@@ -119,9 +119,11 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
     *temporary = TemporaryFile();
     return false;
   }
+  FileIdentity placed;
   switch (file_system.ReplaceIfSame(temporary->path, target.file, target.identity,
-                                    temporary->identity, backup, &error)) {
+                                    temporary->identity, backup, &placed, &error)) {
     case ReplaceResult::kReplaced:
+      temporary->identity = placed;
       temporary->Release();
       return true;
     case ReplaceResult::kChanged:
@@ -131,6 +133,11 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
     case ReplaceResult::kChangedOlderKept:
       *reason = RefusalText(Refusal::kChanged, {}) +
                 "; an older version another program saved meanwhile was kept as " +
+                temporary->path;
+      temporary->Release();
+      break;
+    case ReplaceResult::kNameTaken:
+      *reason = "another file took the new file's name meanwhile and was kept as " +
                 temporary->path;
       temporary->Release();
       break;

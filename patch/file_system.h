@@ -30,7 +30,9 @@ enum class Refusal {
 };
 // kChangedOlderKept: as kChanged, and a still older version that another program saved
 // meanwhile stays under the temporary name, as nothing another program wrote is removed.
-enum class ReplaceResult { kReplaced, kChanged, kChangedOlderKept, kFailed };
+// kNameTaken: by the time of the replace, another file had taken the name of the one to be
+// put in place; the target is as it was, and that other file keeps the name.
+enum class ReplaceResult { kReplaced, kChanged, kChangedOlderKept, kNameTaken, kFailed };
 // What stands at a backup's name: nothing, a backup (a regular file with one link, of the
 // patch's owner and group), or anything else.
 enum class BackupKind { kNone, kBackup, kOther };
@@ -205,19 +207,20 @@ class FileSystem {
   // Closes the file, an anonymous one given its name first, and sets its identity where the
   // close changes more than its change time and links.
   virtual bool Close(TemporaryFile* temporary, std::string* error) = 0;
-  // Puts `from`, while it is still the file `replacement` with its content (a name given
-  // since may have changed its change time), in the place of `to` (a name in the same
-  // folder), only while `to` is still the version `expected`: where the system can, in one
-  // atomic exchange that is undone when the file it displaced is another. Nothing another
-  // program put at either name is ever removed: after an undo the newest such version holds
-  // the name. The displaced file is removed, or becomes `backup` when that is not empty and
-  // no file of that name exists; an existing backup stays, its change time renewed when it
-  // is a backup of the file's owner, so that it counts as made now. `error` is set for
-  // kFailed.
+  // Puts `from` in the place of `to` (a name in the same folder) only while `to` is still
+  // the version `expected` and `from` the file `replacement` with its content (a name given
+  // since may have changed its change time): where the system can, in one atomic exchange
+  // that is undone when the file it displaced, or the one it put in place, is another.
+  // Nothing another program put at either name is ever removed: after an undo the newest
+  // such version holds the name. The displaced file is removed, or becomes `backup` when
+  // that is not empty and no file of that name exists; an existing backup stays, its change
+  // time renewed when it is a backup of the file's owner, so that it counts as made now.
+  // For kReplaced, `placed` (where not null) is what then stands at `to`; `error` is set
+  // for kFailed.
   virtual ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                                       const FileIdentity& expected,
-                                      const FileIdentity& replacement,
-                                      const std::string& backup, std::string* error) = 0;
+                                      const FileIdentity& replacement, const std::string& backup,
+                                      FileIdentity* placed, std::string* error) = 0;
 
   // What stands at `backup`, the name beside `file` where its backup is kept, the last link
   // of neither followed: its kind and, when there is one, its identity. False when that
@@ -261,7 +264,8 @@ std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target);
 // PrepareReplacement checks, writes and dresses the new file (left open and unsynced);
 // once its data is on the disk, CommitReplacement names it and renames it over the target
 // while that is still the version read, the original becoming `backup` unless that is
-// empty. On failure the new file goes with `temporary`.
+// empty, and sets `temporary->identity` to the new file as it then stands in the target's
+// place. On failure the new file goes with `temporary`.
 [[nodiscard]] bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target,
                                       std::string_view bytes, TemporaryFile* temporary,
                                       std::string* reason);

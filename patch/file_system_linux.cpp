@@ -745,24 +745,28 @@ class LinuxFileSystem : public FileSystem {
   // is taken in the folder opened once, never through a link.
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
-                              const std::string& backup, std::string* error) override {
+                              const std::string& backup, FileIdentity* placed,
+                              std::string* error) override {
     const OpenFolder folder(FolderOf(to));
     if (!folder.valid()) return Failed(ReplaceResult::kFailed, error);
     const std::string from_name = NameOf(from);
     const std::string to_name = NameOf(to);
     const std::string backup_name = backup.empty() ? std::string() : NameOf(backup);
-    if (!IsVersion(folder.get(), from_name, replacement, true) ||
-        !IsVersion(folder.get(), to_name, expected, false)) {
-      return ReplaceResult::kChanged;
-    }
+    // Exactly, change time and all, as an edit in place that kept the modification time
+    // shows only there, and the exchange below changes it.
+    if (!IsVersion(folder.get(), to_name, expected, false)) return ReplaceResult::kChanged;
     // The exchange tells exactly which file it displaced, so a save by another program at
     // any moment before it is seen, and undone.
     if (renameat2(folder.get(), from_name.c_str(), folder.get(), to_name.c_str(),
                   RENAME_EXCHANGE) != 0) {
       if (errno != EINVAL && errno != ENOSYS) return Failed(ReplaceResult::kFailed, error);
+      if (!IsVersion(folder.get(), from_name, replacement, true)) return ReplaceResult::kNameTaken;
       const ReplaceResult replaced =
           ReplaceWithoutExchange(folder.get(), from_name, to_name, backup_name);
-      return replaced == ReplaceResult::kFailed ? Failed(replaced, error) : replaced;
+      if (replaced == ReplaceResult::kFailed) return Failed(replaced, error);
+      struct stat now {};
+      if (placed != nullptr && StatAt(folder.get(), to_name, &now)) *placed = IdentityOf(now);
+      return replaced;
     }
     struct stat displaced {};
     if (!StatAt(folder.get(), from_name, &displaced)) return ReplaceResult::kChanged;
@@ -771,6 +775,17 @@ class LinuxFileSystem : public FileSystem {
           Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
       return undone == ReplaceResult::kFailed ? Failed(undone, error) : undone;
     }
+    // What the exchange put in place is the file `from` named then: another file that took
+    // that name first goes back to it, and the target is as it was.
+    struct stat put {};
+    if (!StatAt(folder.get(), to_name, &put) || !IdentityOf(put).SameVersionRenamed(replacement)) {
+      if (renameat2(folder.get(), from_name.c_str(), folder.get(), to_name.c_str(),
+                    RENAME_EXCHANGE) != 0) {
+        return Failed(ReplaceResult::kFailed, error);
+      }
+      return ReplaceResult::kNameTaken;
+    }
+    if (placed != nullptr) *placed = IdentityOf(put);
     if (PutAside(folder.get(), from_name, to_name, backup_name)) return ReplaceResult::kReplaced;
     const std::string put_aside_error = std::strerror(errno);
     const ReplaceResult undone =

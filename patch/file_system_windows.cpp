@@ -363,7 +363,8 @@ class WindowsFileSystem : public FileSystem {
   // Windows has no exchange of two names: the file is checked just before the move.
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
-                              const std::string& backup, std::string* error) override {
+                              const std::string& backup, FileIdentity* placed,
+                              std::string* error) override {
     FileIdentity now;
     FileIdentity source;
     if (!Identify(to, &now) || !now.SameVersion(expected) || !Identify(from, &source) ||
@@ -378,8 +379,9 @@ class WindowsFileSystem : public FileSystem {
     }
     // Two names of one file: putting one in the other's place is removing it.
     if (source.SameFile(now)) {
-      return DeleteFileW(wide_from.c_str()) ? ReplaceResult::kReplaced
-                                            : Failed(ReplaceResult::kFailed, error);
+      if (!DeleteFileW(wide_from.c_str())) return Failed(ReplaceResult::kFailed, error);
+      if (placed != nullptr) Identify(to, placed);
+      return ReplaceResult::kReplaced;
     }
     // A backup that exists stays; a stop after the new link leaves it as the file's second
     // name, which a later run and restore take for what it is.
@@ -394,6 +396,7 @@ class WindowsFileSystem : public FileSystem {
     if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       if (!backup.empty()) RenewBackup(backup);
+      if (placed != nullptr) Identify(to, placed);
       return ReplaceResult::kReplaced;
     }
     Failed(error);

@@ -126,9 +126,10 @@ class FailingFileSystem : public FileSystem {
   }
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
-                              const std::string& backup, std::string* error) override {
+                              const std::string& backup, FileIdentity* placed,
+                              std::string* error) override {
     if (Fails(Step::kReplace, error)) return ReplaceResult::kFailed;
-    return real_.ReplaceIfSame(from, to, expected, replacement, backup, error);
+    return real_.ReplaceIfSame(from, to, expected, replacement, backup, placed, error);
   }
   bool InspectBackup(const std::string& file, const std::string& backup, BackupKind* kind,
                      FileIdentity* found, std::string* error) override {

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "backup.h"
 #include "error_log.h"
 #include "failing_file_system.h"
 #include "file_system.h"
@@ -208,6 +210,56 @@ TEST(RewriteAnswersTest, AnImmutableFileIsRefusedAsNotWritable) {
   EXPECT_TRUE(cleared);
   EXPECT_EQ(library.original, ReadBytes(target));
   EXPECT_EQ((std::set<std::string>{"template.pch", "target.pch"}), library.folder.Entries());
+}
+
+// Another file takes the new file's name between its naming and the replace: the target
+// stays as it was, and that file keeps the name.
+TEST(RewriteAnswersTest, AFileThatTookTheNewFilesNameMeanwhileKeepsIt) {
+  Library library;
+  const std::string target = library.Target("target.pch");
+  FailingFileSystem file_system;
+  std::string taken;
+  file_system.Before(Step::kReplace, 1, [&] {
+    taken = file_system.temporary_path();
+    const std::string other = library.folder.File("other");
+    WriteBytes(other, "another program's");
+    ASSERT_EQ(0, rename(other.c_str(), taken.c_str()));
+  });
+  const std::vector<std::string> outcomes = library.Run({target}, &file_system);
+  ASSERT_FALSE(taken.empty());
+  EXPECT_EQ(std::vector<std::string>{"write error " + target +
+                                     ": another file took the new file's name meanwhile and was "
+                                     "kept as " +
+                                     taken},
+            outcomes);
+  EXPECT_EQ(library.original, ReadBytes(target));
+  EXPECT_EQ("another program's", ReadBytes(taken));
+  EXPECT_EQ(3u, library.folder.Entries().size());
+}
+
+// The same for a backup put back: the patch stays as it is, and the backup's name keeps the
+// file that took it.
+TEST(RewriteAnswersTest, ABackupReplacedWhileItIsPutBackIsLeftAlone) {
+  Library library;
+  const std::string target = library.Target("target.pch");
+  RunOptions options;
+  options.keep_backups = true;
+  RunLog log;
+  RunAssignment({library.folder.File("template.pch")}, {target}, options, log);
+  ASSERT_EQ(std::vector<std::string>{"rewritten " + target}, log.Outcomes());
+  const std::string rewritten = ReadBytes(target);
+  const std::string backup = BackupPath(target);
+  FailingFileSystem file_system;
+  file_system.Before(Step::kReplace, 1, [&] {
+    const std::string other = library.folder.File("other");
+    WriteBytes(other, "another program's");
+    ASSERT_EQ(0, rename(other.c_str(), backup.c_str()));
+  });
+  std::string reason;
+  EXPECT_FALSE(RestoreBackup(file_system, target, true, &reason));
+  EXPECT_EQ("the backup changed while it was put back", reason);
+  EXPECT_EQ(rewritten, ReadBytes(target));
+  EXPECT_EQ("another program's", ReadBytes(backup));
 }
 
 // Runs in `folder` while it lives, then goes back.
