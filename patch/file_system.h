@@ -2,6 +2,7 @@
 // the system's own form for each platform, and fakes in tests that make any step fail.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -159,10 +160,8 @@ class FileSystem {
   // Writes the pieces one after the other, as Write would each; where it can, in one step.
   virtual bool WriteAll(const TemporaryFile& temporary, const std::vector<std::string_view>& pieces,
                         std::string* error) {
-    for (const std::string_view piece : pieces) {
-      if (!Write(temporary, piece, error)) return false;
-    }
-    return true;
+    return std::all_of(pieces.begin(), pieces.end(),
+                       [&](std::string_view piece) { return Write(temporary, piece, error); });
   }
   // Gives `temporary` everything of `file`, read as `original`, that is not its content:
   // owner, group, permission bits, ACL and extended attributes, exactly, and sets its
