@@ -134,7 +134,8 @@ TEST(PatchFilesTest, TargetsBelowAFolderLeaveOutATemplatesOtherNames) {
   if (error) GTEST_SKIP() << "This file system keeps no hard links";
   const FolderTargets targets =
       FindTargetsBelow(folder.File("library"), {folder.File("template.pch")});
-  EXPECT_EQ(targets.files, std::vector<std::string>{folder.File("library/a.pch")});
+  EXPECT_EQ(targets.files,
+            std::vector<std::string>{(fs::u8path(folder.File("library")) / "a.pch").u8string()});
   EXPECT_EQ(targets.templates_left_out, 1);
 }
 
