@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -371,9 +372,12 @@ ReplaceResult Undo(int folder, const std::string& from, const std::string& to,
   return ReplaceResult::kChangedOlderKept;
 }
 
-// Who the program runs as: its effective user and group and its other groups.
+// Who the program runs as: its effective user and, as root needs none, for any other user
+// its effective group and its other groups.
 struct RunningUser {
-  RunningUser() : user(geteuid()), group(getegid()) {
+  RunningUser() : user(geteuid()) {
+    if (user == 0) return;
+    group = getegid();
     const int count = getgroups(0, nullptr);
     if (count <= 0) return;
     groups.resize(static_cast<std::size_t>(count));
@@ -384,7 +388,7 @@ struct RunningUser {
   }
 
   uid_t user;
-  gid_t group;
+  gid_t group = 0;
   std::vector<gid_t> groups;
 };
 
@@ -407,7 +411,7 @@ struct FolderAnswers {
 };
 
 struct BatchAnswers {
-  RunningUser running;
+  std::optional<RunningUser> running;  // asked when first needed
   std::map<std::string, FolderAnswers> folders;
 };
 
@@ -422,8 +426,9 @@ FolderAnswers* AnswersFor(const std::string& folder) {
 // The running user, asked again outside a batch: a process may change who it is.
 template <typename Use>
 auto WithRunningUser(Use use) {
-  if (batch_answers != nullptr) return use(batch_answers->running);
-  return use(RunningUser());
+  if (batch_answers == nullptr) return use(RunningUser());
+  if (!batch_answers->running) batch_answers->running.emplace();
+  return use(*batch_answers->running);
 }
 
 // 0 when `folder` takes new files of the running user, else the system's reason.
