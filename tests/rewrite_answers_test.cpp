@@ -97,6 +97,8 @@ TEST(RewriteAnswersTest, EveryModeIsKeptExactlyWhateverTheMask) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + ", mask " + std::to_string(c.mask));
+    // Only root rewrites a file without its owner's write bit; anyone else is refused.
+    if ((c.mode & S_IWUSR) == 0 && geteuid() != 0) continue;
     Library library;
     std::vector<std::string> targets;
     std::vector<std::string> expected;
