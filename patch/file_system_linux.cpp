@@ -853,8 +853,6 @@ class LinuxFileSystem : public FileSystem {
     return ReplaceResult::kReplaced;
   }
 
-  // Opened for reading only once it is known to be a regular file, through the place found,
-  // so that no other file (a device put there meanwhile) is ever opened.
   // Reads the file that `path` names, following trusted links only, and says in `file`,
   // where asked, the path resolved. The status comes from the place found, and whether the
   // file has extended attributes from the file opened, so that a rewrite asks neither again.
@@ -907,6 +905,8 @@ class LinuxFileSystem : public FileSystem {
     return true;
   }
 
+  // Opened for reading only once it is known to be a regular file, through the place found,
+  // so that no other file (a device put there meanwhile) is ever opened.
   static int OpenForReading(int place, const std::string& file, const FileIdentity& found) {
     constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     const std::string own = "/proc/self/fd/" + std::to_string(place);
