@@ -59,27 +59,6 @@ struct Library {
   const std::string original = ReadBytes(kData + "target.pch");
 };
 
-struct stat StatOf(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(0, lstat(path.c_str(), &info)) << path;
-  return info;
-}
-
-// Every extended attribute of `path` (an ACL is one), by name.
-std::map<std::string, std::string> Attributes(const std::string& path) {
-  std::map<std::string, std::string> attributes;
-  char names[4096];
-  const ssize_t size = llistxattr(path.c_str(), names, sizeof names);
-  for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::string(names + at).size()) + 1) {
-    char value[4096];
-    const ssize_t length = lgetxattr(path.c_str(), names + at, value, sizeof value);
-    attributes[names + at] = std::string(value, length > 0 ? static_cast<std::size_t>(length) : 0);
-  }
-  return attributes;
-}
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
 // Other users, by number: 65534 is `nobody`; neither needs an entry in the user database.
 const std::string kNotABackup =
     "is not a regular file of the patch's owner and group with one link";

@@ -1,9 +1,12 @@
 #include "planted_files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -49,5 +52,25 @@ std::map<std::string, std::string> Snapshots(const std::string& folder) {
   }
   return snapshots;
 }
+
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(0, lstat(path.c_str(), &info)) << path;
+  return info;
+}
+
+std::map<std::string, std::string> Attributes(const std::string& path) {
+  std::map<std::string, std::string> attributes;
+  char names[4096];
+  const ssize_t size = llistxattr(path.c_str(), names, sizeof names);
+  for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::string(names + at).size()) + 1) {
+    char value[4096];
+    const ssize_t length = lgetxattr(path.c_str(), names + at, value, sizeof value);
+    attributes[names + at] = std::string(value, length > 0 ? static_cast<std::size_t>(length) : 0);
+  }
+  return attributes;
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 }  // namespace quillmere

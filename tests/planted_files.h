@@ -1,7 +1,9 @@
 // What the tests of hostile folders share: other users' files and links, planted as those
-// users would plant them (the test runs as root), and a snapshot of what must not change.
+// users would plant them (the test runs as root), a snapshot of what must not change, and
+// what a test asks of a file.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <map>
@@ -26,5 +28,14 @@ std::string Snapshot(const std::string& path);
 
 // Every name in `folder`, with its Snapshot.
 std::map<std::string, std::string> Snapshots(const std::string& folder);
+
+// The status of `path`, its last link not followed; a test that asks of a missing file fails.
+struct stat StatOf(const std::string& path);
+
+// Every extended attribute of `path` (an ACL is one), by name.
+std::map<std::string, std::string> Attributes(const std::string& path);
+
+// Whether the shell ran `command` and it succeeded.
+bool Shell(const std::string& command);
 
 }  // namespace quillmere

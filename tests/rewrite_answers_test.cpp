@@ -4,7 +4,6 @@
 // folder is resolved as the read found it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
@@ -28,27 +27,6 @@ namespace {
 
 const std::string kData = QUILLMERE_TEST_DATA "/cli/";
 
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-struct stat StatOf(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(0, lstat(path.c_str(), &info)) << path;
-  return info;
-}
-
-// Every extended attribute of `path` (an ACL is one), by name.
-std::map<std::string, std::string> Attributes(const std::string& path) {
-  std::map<std::string, std::string> attributes;
-  char names[4096];
-  const ssize_t size = llistxattr(path.c_str(), names, sizeof names);
-  for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::string(names + at).size()) + 1) {
-    char value[4096];
-    const ssize_t length = lgetxattr(path.c_str(), names + at, value, sizeof value);
-    attributes[names + at] = std::string(value, length > 0 ? static_cast<std::size_t>(length) : 0);
-  }
-  return attributes;
-}
-
 // A template and targets that the run rewrites, all in one folder.
 struct Library {
   Library() { WriteBytes(folder.File("template.pch"), ReadBytes(kData + "template_a.pch")); }
@@ -57,6 +35,10 @@ struct Library {
     const std::string path = folder.File(name);
     WriteBytes(path, original);
     return path;
+  }
+
+  std::vector<std::string> ThreeTargets() {
+    return {Target("one.pch"), Target("two.pch"), Target("three.pch")};
   }
 
   std::vector<std::string> Run(const std::vector<std::string>& targets,
@@ -74,6 +56,12 @@ struct Library {
   ScratchFolder folder;
   const std::string original = ReadBytes(kData + "target.pch");
 };
+
+std::vector<std::string> AllRewritten(const std::vector<std::string>& targets) {
+  std::vector<std::string> outcomes;
+  for (const std::string& target : targets) outcomes.push_back("rewritten " + target);
+  return outcomes;
+}
 
 // Sets the process's mask for new files while it lives.
 class Mask {
@@ -100,17 +88,12 @@ TEST(RewriteAnswersTest, EveryModeIsKeptExactlyWhateverTheMask) {
     // Only root rewrites a file without its owner's write bit; anyone else is refused.
     if ((c.mode & S_IWUSR) == 0 && geteuid() != 0) continue;
     Library library;
-    std::vector<std::string> targets;
-    std::vector<std::string> expected;
-    for (const char* name : {"one.pch", "two.pch", "three.pch"}) {
-      targets.push_back(library.Target(name));
-      ASSERT_EQ(0, chmod(targets.back().c_str(), c.mode));
-      expected.push_back("rewritten " + targets.back());
-    }
+    const std::vector<std::string> targets = library.ThreeTargets();
+    for (const std::string& target : targets) ASSERT_EQ(0, chmod(target.c_str(), c.mode));
     const struct stat before = StatOf(targets[0]);
     {
       const Mask mask(c.mask);
-      EXPECT_EQ(expected, library.Run(targets));
+      EXPECT_EQ(AllRewritten(targets), library.Run(targets));
     }
     for (const std::string& target : targets) {
       const struct stat after = StatOf(target);
@@ -148,12 +131,7 @@ TEST(RewriteAnswersTest, AFolderDefaultAclIsTakenFromEveryNewFileOfABatch) {
 // the first batch is taken from the next batch's new files too.
 TEST(RewriteAnswersTest, AFolderIsAskedAgainForEachBatch) {
   Library library;
-  std::vector<std::string> targets;
-  std::vector<std::string> expected;
-  for (const char* name : {"one.pch", "two.pch", "three.pch"}) {
-    targets.push_back(library.Target(name));
-    expected.push_back("rewritten " + targets.back());
-  }
+  const std::vector<std::string> targets = library.ThreeTargets();
   if (!Shell("setfacl -m u:65534:r-- '" + library.folder.File("template.pch") + "' 2>/dev/null")) {
     GTEST_SKIP() << "no setfacl, or no ACLs on this file system";
   }
@@ -162,7 +140,7 @@ TEST(RewriteAnswersTest, AFolderIsAskedAgainForEachBatch) {
   file_system.Before(Step::kCreateTemporary, 2, [&] {
     gained = Shell("setfacl -d -m u:65534:rwx '" + library.folder.path() + "'");
   });
-  EXPECT_EQ(expected, library.Run(targets, &file_system, 1));
+  EXPECT_EQ(AllRewritten(targets), library.Run(targets, &file_system, 1));
   ASSERT_TRUE(gained);
   for (const std::string& target : targets) {
     EXPECT_TRUE(Attributes(target).empty()) << target;
@@ -174,12 +152,7 @@ TEST(RewriteAnswersTest, AFolderIsAskedAgainForEachBatch) {
 // nothing to take away from the later new files, which is no failure.
 TEST(RewriteAnswersTest, ADefaultAclTheFolderLosesWithinABatchFailsNoFile) {
   Library library;
-  std::vector<std::string> targets;
-  std::vector<std::string> expected;
-  for (const char* name : {"one.pch", "two.pch", "three.pch"}) {
-    targets.push_back(library.Target(name));
-    expected.push_back("rewritten " + targets.back());
-  }
+  const std::vector<std::string> targets = library.ThreeTargets();
   if (!Shell("setfacl -d -m u:65534:rwx '" + library.folder.path() + "' 2>/dev/null")) {
     GTEST_SKIP() << "no setfacl, or no ACLs on this file system";
   }
@@ -187,7 +160,7 @@ TEST(RewriteAnswersTest, ADefaultAclTheFolderLosesWithinABatchFailsNoFile) {
   bool lost = false;
   file_system.Before(Step::kCreateTemporary, 2,
                      [&] { lost = Shell("setfacl -k '" + library.folder.path() + "'"); });
-  EXPECT_EQ(expected, library.Run(targets, &file_system));
+  EXPECT_EQ(AllRewritten(targets), library.Run(targets, &file_system));
   ASSERT_TRUE(lost);
   for (const std::string& target : targets) {
     EXPECT_TRUE(Attributes(target).empty()) << target;
