@@ -236,14 +236,22 @@ bool ReadLink(const std::string& link, std::string* target) {
   return true;
 }
 
+// `path` as seen from the root: a relative one below the working folder.
+bool FromRoot(const std::string& path, std::string* absolute) {
+  if (!path.empty() && path.front() == '/') {
+    *absolute = path;
+    return true;
+  }
+  std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+  if (!cwd) return false;
+  *absolute = std::string(cwd.get()) + "/" + path;
+  return true;
+}
+
 // Follows `path` one component at a time, as realpath does, checking each link on the way.
 ReadResult ResolveTrusted(const std::string& path, std::string* file) {
-  std::string pending = path;
-  if (path.empty() || path.front() != '/') {
-    std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
-    if (!cwd) return ReadResult::kCannotOpen;
-    pending = std::string(cwd.get()) + "/" + path;
-  }
+  std::string pending;
+  if (!FromRoot(path, &pending)) return ReadResult::kCannotOpen;
   // Most paths hold no link at all, which one open tells; then the path is its own
   // resolution, once its "." and ".." are taken away.
   const int fd = OpenWithoutLinks(pending, O_PATH);
@@ -869,10 +877,12 @@ class LinuxFileSystem : public FileSystem {
     }
     const ScopedDescriptor place(fd);
     if (!place.valid()) return Failed(ReadResult::kCannotOpen, error);
-    if (file != nullptr && !has_links && !Absolute(path, file)) {
-      return Failed(ReadResult::kCannotOpen, error);
+    // A path without links is its own resolution, once its "." and ".." are taken away.
+    if (file != nullptr && !has_links) {
+      if (!FromRoot(path, &resolved)) return Failed(ReadResult::kCannotOpen, error);
+      resolved = WithoutDots(resolved);
     }
-    if (file != nullptr && has_links) *file = resolved;
+    if (file != nullptr) *file = resolved;
     struct statx info {};
     if (statx(place.get(), "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS,
               &info) != 0) {
@@ -891,18 +901,6 @@ class LinuxFileSystem : public FileSystem {
     if (identity != nullptr) *identity = found;
     const ReadResult read = ReadOpened(opened.get(), static_cast<std::size_t>(info.stx_size), bytes);
     return read == ReadResult::kReadError ? Failed(read, error) : read;
-  }
-
-  // The absolute form of a path without links, its "." and ".." taken away.
-  static bool Absolute(const std::string& path, std::string* file) {
-    if (!path.empty() && path.front() == '/') {
-      *file = WithoutDots(path);
-      return true;
-    }
-    std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
-    if (!cwd) return false;
-    *file = WithoutDots(std::string(cwd.get()) + "/" + path);
-    return true;
   }
 
   // Opened for reading only once it is known to be a regular file, through the place found,
