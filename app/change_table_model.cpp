@@ -1,6 +1,5 @@
 #include "change_table_model.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "change_rows.h"
 #include "library_text.h"
+#include "place_words.h"
 
 namespace quillmere {
 namespace {
@@ -36,20 +36,6 @@ int CompareWords(QStringView a, QStringView b) {
     }
   }
   return static_cast<int>((a.size() - i) - (b.size() - j));
-}
-
-// The column in which RowFields puts a row's kind: the one field of a row that names no
-// target, place or number. The window says the kind in its own language.
-int KindColumn() {
-  const ChangeFields fields = RowFields(ChangeRow{});
-  std::size_t column = 0;
-  while (column + 1 < fields.size() && fields[column].empty()) ++column;
-  return static_cast<int>(column);
-}
-
-QString KindText(AssignmentKind kind) {
-  return kind == AssignmentKind::kKnob ? QCoreApplication::translate("ChangeTable", "knob")
-                                       : QCoreApplication::translate("ChangeTable", "controller");
 }
 
 QStringList Headings() {
@@ -81,8 +67,7 @@ int ChangeTableModel::columnCount(const QModelIndex& parent) const {
 
 QString ChangeTableModel::ShownText(std::size_t row, int column) const {
   const ChangeRow& change = (*rows_)[row];
-  static const int kind_column = KindColumn();
-  if (column == kind_column) return KindText(change.kind);
+  if (column == static_cast<int>(kKindColumn)) return TranslateLibraryText(KindWords(change.kind));
   const QString text = QString::fromStdString(RowFields(change)[static_cast<std::size_t>(column)]);
   return column == 0 ? QFileInfo(text).fileName() : text;
 }

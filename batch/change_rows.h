@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "change_report.h"
@@ -47,6 +48,9 @@ inline constexpr const char* kChangeColumns[] = {
     QUILLMERE_TRANSLATE_NOOP("Library", "Kind"),   QUILLMERE_TRANSLATE_NOOP("Library", "Before"),
     QUILLMERE_TRANSLATE_NOOP("Library", "After"),  QUILLMERE_TRANSLATE_NOOP("Library", "Note")};
 inline constexpr std::size_t kChangeColumnCount = std::size(kChangeColumns);
+// The column that holds KindWords(row.kind).
+inline constexpr std::size_t kKindColumn = 4;
+static_assert(std::string_view(kChangeColumns[kKindColumn]) == "Kind");
 using ChangeFields = std::array<std::string, kChangeColumnCount>;
 ChangeFields RowFields(const ChangeRow& row);
 

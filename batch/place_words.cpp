@@ -3,6 +3,7 @@
 #include "module_set.h"
 #include "patch.h"
 #include "printable.h"
+#include "translatable.h"
 
 namespace quillmere {
 
@@ -30,7 +31,8 @@ std::string PlaceText(const PlaceWords& words) {
 }
 
 const char* KindWords(AssignmentKind kind) {
-  return kind == AssignmentKind::kKnob ? "knob" : "controller";
+  return kind == AssignmentKind::kKnob ? QUILLMERE_TRANSLATE_NOOP("Library", "knob")
+                                       : QUILLMERE_TRANSLATE_NOOP("Library", "controller");
 }
 
 std::string ValueWords(AssignmentKind kind, std::uint16_t value) {

@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
-    <name>ChangeTable</name>
-    <message>
-        <source>knob</source>
-        <translation>Drehregler</translation>
-    </message>
-    <message>
-        <source>controller</source>
-        <translation>Controller</translation>
-    </message>
-</context>
-<context>
     <name>DialogPrompts</name>
     <message>
         <source>
@@ -118,6 +107,14 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
 </context>
 <context>
     <name>Library</name>
+    <message>
+        <source>knob</source>
+        <translation>Drehregler</translation>
+    </message>
+    <message>
+        <source>controller</source>
+        <translation>Controller</translation>
+    </message>
     <message>
         <source>Target</source>
         <translation>Ziel</translation>

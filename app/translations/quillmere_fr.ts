@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
-    <name>ChangeTable</name>
-    <message>
-        <source>knob</source>
-        <translation>bouton</translation>
-    </message>
-    <message>
-        <source>controller</source>
-        <translation>contrôleur</translation>
-    </message>
-</context>
-<context>
     <name>DialogPrompts</name>
     <message>
         <source>
@@ -118,6 +107,14 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
 </context>
 <context>
     <name>Library</name>
+    <message>
+        <source>knob</source>
+        <translation>bouton</translation>
+    </message>
+    <message>
+        <source>controller</source>
+        <translation>contrôleur</translation>
+    </message>
     <message>
         <source>Target</source>
         <translation>Cible</translation>
