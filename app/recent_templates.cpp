@@ -114,7 +114,6 @@ void TForm1::CreateRecentTemplates() {
   }
   // Files may go or come back while the window is open: looked at when shown.
   connect(RecentTemplates1, &QMenu::aboutToShow, this, &TForm1::ShowRecentTemplates);
-  ShowRecentTemplates();
 }
 
 // A list that was taken is kept as it was, but for a relative path (from the command line),

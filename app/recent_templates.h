@@ -24,7 +24,6 @@ class RecentTemplates {
   void Append(const QStringList& files);
   // Removes the list alike `files`, if one is kept.
   void Remove(const QStringList& files);
-  void Clear() { lists_.clear(); }
 
   [[nodiscard]] const QList<QStringList>& lists() const { return lists_; }
 
