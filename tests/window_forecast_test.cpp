@@ -126,11 +126,6 @@ bool RunsAsRoot() {
 #endif
 }
 
-void ChooseTemplates(TForm1& form, const QStringList& templates) {
-  TestPrompts().QueueFiles(templates);
-  form.SelectTemplateFilesBt->click();
-}
-
 void AssignTo(TForm1& form, const QStringList& targets, RewriteAnswer answer) {
   TestPrompts().QueueFiles(targets);
   TestPrompts().QueueAnswer(answer);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include "library_text.h"
@@ -150,6 +151,12 @@ QString Workspace::Fixture(const QString& name, const QString& folder) const {
   return dir_.filePath(folder + '/' + name);
 }
 
+QStringList Workspace::Fixtures(const QStringList& names) const {
+  QStringList paths;
+  for (const QString& name : names) paths << Fixture(name);
+  return paths;
+}
+
 QString Workspace::CopyFixture(const QString& name, const QString& folder, const QString& as) {
   QDir().mkpath(dir_.filePath(folder));
   const QString copy = Fixture(as.isEmpty() ? name : as, folder);
@@ -203,6 +210,11 @@ QString ReasonLine(const QString& path, bool as_template) {
     }
   }
   return {};
+}
+
+void ChooseTemplates(quillmere::TForm1& form, const QStringList& templates) {
+  TestPrompts().QueueFiles(templates);
+  form.SelectTemplateFilesBt->click();
 }
 
 QByteArray ReadBytes(const QString& path) {

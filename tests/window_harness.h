@@ -96,6 +96,8 @@ class Workspace {
 
   // The copy of a fixture in patches/, or in `folder` after CopyFixture.
   QString Fixture(const QString& name, const QString& folder = QStringLiteral("patches")) const;
+  // The copies of the fixtures `names` in patches/.
+  QStringList Fixtures(const QStringList& names) const;
   // Copies the fixture `name` into `folder`, under the name `as` when one is given.
   QString CopyFixture(const QString& name, const QString& folder, const QString& as = {});
   QString SettingsFile() const;
@@ -142,6 +144,9 @@ template <typename Inspect>
   watch.stop();
   return seen;
 }
+
+// Confirms `templates` in the template dialog, opened by the button.
+void ChooseTemplates(quillmere::TForm1& form, const QStringList& templates);
 
 QByteArray ReadBytes(const QString& path);
 

@@ -21,17 +21,6 @@ using quillmere::TForm1;
 
 namespace {
 
-QStringList InFolder(Workspace& space, const QStringList& names) {
-  QStringList paths;
-  for (const QString& name : names) paths << space.Fixture(name);
-  return paths;
-}
-
-void ChooseTemplates(TForm1& form, const QStringList& templates) {
-  TestPrompts().QueueFiles(templates);
-  form.SelectTemplateFilesBt->click();
-}
-
 // The way a list of files is taken as the templates.
 enum class Way { kDialog, kMenuDialog, kDrop, kCommandLine };
 
@@ -186,14 +175,14 @@ void WindowRecentTest::TakenListsComeFirst() {
   Workspace space;
   TForm1& form = space.Start();
 
-  for (const QStringList& names : taken) ChooseTemplates(form, InFolder(space, names));
+  for (const QStringList& names : taken) ChooseTemplates(form, space.Fixtures(names));
 
   QVERIFY(TestPrompts().Errors().isEmpty());
   QTEST(ItemTexts(form), "items");
   // The tip of each is its full paths, the newest list's the templates taken last.
-  QCOMPARE(form.RecentTemplateItems[0]->toolTip(), Native(InFolder(space, taken.last())));
+  QCOMPARE(form.RecentTemplateItems[0]->toolTip(), Native(space.Fixtures(taken.last())));
   QCOMPARE(form.RecentTemplateItems[0]->statusTip(),
-           Native(InFolder(space, taken.last())).replace('\n', QStringLiteral(", ")));
+           Native(space.Fixtures(taken.last())).replace('\n', QStringLiteral(", ")));
   for (const QAction* item : form.RecentTemplateItems) {
     QCOMPARE(item->isEnabled(), item->isVisible());  // a hidden action counts as disabled
   }
@@ -212,7 +201,7 @@ void WindowRecentTest::EveryWayOfTakingPutsTheListFirst() {
   Workspace space;
   TForm1& form = space.Start();
   ChooseTemplates(form, {space.Fixture("table_template.pch")});
-  const QStringList files = InFolder(space, {"template_b.pch", "template_a.pch"});
+  const QStringList files = space.Fixtures({"template_b.pch", "template_a.pch"});
 
   Take(form, way, files);
 
@@ -227,11 +216,11 @@ void WindowRecentTest::ListsNotTakenAreNotKept() {
   TForm1& form = space.Start();
   const QString a = space.Fixture("template_a.pch");
   ChooseTemplates(form, {a});
-  ChooseTemplates(form, InFolder(space, {"template_b.pch", "not_a_patch.pch"}));
+  ChooseTemplates(form, space.Fixtures({"template_b.pch", "not_a_patch.pch"}));
   ChooseTemplates(form, {});
   QCOMPARE(ItemLists(form), QList<QStringList>{{a}});
 
-  form.TakeTemplates(InFolder(space, {"not_a_patch.pch", "template_b.pch"}));
+  form.TakeTemplates(space.Fixtures({"not_a_patch.pch", "template_b.pch"}));
 
   QCOMPARE(ItemLists(form), (QList<QStringList>{{space.Fixture("template_b.pch")}, {a}}));
 }
@@ -239,7 +228,7 @@ void WindowRecentTest::ListsNotTakenAreNotKept() {
 void WindowRecentTest::PickedItemBecomesTheTemplates() {
   Workspace space;
   TForm1& form = space.Start();
-  const QStringList first = InFolder(space, {"template_a.pch", "table_template.pch"});
+  const QStringList first = space.Fixtures({"template_a.pch", "table_template.pch"});
   ChooseTemplates(form, first);
   ChooseTemplates(form, {space.Fixture("template_b.pch")});
   ChooseTemplates(form, {});  // no templates now
@@ -269,7 +258,7 @@ void WindowRecentTest::PickedItemBecomesTheTemplates() {
 void WindowRecentTest::PickedListIsCheckedAsTheDialogsChoice() {
   Workspace space;
   TForm1& form = space.Start();
-  const QStringList spoiled = InFolder(space, {"template_a.pch", "template_b.pch"});
+  const QStringList spoiled = space.Fixtures({"template_a.pch", "template_b.pch"});
   ChooseTemplates(form, spoiled);
   const QString b = space.Fixture("template_b.pch");
   QFile file(b);
@@ -348,9 +337,9 @@ void WindowRecentTest::ListsSurviveAnExitAndANewWindow() {
   TForm1& form = space.Start();
   const QString comma = space.CopyFixture("template_a.pch", "Lead, soft", "Lead, soft & warm.pch");
   const QList<QStringList> taken = {
-      InFolder(space, {"template_a.pch", "template_b.pch"}),
+      space.Fixtures({"template_a.pch", "template_b.pch"}),
       {comma},
-      InFolder(space, {"table_template.pch", "template_a.pch", "other_modules.pch"}),
+      space.Fixtures({"table_template.pch", "template_a.pch", "other_modules.pch"}),
   };
   for (const QStringList& files : taken) ChooseTemplates(form, files);
   const QStringList texts = ItemTexts(form);
@@ -418,7 +407,7 @@ void WindowRecentTest::SubmenuIsDisabledDuringARun() {
     form.RecentTemplateItems[1]->trigger();
     files_in_run = form.OpenTemplate.files;
   };
-  TestPrompts().QueueFiles(InFolder(space, {"not_a_patch.pch", "target.pch"}));
+  TestPrompts().QueueFiles(space.Fixtures({"not_a_patch.pch", "target.pch"}));
 
   form.AssignToPchBt->click();
 
@@ -476,7 +465,7 @@ void WindowBusyCursorTest::RunShowsTheBusyCursor() {
     soon.start(0);  // again in the rewrite
   };
   TestPrompts().in_error_box = [&] { note(2); };
-  TestPrompts().QueueFiles(InFolder(space, {"not_a_patch.pch", "target.pch"}));
+  TestPrompts().QueueFiles(space.Fixtures({"not_a_patch.pch", "target.pch"}));
   TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kRewrite);
   soon.start(0);
 

@@ -27,12 +27,6 @@ const QString kReadText = QStringLiteral("File is not a valid Nord Modular 3.0 p
 const QString kWriteText =
     QStringLiteral("Unable to write new controller and knob assignments to file:\n");
 
-// Confirms `templates` in the template dialog through the button.
-void ChooseTemplates(TForm1& form, const QStringList& templates) {
-  TestPrompts().QueueFiles(templates);
-  QTest::mouseClick(form.SelectTemplateFilesBt, Qt::LeftButton);
-}
-
 // Starts a run through the button, confirming `targets` in the target dialog and the
 // rewrite in the question that follows.
 void AssignTo(TForm1& form, const QStringList& targets) {

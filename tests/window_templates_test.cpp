@@ -18,17 +18,6 @@ using quillmere::TForm1;
 
 namespace {
 
-void ChooseTemplates(TForm1& form, const QStringList& templates) {
-  TestPrompts().QueueFiles(templates);
-  form.SelectTemplateFilesBt->click();
-}
-
-QStringList InFolder(Workspace& space, const QStringList& names) {
-  QStringList paths;
-  for (const QString& name : names) paths << space.Fixture(name);
-  return paths;
-}
-
 // Every fixture's bytes, to tell that nothing was rewritten.
 QList<QByteArray> AllBytes(Workspace& space) {
   QList<QByteArray> bytes;
@@ -92,7 +81,7 @@ void WindowTemplatesTest::InvalidTemplateIsRefusedWhenChosen() {
   QFETCH(QStringList, invalid);
   Workspace space;
   TForm1& form = space.Start();
-  if (!earlier.isEmpty()) ChooseTemplates(form, InFolder(space, earlier));
+  if (!earlier.isEmpty()) ChooseTemplates(form, space.Fixtures(earlier));
   const QStringList files_before = form.OpenTemplate.files;
   const QString folder_before = form.TemplateDir;
   const QString dialog_dir_before = form.OpenTemplate.initial_dir;
@@ -104,7 +93,7 @@ void WindowTemplatesTest::InvalidTemplateIsRefusedWhenChosen() {
   TestPrompts().calls.clear();
   TestPrompts().in_error_box = [&] { boxes_seen << form.TemplateLine->text(); };
 
-  ChooseTemplates(form, InFolder(space, chosen));
+  ChooseTemplates(form, space.Fixtures(chosen));
 
   const QList<PromptCall> errors = TestPrompts().Errors();
   QCOMPARE(errors.size(), invalid.size());
@@ -139,7 +128,7 @@ void WindowTemplatesTest::TemplateLineNamesTheChosenTemplates() {
   QFETCH(QStringList, chosen);
   Workspace space;
   TForm1& form = space.Start();
-  const QStringList paths = InFolder(space, chosen);
+  const QStringList paths = space.Fixtures(chosen);
   if (!paths.isEmpty()) ChooseTemplates(form, paths);
 
   QTEST(form.TemplateLine->text(), "line");
@@ -247,7 +236,7 @@ void WindowTemplatesTest::DroppedOrNamedFilesBecomeTheValidTemplates() {
   QFETCH(bool, dropped);
   Workspace space;
   TForm1& form = space.Start();
-  const QStringList files = InFolder(space, {"template_a.pch", "not_a_patch.pch", "target.pch"});
+  const QStringList files = space.Fixtures({"template_a.pch", "not_a_patch.pch", "target.pch"});
   const QList<QByteArray> bytes_before = AllBytes(space);
 
   if (dropped) {
