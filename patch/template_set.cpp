@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "assign_rule.h"
+
 namespace quillmere {
 
 TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates, std::size_t max_answers)
@@ -16,9 +18,7 @@ TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates, std::size_t ma
     slot_starts_.push_back(slot_keys_.size());
     for (std::size_t n = 0; n < source.slot_count(); ++n) {
       const PreparedTemplate::Slot& slot = source.slot(n);
-      int key = FindKey(slot.type, slot.name);
-      if (key < 0) key = AddKey(slot.type, slot.name);
-      slot_keys_.push_back(static_cast<std::uint32_t>(key));
+      slot_keys_.push_back(KeyOf(slot.type, slot.name));
     }
   }
   for (const Key& key : keys_) types_.push_back(key.type);
@@ -42,23 +42,27 @@ TemplateSet::TemplateSet(std::vector<PreparedTemplate> templates, std::size_t ma
   }
 }
 
-int TemplateSet::FindKey(std::uint16_t type, std::string_view name) const {
-  const std::size_t mask = key_table_.size() - 1;
-  for (std::size_t place = ModuleKeyHash(type, name) & mask; key_table_[place] != 0;
-       place = (place + 1) & mask) {
-    const std::size_t key = key_table_[place] - 1u;
-    if (keys_[key].type == type && keys_[key].name == name) return static_cast<int>(key);
-  }
-  return -1;
-}
-
-int TemplateSet::AddKey(std::uint16_t type, std::string_view name) {
+std::size_t TemplateSet::PlaceOf(std::uint16_t type, std::string_view name) const {
   const std::size_t mask = key_table_.size() - 1;
   std::size_t place = ModuleKeyHash(type, name) & mask;
-  while (key_table_[place] != 0) place = (place + 1) & mask;
-  keys_.push_back({type, std::string(name)});
-  key_table_[place] = static_cast<std::uint32_t>(keys_.size());
-  return static_cast<int>(keys_.size() - 1);
+  for (; key_table_[place] != 0; place = (place + 1) & mask) {
+    const Key& key = keys_[key_table_[place] - 1u];
+    if (key.type == type && key.name == name) break;
+  }
+  return place;
+}
+
+int TemplateSet::FindKey(std::uint16_t type, std::string_view name) const {
+  return static_cast<int>(key_table_[PlaceOf(type, name)]) - 1;
+}
+
+std::uint32_t TemplateSet::KeyOf(std::uint16_t type, std::string_view name) {
+  const std::size_t place = PlaceOf(type, name);
+  if (key_table_[place] == 0) {
+    keys_.push_back({type, std::string(name)});
+    key_table_[place] = static_cast<std::uint32_t>(keys_.size());
+  }
+  return key_table_[place] - 1u;
 }
 
 int TemplateSet::TypeNumber(std::uint16_t type) const {

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "assign_rule.h"
 #include "patch.h"
 #include "prepared_template.h"
 
@@ -39,9 +38,13 @@ class TemplateSet {
     std::uint16_t type;
     std::string name;
   };
-  // The key of this type and name, or -1 when no template has it; AddKey gives a new one.
+  // The place in key_table_ that holds the key of this type and name, or the free place
+  // where it would go.
+  std::size_t PlaceOf(std::uint16_t type, std::string_view name) const;
+  // The key of this type and name, or -1 when no template has it.
   int FindKey(std::uint16_t type, std::string_view name) const;
-  int AddKey(std::uint16_t type, std::string_view name);
+  // The same, made a new key when there is none yet.
+  std::uint32_t KeyOf(std::uint16_t type, std::string_view name);
   int TypeNumber(std::uint16_t type) const;
 
   std::vector<PreparedTemplate> templates_;
