@@ -78,7 +78,6 @@ class PreparedTemplate {
   // The slots of exactly this type and name, in the record's order.
   SlotNumbers Named(std::uint16_t type, std::string_view name) const;
   // The types the slots have, each once, numbered from 0; -1 for a type no slot has.
-  std::size_t type_count() const { return types_.size(); }
   int TypeNumber(std::uint16_t type) const;
   // The slots of the `number`-th type, in the record's order.
   SlotNumbers OfType(int number) const;
