@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "patch.h"
+#include "scratch_folder.h"
 #include "whole_patch.h"
 
 namespace quillmere {
@@ -15,8 +15,7 @@ std::string RealPatchOfFiveKilobytes(const std::string& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (entry.path().extension() != ".pch") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes = ReadBytes(entry.path().string());
     const auto distance = [](const std::string& s) {
       return std::abs(static_cast<long>(s.size()) - 5000);
     };
