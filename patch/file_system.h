@@ -185,7 +185,9 @@ class FileSystem {
   // Between the two calls, on one thread, the answers about a folder (whether it takes new
   // files, what a new file there is given, a handle on it) and about the running user may
   // be asked once and kept, so that a batch of rewrites asks each folder once; they are
-  // forgotten at the end, as any of them may change. A form that keeps none ignores both.
+  // forgotten at the end, as any of them may change. What the batch's reads opened, and its
+  // new files once closed, may stay open until the end too, to be closed together. A form
+  // that keeps none ignores both.
   virtual void BeginBatch() {}
   virtual void EndBatch() {}
   // Makes the renames done so far in the folders of `files` survive a power cut.

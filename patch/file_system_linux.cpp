@@ -179,14 +179,16 @@ int OpenResolved(const std::string& file, int flags) {
   return open(file.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
 }
 
+// Closes `fd` now, or within a batch with the batch's others at its end (see BatchAnswers).
+void CloseLater(int fd);
+
+// A descriptor of this thread's own, closed as CloseLater does when it goes.
 class ScopedDescriptor {
  public:
   explicit ScopedDescriptor(int fd) : fd_(fd) {}
   ScopedDescriptor(const ScopedDescriptor&) = delete;
   ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
-  ~ScopedDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
+  ~ScopedDescriptor() { CloseLater(fd_); }
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
   int release() { return std::exchange(fd_, -1); }
@@ -418,14 +420,56 @@ struct FolderAnswers {
   std::vector<std::string> new_names;  // the extended attributes a new file there is given
 };
 
+// Closes `fds`, all this thread's own and open, each run of consecutive numbers in one call:
+// no other file can be among them, as each number of a run is one of them.
+void CloseAll(std::vector<int> fds) {
+  std::sort(fds.begin(), fds.end());
+  for (std::size_t first = 0; first < fds.size();) {
+    std::size_t last = first;
+    while (last + 1 < fds.size() && fds[last + 1] == fds[last] + 1) ++last;
+    if (last == first ||
+        close_range(static_cast<unsigned>(fds[first]), static_cast<unsigned>(fds[last]), 0) != 0) {
+      for (std::size_t fd = first; fd <= last; ++fd) close(fds[fd]);
+    }
+    first = last + 1;
+  }
+}
+
 struct BatchAnswers {
+  BatchAnswers() = default;
+  BatchAnswers(const BatchAnswers&) = delete;
+  BatchAnswers& operator=(const BatchAnswers&) = delete;
+  ~BatchAnswers() {
+    for (auto& [name, folder] : folders) {
+      if (folder.handle >= 0) held.push_back(std::exchange(folder.handle, -1));
+    }
+    CloseAll(std::move(held));
+  }
+
   std::optional<RunningUser> running;  // asked when first needed
   std::map<std::string, FolderAnswers> folders;
+  // The descriptors of the batch's reads and of its complete new files, which a batch keeps
+  // to its end: opened one after the other, they mostly close in one call.
+  std::vector<int> held;
 };
 
 // The answers of the batch this thread is in; none outside a batch.
 thread_local std::unique_ptr<BatchAnswers> batch_answers;
 thread_local int batch_depth = 0;
+
+void CloseLater(int fd) {
+  if (fd < 0) return;
+  if (batch_answers != nullptr) {
+    batch_answers->held.push_back(fd);
+  } else {
+    close(fd);
+  }
+}
+
+// Closes what the batch keeps open so far.
+void CloseHeld() {
+  if (batch_answers != nullptr) CloseAll(std::exchange(batch_answers->held, {}));
+}
 
 FolderAnswers* AnswersFor(const std::string& folder) {
   return batch_answers == nullptr ? nullptr : &batch_answers->folders[folder];
@@ -566,6 +610,9 @@ class LinuxFileSystem : public FileSystem {
     }
     // Only a system or file system without anonymous files gets a named one from the start.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Failed(error);
+    // There (a network share, mostly) a file still open may not be renamed or removed as
+    // others are, so nothing read is kept open to the batch's end.
+    CloseHeld();
     std::string name = TemporaryPattern(file);
     // mkostemp opens with O_CREAT | O_EXCL, which never follows a link at the final name.
     const int fd = mkostemp(name.data(), O_CLOEXEC);
@@ -651,13 +698,16 @@ class LinuxFileSystem : public FileSystem {
   }
 
   // Half of the open-file limit, past a margin for what the program holds besides (its
-  // streams, a file being read, a folder being synced, a window's own connections).
+  // streams, a file being read, a folder being synced, a window's own connections); in a
+  // batch each new file comes with the two descriptors its read kept, three in all.
   std::size_t MaxOpenTemporaries() override {
     constexpr rlim_t kMargin = 64;
+    constexpr rlim_t kShare = 2 * 3;
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-    return limit.rlim_cur > kMargin + 2 ? static_cast<std::size_t>((limit.rlim_cur - kMargin) / 2)
-                                        : 1;
+    return limit.rlim_cur >= kMargin + kShare
+               ? static_cast<std::size_t>((limit.rlim_cur - kMargin) / kShare)
+               : 1;
   }
 
   bool Sync(const TemporaryFile& temporary, std::string* error) override {
@@ -746,10 +796,17 @@ class LinuxFileSystem : public FileSystem {
   // The name given changes only the change time and the links, which the replace's check of
   // its own new file leaves aside, so the identity CopyAttributes set stays.
   bool Close(TemporaryFile* temporary, std::string* error) override {
-    if (temporary->anonymous && !GiveName(temporary)) return Failed(error);
-    const int result = close(Descriptor(*temporary));
+    const bool anonymous = temporary->anonymous;
+    if (anonymous && !GiveName(temporary)) return Failed(error);
+    const int fd = Descriptor(*temporary);
     temporary->handle = -1;
-    return result == 0 || Failed(error);
+    // An anonymous file was synced, on a file system that keeps no write for a close to
+    // report, so a batch may close it with its others.
+    if (anonymous && batch_answers != nullptr) {
+      CloseLater(fd);
+      return true;
+    }
+    return close(fd) == 0 || Failed(error);
   }
 
 

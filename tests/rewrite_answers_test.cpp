@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -185,6 +186,46 @@ TEST(RewriteAnswersTest, AnImmutableFileIsRefusedAsNotWritable) {
   EXPECT_TRUE(cleared);
   EXPECT_EQ(library.original, ReadBytes(target));
   EXPECT_EQ((std::set<std::string>{"template.pch", "target.pch"}), library.folder.Entries());
+}
+
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    static_cast<void>(entry);
+    ++count;
+  }
+  return count;
+}
+
+// A batch keeps what its reads opened and its new files to its end, to close them together:
+// every one of them is closed then, whatever became of its target.
+TEST(RewriteAnswersTest, EveryFileABatchKeptOpenIsClosedAtItsEnd) {
+  Library library;
+  std::vector<std::string> targets;
+  for (int i = 0; i < 40; ++i) targets.push_back(library.Target("t" + std::to_string(i) + ".pch"));
+  WriteBytes(targets[7], "not a patch");
+  const std::size_t before = OpenDescriptors();
+  FailingFileSystem copy_fails(Step::kCopyAttributes, 3);
+  FailingFileSystem replace_fails(Step::kReplace, 5);
+  const struct {
+    const char* run;
+    FileSystem* file_system;
+    std::size_t batch_targets;
+    bool write_targets;
+  } kRuns[] = {
+      {"rewrites, a batch of 16 at a time", nullptr, 16, true},
+      {"finds them unchanged", nullptr, 256, true},
+      {"fails a copy of attributes", &copy_fails, 256, true},
+      {"fails a replace", &replace_fails, 256, true},
+      {"writes nothing", nullptr, 256, false},
+  };
+  for (const auto& run : kRuns) {
+    if (run.file_system != nullptr) {
+      for (const std::string& target : targets) WriteBytes(target, library.original);
+    }
+    library.Run(targets, run.file_system, run.batch_targets, run.write_targets);
+    EXPECT_EQ(before, OpenDescriptors()) << "a run that " << run.run;
+  }
 }
 
 // Another file takes the new file's name between its naming and the replace: the target
