@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -56,6 +58,47 @@ bool Collect(const fs::path& folder, std::string_view suffix, std::vector<std::s
 bool IsFolder(const std::string& path) {
   std::error_code error;
   return fs::is_directory(PathOf(path), error);
+}
+
+std::vector<bool> AreFolders(const std::vector<std::string>& paths) {
+  // Fewer paths in a folder are asked one by one; a listing ends after so many entries for
+  // each path it looks for, so that a few names in a huge folder cost no more than that.
+  constexpr std::size_t kListedFrom = 16;
+  constexpr std::size_t kEntriesPerPath = 16;
+  std::vector<std::optional<bool>> known(paths.size());
+  // Folder, then name in it, then where the paths of that name stand.
+  std::map<fs::path, std::map<fs::path, std::vector<std::size_t>>> by_folder;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const fs::path path = PathOf(paths[i]);
+    const fs::path name = path.filename();
+    if (name.empty() || name == "." || name == "..") continue;  // no entry of a listing
+    by_folder[path.has_parent_path() ? path.parent_path() : fs::path(".")][name].push_back(i);
+  }
+  for (auto& [folder, names] : by_folder) {
+    std::size_t wanted = 0;
+    for (const auto& [name, places] : names) wanted += places.size();
+    if (wanted < kListedFrom) continue;
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    // A listing tells most entries' kind; a link or an unknown kind is asked of.
+    for (std::size_t seen = 0; !error && entry != fs::directory_iterator() && !names.empty() &&
+                               seen < kEntriesPerPath * wanted;
+         entry.increment(error), ++seen) {
+      const auto found = names.find(entry->path().filename());
+      if (found == names.end()) continue;
+      std::error_code kind_error;
+      const bool folder_entry = entry->is_directory(kind_error);
+      if (!kind_error) {
+        for (const std::size_t place : found->second) known[place] = folder_entry;
+      }
+      names.erase(found);
+    }
+  }
+  std::vector<bool> folders(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    folders[i] = known[i].has_value() ? *known[i] : IsFolder(paths[i]);
+  }
+  return folders;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -12,6 +12,9 @@ inline constexpr std::string_view kPatchSuffix = ".pch";
 
 // Whether `path` names a folder, or a link to one.
 bool IsFolder(const std::string& path);
+// IsFolder of each of `paths`, in their order; where many lie in one folder, one listing of
+// it answers for them instead of a question each.
+std::vector<bool> AreFolders(const std::vector<std::string>& paths);
 
 // Whether the two paths name one file (through links, or as two links of one file).
 bool SameFile(const std::string& a, const std::string& b);

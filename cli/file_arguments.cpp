@@ -35,8 +35,10 @@ ExpandedFiles PatchFilesBelow(const std::string& folder) {
 ExpandedFiles ExpandFolders(const std::vector<std::string>& names, bool recursive,
                             const std::vector<std::string>& keep_out) {
   ExpandedFiles expanded;
-  for (const std::string& name : names) {
-    if (!IsFolder(name)) {
+  const std::vector<bool> folders = AreFolders(names);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (!folders[i]) {
       expanded.files.push_back(name);
       continue;
     }

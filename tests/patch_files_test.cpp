@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -93,6 +94,34 @@ TEST(PatchFilesTest, AMissingFolderIsNotListed) {
   EXPECT_TRUE(found.empty());
   EXPECT_FALSE(IsFolder(folder.File("missing")));
   EXPECT_TRUE(IsFolder(folder.path()));
+}
+
+// Many names in one folder are answered from its listing, a few by asking of each: either
+// way as IsFolder answers, links and names that no listing holds among them.
+TEST(PatchFilesTest, AreFoldersAnswersAsIsFolderForEachName) {
+  ScratchFolder folder;
+  std::vector<std::string> names;
+  for (int i = 0; i < 20; ++i) {
+    names.push_back(folder.File("p" + std::to_string(i) + ".pch"));
+    WriteBytes(names.back(), "p");
+  }
+  fs::create_directory(fs::u8path(folder.File("bank.pch")));
+  WriteBytes(folder.File("bank.pch/a.pch"), "a");
+  std::error_code error;
+  fs::create_directory_symlink("bank.pch", fs::u8path(folder.File("to-bank.pch")), error);
+  fs::create_symlink("p1.pch", fs::u8path(folder.File("to-p1.pch")), error);
+  fs::create_symlink("missing", fs::u8path(folder.File("dangling.pch")), error);
+  for (const char* name : {"bank.pch", "to-bank.pch", "to-p1.pch", "dangling.pch", "missing.pch",
+                           "bank.pch/", "bank.pch/.", "bank.pch/..", "bank.pch/a.pch"}) {
+    names.push_back(folder.File(name));
+  }
+  names.push_back(names.front());  // a name given twice
+  std::vector<bool> expected;
+  for (const std::string& name : names) expected.push_back(IsFolder(name));
+  ASSERT_EQ(std::count(expected.begin(), expected.end(), true), error ? 4 : 5);
+  EXPECT_EQ(expected, AreFolders(names));
+  const std::vector<std::string> few(names.end() - 10, names.end());
+  EXPECT_EQ(std::vector<bool>(expected.end() - 10, expected.end()), AreFolders(few));
 }
 
 TEST(PatchFilesTest, SameFileSeesThroughOtherSpellings) {
