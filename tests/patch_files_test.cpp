@@ -109,6 +109,7 @@ TEST(PatchFilesTest, AreFoldersAnswersAsIsFolderForEachName) {
   WriteBytes(folder.File("bank.pch/a.pch"), "a");
   std::error_code error;
   fs::create_directory_symlink("bank.pch", fs::u8path(folder.File("to-bank.pch")), error);
+  const bool links = !error;
   fs::create_symlink("p1.pch", fs::u8path(folder.File("to-p1.pch")), error);
   fs::create_symlink("missing", fs::u8path(folder.File("dangling.pch")), error);
   for (const char* name : {"bank.pch", "to-bank.pch", "to-p1.pch", "dangling.pch", "missing.pch",
@@ -118,7 +119,7 @@ TEST(PatchFilesTest, AreFoldersAnswersAsIsFolderForEachName) {
   names.push_back(names.front());  // a name given twice
   std::vector<bool> expected;
   for (const std::string& name : names) expected.push_back(IsFolder(name));
-  ASSERT_EQ(std::count(expected.begin(), expected.end(), true), error ? 4 : 5);
+  ASSERT_EQ(std::count(expected.begin(), expected.end(), true), links ? 5 : 4);
   EXPECT_EQ(expected, AreFolders(names));
   const std::vector<std::string> few(names.end() - 10, names.end());
   EXPECT_EQ(std::vector<bool>(expected.end() - 10, expected.end()), AreFolders(few));
