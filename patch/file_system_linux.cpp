@@ -451,6 +451,7 @@ struct BatchAnswers {
   // The descriptors of the batch's reads and of its complete new files, which a batch keeps
   // to its end: opened one after the other, they mostly close in one call.
   std::vector<int> held;
+  int named = 0;  // anonymous new files named in the batch so far
 };
 
 // The answers of the batch this thread is in; none outside a batch.
@@ -466,9 +467,13 @@ void CloseLater(int fd) {
   }
 }
 
-// Closes what the batch keeps open so far.
-void CloseHeld() {
-  if (batch_answers != nullptr) CloseAll(std::exchange(batch_answers->held, {}));
+// Closes what the batch keeps open so far, or only what it opened up to `last`.
+void CloseHeld(int last = INT_MAX) {
+  if (batch_answers == nullptr) return;
+  std::vector<int>& held = batch_answers->held;
+  const auto later = std::partition(held.begin(), held.end(), [&](int fd) { return fd <= last; });
+  CloseAll(std::vector<int>(held.begin(), later));
+  held.erase(held.begin(), later);
 }
 
 FolderAnswers* AnswersFor(const std::string& folder) {
@@ -804,6 +809,11 @@ class LinuxFileSystem : public FileSystem {
     // report, so a batch may close it with its others.
     if (anonymous && batch_answers != nullptr) {
       CloseLater(fd);
+      // Closing the last descriptor of a replaced original frees it, which takes a while;
+      // every so many targets, what was opened up to here goes, so that no single wait
+      // between two of the batch's steps holds all of it.
+      constexpr int kClosedTogether = 32;
+      if (++batch_answers->named % kClosedTogether == 0) CloseHeld(fd);
       return true;
     }
     return close(fd) == 0 || Failed(error);
