@@ -30,34 +30,13 @@
 #include "run.h"
 #include "run_report.h"
 #include "planted_files.h"
+#include "run_library.h"
 #include "scratch_folder.h"
 
 namespace quillmere {
 namespace {
 
 const std::string kData = QUILLMERE_TEST_DATA "/cli/";
-
-struct Library {
-  Library() { WriteBytes(folder.File("template.pch"), ReadBytes(kData + "template_a.pch")); }
-
-  std::string Target(const std::string& name) {
-    const std::string path = folder.File(name);
-    WriteBytes(path, original);
-    return path;
-  }
-
-  std::vector<std::string> Run(const std::vector<std::string>& targets,
-                               FileSystem* file_system = nullptr) {
-    RunOptions options;
-    options.file_system = file_system;
-    RunLog log;
-    RunAssignment({folder.File("template.pch")}, targets, options, log);
-    return log.Outcomes();
-  }
-
-  ScratchFolder folder;
-  const std::string original = ReadBytes(kData + "target.pch");
-};
 
 // Other users, by number: 65534 is `nobody`; neither needs an entry in the user database.
 const std::string kNotABackup =

@@ -20,6 +20,7 @@
 #include "failing_file_system.h"
 #include "file_system.h"
 #include "planted_files.h"
+#include "run_library.h"
 #include "run.h"
 #include "scratch_folder.h"
 
@@ -27,36 +28,6 @@ namespace quillmere {
 namespace {
 
 const std::string kData = QUILLMERE_TEST_DATA "/cli/";
-
-// A template and targets that the run rewrites, all in one folder.
-struct Library {
-  Library() { WriteBytes(folder.File("template.pch"), ReadBytes(kData + "template_a.pch")); }
-
-  std::string Target(const std::string& name) {
-    const std::string path = folder.File(name);
-    WriteBytes(path, original);
-    return path;
-  }
-
-  std::vector<std::string> ThreeTargets() {
-    return {Target("one.pch"), Target("two.pch"), Target("three.pch")};
-  }
-
-  std::vector<std::string> Run(const std::vector<std::string>& targets,
-                               FileSystem* file_system = nullptr, std::size_t batch_targets = 256,
-                               bool write_targets = true) {
-    RunOptions options;
-    options.file_system = file_system;
-    options.batch_targets = batch_targets;
-    options.write_targets = write_targets;
-    RunLog log;
-    RunAssignment({folder.File("template.pch")}, targets, options, log);
-    return log.Outcomes();
-  }
-
-  ScratchFolder folder;
-  const std::string original = ReadBytes(kData + "target.pch");
-};
 
 std::vector<std::string> AllRewritten(const std::vector<std::string>& targets) {
   std::vector<std::string> outcomes;
