@@ -810,8 +810,9 @@ class LinuxFileSystem : public FileSystem {
     if (anonymous && batch_answers != nullptr) {
       CloseLater(fd);
       // Closing the last descriptor of a replaced original frees it, which takes a while;
-      // every so many targets, what was opened up to here goes, so that no single wait
-      // between two of the batch's steps holds all of it.
+      // every so many targets, what the batch holds numbered up to this file goes (reads
+      // and named files, none needed again), so that no single wait between two of the
+      // batch's steps holds all of it.
       constexpr int kClosedTogether = 32;
       if (++batch_answers->named % kClosedTogether == 0) CloseHeld(fd);
       return true;
