@@ -1,10 +1,14 @@
-// quillmere-cli killed with SIGKILL at random moments of a run: every target is afterwards
-// either exactly what it was or exactly what an uninterrupted run makes of it, what a kill
-// leaves behind is a temporary file whose name says what it is, and `undo` puts back every
-// target that changed. The seed of the kill moments is printed; QUILLMERE_CRASH_SEED set to
-// it draws the same moments again. Also `undo` and its history as a user sees them.
+// quillmere-cli killed with SIGKILL at random moments of a run, and once a random number of
+// targets has been replaced: every target is afterwards either exactly what it was or exactly
+// what an uninterrupted run makes of it, what a kill leaves behind is a temporary file whose
+// name says what it is, and `undo` puts back every target that changed. The seed of the kill
+// moments is printed; QUILLMERE_CRASH_SEED set to it draws the same moments again. Also `undo`
+// and its history as a user sees them.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include <limits>
 #include <random>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +81,43 @@ int Wait(pid_t child) {
   return status;
 }
 
+// Sees targets replaced in a folder: each replace puts a new file at a target's name.
+class ReplaceWatch {
+ public:
+  explicit ReplaceWatch(const std::string& folder)
+      : events_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    if (events_ < 0 || inotify_add_watch(events_, folder.c_str(), IN_MOVED_TO) < 0) {
+      throw std::runtime_error("cannot watch " + folder);
+    }
+  }
+  ~ReplaceWatch() { close(events_); }
+  ReplaceWatch(const ReplaceWatch&) = delete;
+  ReplaceWatch& operator=(const ReplaceWatch&) = delete;
+
+  // Returns once `count` targets have been replaced, or `child` has ended before that.
+  void AwaitReplaces(pid_t child, int count) {
+    // Debian 12's C library declares pidfd_open without C linkage.
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (ended < 0) throw std::runtime_error("cannot watch the run's process");
+    const std::regex target_name(R"(target\d+\.pch)");
+    int replaced = 0;
+    pollfd waits[] = {{events_, POLLIN, 0}, {ended, POLLIN, 0}};
+    while (replaced < count && poll(waits, 2, -1) >= 0 && (waits[1].revents & POLLIN) == 0) {
+      alignas(inotify_event) char buffer[4096];
+      const ssize_t size = read(events_, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && std::regex_match(event->name, target_name)) ++replaced;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    close(ended);
+  }
+
+ private:
+  int events_;
+};
+
 // Each test's runs keep their undo history in its own scratch folder.
 class ScratchHistory {
  public:
@@ -133,13 +175,23 @@ TEST_F(CrashSafetyTest, EveryTargetIsOldOrNewAfterAKill) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(whole_run).count());
+  // Half the kills come once this many targets are replaced, so some surely land mid-run
+  // however long the first run took beside the others.
+  std::uniform_int_distribution<int> replaces(1, kTargets / 2);
   const std::regex temporary_name(R"(\.target\d+\.pch\.quillmere-[A-Za-z0-9]{6})");
   int killed_midway = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     ResetTargets();
+    ReplaceWatch watch(folder_.File("targets"));
     const pid_t child = StartAssign(template_path_, targets_);
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    int replaced_before_kill = 0;
+    if (trial % 2 == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    } else {
+      replaced_before_kill = replaces(random);
+      watch.AwaitReplaces(child, replaced_before_kill);
+    }
     kill(child, SIGKILL);
     Wait(child);
     int old_count = 0;
@@ -149,6 +201,7 @@ TEST_F(CrashSafetyTest, EveryTargetIsOldOrNewAfterAKill) {
       EXPECT_TRUE(bytes == original_ || bytes == rewritten)
           << target << ": " << bytes.size() << " bytes";
     }
+    EXPECT_LE(old_count, kTargets - replaced_before_kill) << "a kill undid a replace";
     if (old_count > 0 && old_count < kTargets) ++killed_midway;
     for (const std::string& name : folder_.Entries("targets")) {
       if (name.rfind("target", 0) == 0) continue;
