@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <map>
 #include <memory>
@@ -76,11 +77,9 @@ bool PlanTargetBackup(const RunOptions& options, FileSystem& file_system,
   return false;
 }
 
-// Merges the templates into a read target and, in a run that writes, writes its new
-// content to a new file, unsynced, unless `history_failure` says why it cannot be.
-void MergeTarget(const TemplateSet& templates, const RunOptions& options,
-                 FileSystem& file_system, const std::string& history_failure, Forecasts& forecasts,
-                 PendingTarget* target) {
+// Merges the templates into a read target, in memory: its new content, unless it has none
+// or needs none (its state then says so).
+void MergeTarget(const TemplateSet& templates, const RunOptions& options, PendingTarget* target) {
   const std::string& bytes = target->read.bytes;
   const AssignMode mode = options.assign_mode;
   target->record = std::make_unique<Patch>();
@@ -90,13 +89,24 @@ void MergeTarget(const TemplateSet& templates, const RunOptions& options,
                        !options.remove_old || !TransfersKnobs(mode));
   templates.AssignTo(record, TransfersCtrl(mode), TransfersKnobs(mode), options.match_rule,
                      &target->pairs);
-  std::string new_bytes;
-  if (!record.RewriteText(bytes, &new_bytes)) {
+  if (!record.RewriteText(bytes, &target->new_bytes)) {
     target->state = PendingTarget::State::kNotWritable;
     target->reason = kNoAnchorText;
-  } else if (new_bytes == bytes) {
+  } else if (target->new_bytes == bytes) {
     target->state = PendingTarget::State::kUnchanged;
-  } else if (!options.write_targets) {
+  }
+}
+
+// For a merged target with new content: in a run that writes, writes it to a new file,
+// unsynced, unless `history_failure` says why it cannot be; in one that writes nothing,
+// finds what would be done.
+void WriteMerged(const RunOptions& options, FileSystem& file_system,
+                 const std::string& history_failure, Forecasts& forecasts,
+                 PendingTarget* target) {
+  if (target->state != PendingTarget::State::kWouldBeRewritten) return;
+  std::string new_bytes = std::move(target->new_bytes);
+  target->new_bytes.clear();
+  if (!options.write_targets) {
     target->reason = RewriteRefusal(file_system, target->read);
     if (!target->reason.empty()) {
       target->state = PendingTarget::State::kNotWritable;
@@ -123,6 +133,20 @@ void TakeForecast(const Forecasts& forecasts, PendingTarget* target) {
   const FileIdentity& identity = target->read.identity;
   const auto forecast = forecasts.find({identity.device, identity.inode});
   if (forecast != forecasts.end()) target->read.bytes = forecast->second;
+}
+
+// Reads the target and merges the templates into it, in memory.
+PendingTarget ReadAndMerge(FileSystem& file_system, const std::string& path, int done,
+                           const TemplateSet& templates, const RunOptions& options,
+                           const Forecasts& forecasts) {
+  PendingTarget target = ReadPendingTarget(file_system, path, done);
+  if (target.state != PendingTarget::State::kNotValid) {
+    Guarded(&target, [&] {
+      TakeForecast(forecasts, &target);
+      MergeTarget(templates, options, &target);
+    });
+  }
+  return target;
 }
 
 }  // namespace
@@ -165,31 +189,52 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     std::string error;
     if (!history->Begin(templates, &error)) history_failure = HistoryFailureText(error);
   }
-  TargetBatch batch(file_system, observer, total,
-                    std::min(options.batch_targets, file_system.MaxOpenTemporaries()),
-                    history.get());
+  const std::size_t max_targets = std::min(options.batch_targets, file_system.MaxOpenTemporaries());
+  TargetBatch batch(file_system, observer, total, max_targets, history.get());
   Forecasts forecasts;
-  for (const std::string& path : targets) {
+  // Targets read and merged while the batch before them went to the disk, in list order.
+  std::deque<PendingTarget> ahead;
+  std::size_t ahead_bytes = 0;
+  for (std::size_t next = 0; next < targets.size(); ++next) {
+    const std::string& path = targets[next];
     // A stop comes between two batches: the one in hand is finished, or was never begun.
     if (batch.empty() && observer.ShouldStop()) {
       batch.SyncRenames();
       return RunEnd::kStopped;
     }
-    PendingTarget target = ReadPendingTarget(file_system, path, ++done);
+    PendingTarget target;
+    if (ahead.empty()) {
+      target = ReadAndMerge(file_system, path, ++done, prepared, options, forecasts);
+    } else {
+      target = std::move(ahead.front());
+      ahead.pop_front();
+      ahead_bytes -= target.read.bytes.size();
+    }
     // The same file twice: the second sees the first's result.
     if (target.state != PendingTarget::State::kNotValid && batch.Holds(target.read)) {
       batch.Finish();
-      target = ReadPendingTarget(file_system, path, target.done);
+      target = ReadAndMerge(file_system, path, target.done, prepared, options, forecasts);
     }
     if (target.state != PendingTarget::State::kNotValid) {
       Guarded(&target, [&] {
-        TakeForecast(forecasts, &target);
-        MergeTarget(prepared, options, file_system, history_failure, forecasts, &target);
+        WriteMerged(options, file_system, history_failure, forecasts, &target);
       });
     }
-    const bool full = batch.Add(std::move(target));
     // A run that writes nothing has nothing to make durable, so it shows each at once.
-    if (full || !options.write_targets) batch.Finish();
+    if (!batch.Add(std::move(target)) && options.write_targets) continue;
+    batch.StartSync();
+    // What the disk takes is time to read the next targets in, up to a batch of them; one
+    // that the batch holds is read again once the batch is done.
+    while (batch.Syncing() && next + 1 + ahead.size() < targets.size() &&
+           ahead.size() < max_targets && ahead_bytes < TargetBatch::kMaxBytes) {
+      PendingTarget read = ReadAndMerge(file_system, targets[next + 1 + ahead.size()], done + 1,
+                                        prepared, options, forecasts);
+      if (read.state != PendingTarget::State::kNotValid && batch.Holds(read.read)) break;
+      ++done;
+      ahead_bytes += read.read.bytes.size();
+      ahead.push_back(std::move(read));
+    }
+    batch.Finish();
   }
   batch.Finish();
   batch.SyncRenames();

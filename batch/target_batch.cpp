@@ -1,6 +1,7 @@
 #include "target_batch.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "history.h"
 #include "run.h"
@@ -49,21 +50,36 @@ void TargetBatch::KeepHistory() {
   }
 }
 
-void TargetBatch::Finish() {
+void TargetBatch::StartSync() {
+  sync_started_ = true;
   if (history_ != nullptr) KeepHistory();
-  std::vector<const TemporaryFile*> files;
   for (const PendingTarget& target : pending_) {
-    if (target.state == PendingTarget::State::kWritten) files.push_back(&target.temporary);
+    if (target.state == PendingTarget::State::kWritten) sync_files_.push_back(&target.temporary);
   }
-  const std::size_t written = files.size();
+  written_ = sync_files_.size();
   if (history_ != nullptr) {
-    for (const TemporaryFile* file : history_->BatchFiles()) files.push_back(file);
+    for (const TemporaryFile* file : history_->BatchFiles()) sync_files_.push_back(file);
   }
-  const std::vector<std::string> sync_errors =
-      files.empty() ? std::vector<std::string>{} : file_system_.SyncAll(files);
+  if (sync_files_.empty() || !file_system_.SyncsWhileReading()) return;
+  try {
+    sync_ = std::async(std::launch::async, [this] { return file_system_.SyncAll(sync_files_); });
+  } catch (const std::system_error&) {
+    // No thread to be had: Finish syncs on this one.
+  }
+}
+
+bool TargetBatch::Syncing() const {
+  return sync_.valid() && sync_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void TargetBatch::Finish() {
+  if (!sync_started_) StartSync();
+  const std::vector<std::string> sync_errors = sync_.valid()          ? sync_.get()
+                                               : sync_files_.empty() ? std::vector<std::string>{}
+                                                                     : file_system_.SyncAll(sync_files_);
   // A history not on the disk fails the batch: no target is replaced without it.
   std::string history_failure;
-  for (std::size_t i = written; i < sync_errors.size(); ++i) {
+  for (std::size_t i = written_; i < sync_errors.size(); ++i) {
     if (!sync_errors[i].empty()) history_failure = HistoryFailureText(sync_errors[i]);
   }
   std::size_t next_written = 0;
@@ -81,6 +97,8 @@ void TargetBatch::Finish() {
   }
   if (history_ != nullptr) history_->EndBatch();
   pending_.clear();
+  sync_started_ = false;
+  sync_files_.clear();
   bytes_ = 0;
   // The next batch asks the folders again: any answer may have changed meanwhile.
   file_system_.EndBatch();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ struct PendingTarget {
   ReadTarget read;
   std::unique_ptr<Patch> record;  // the merged record; null for a file that is not valid
   std::vector<TypePair> pairs;    // made by type, in a run that pairs so
+  std::string new_bytes;          // the merged content, until it is written
   State state = State::kNotValid;
   std::string reason;
   TemporaryFile temporary;  // the new content, for kWritten
@@ -67,6 +69,11 @@ class TargetBatch {
   // Takes `target`; true when the batch is now full and should be finished.
   bool Add(PendingTarget target);
 
+  // Keeps the batch's history and, where the file system lets it, starts making the batch's
+  // new files durable on another thread; nothing is renamed yet. Finish does the rest.
+  void StartSync();
+  // True while what StartSync started is still going to the disk.
+  bool Syncing() const;
   // Makes every new file of the batch durable, renames each into place that is still the
   // version read, and tells the observer each target's steps, in order. A failed sync fails
   // every target it covered, with nothing renamed and no new file left.
@@ -88,6 +95,11 @@ class TargetBatch {
   const std::size_t max_targets_;
   RunHistory* const history_;
   std::vector<PendingTarget> pending_;
+  bool sync_started_ = false;
+  std::vector<const TemporaryFile*> sync_files_;  // the written targets' new files, then the history's
+  std::size_t written_ = 0;                        // how many of them are the targets'
+  // The sync on its own thread, when it is; after what it reads, so that it ends before they do.
+  std::future<std::vector<std::string>> sync_;
   std::size_t bytes_ = 0;
   std::chrono::steady_clock::time_point started_;
   std::map<std::uint64_t, std::string> rewritten_on_;  // a rewritten file per device

@@ -182,6 +182,9 @@ class FileSystem {
     }
     return errors;
   }
+  // True when SyncAll may run on another thread while the thread that made the files goes on
+  // reading others (ReadResolved): a run then reads on while a batch goes to the disk.
+  virtual bool SyncsWhileReading() const { return false; }
   // Between the two calls, on one thread, the answers about a folder (whether it takes new
   // files, what a new file there is given, a handle on it) and about the running user may
   // be asked once and kept, so that a batch of rewrites asks each folder once; they are

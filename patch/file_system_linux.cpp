@@ -704,10 +704,11 @@ class LinuxFileSystem : public FileSystem {
 
   // Half of the open-file limit, past a margin for what the program holds besides (its
   // streams, a file being read, a folder being synced, a window's own connections); in a
-  // batch each new file comes with the two descriptors its read kept, three in all.
+  // batch each new file comes with the two descriptors its read kept, and a run may hold
+  // the two of as many targets more, read while the batch syncs: five in all.
   std::size_t MaxOpenTemporaries() override {
     constexpr rlim_t kMargin = 64;
-    constexpr rlim_t kShare = 2 * 3;
+    constexpr rlim_t kShare = 2 * 5;
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
     return limit.rlim_cur >= kMargin + kShare
@@ -748,6 +749,9 @@ class LinuxFileSystem : public FileSystem {
     }
     return errors;
   }
+
+  // SyncAll asks only the new files' own descriptors, which the reading thread leaves open.
+  bool SyncsWhileReading() const override { return true; }
 
   bool SyncNames(const std::vector<std::string>& files) override {
     std::map<dev_t, std::string> folders;
