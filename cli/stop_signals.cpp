@@ -1,12 +1,15 @@
 #include "stop_signals.h"
 
+#include <atomic>
 #include <csignal>
 #include <initializer_list>
 
 namespace quillmere {
 namespace {
 
-volatile std::sig_atomic_t received_signal = 0;
+// A run has threads besides the one that asks, and the signal may arrive on any of them.
+std::atomic<int> received_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only store lock-free");
 
 extern "C" void NoteSignal(int signal) { received_signal = signal; }
 
