@@ -101,8 +101,7 @@ void TargetBatch::Finish() {
   sync_files_.clear();
   bytes_ = 0;
   // The next batch asks the folders again: any answer may have changed meanwhile.
-  file_system_.EndBatch();
-  file_system_.BeginBatch();
+  file_system_.NextBatch();
 }
 
 void TargetBatch::Report(PendingTarget& target, const std::string& failure, std::size_t kept) {

@@ -193,6 +193,12 @@ class FileSystem {
   // that keeps none ignores both.
   virtual void BeginBatch() {}
   virtual void EndBatch() {}
+  // Ends one batch and begins the next. What the first kept open may be closed meanwhile,
+  // on another thread, or kept into the next; all of it is closed once EndBatch returns.
+  virtual void NextBatch() {
+    EndBatch();
+    BeginBatch();
+  }
   // Makes the renames done so far in the folders of `files` survive a power cut.
   virtual bool SyncNames(const std::vector<std::string>& /*files*/) { return true; }
   // Creates, exclusively and never through a link at its name, the folder `path`, open to its

@@ -14,12 +14,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -195,6 +201,19 @@ class ScopedDescriptor {
 
  private:
   int fd_;
+};
+
+// Runs an action when it goes.
+template <typename Action>
+class OnExit {
+ public:
+  explicit OnExit(Action action) : action_(std::move(action)) {}
+  OnExit(const OnExit&) = delete;
+  OnExit& operator=(const OnExit&) = delete;
+  ~OnExit() { action_(); }
+
+ private:
+  Action action_;
 };
 
 // The kernel's rule for links in sticky folders, applied everywhere: a link is followed
@@ -420,8 +439,9 @@ struct FolderAnswers {
   std::vector<std::string> new_names;  // the extended attributes a new file there is given
 };
 
-// Closes `fds`, all this thread's own and open, each run of consecutive numbers in one call:
-// no other file can be among them, as each number of a run is one of them.
+// Closes `fds`, all the program's own, open and closed by nothing else, each run of
+// consecutive numbers in one call: no other file can be among them, as each number of a run
+// is one of them.
 void CloseAll(std::vector<int> fds) {
   std::sort(fds.begin(), fds.end());
   for (std::size_t first = 0; first < fds.size();) {
@@ -435,21 +455,121 @@ void CloseAll(std::vector<int> fds) {
   }
 }
 
+// A thread that closes lists of descriptors that no one needs again, one list at a time.
+struct CloserThread {
+  CloserThread() : thread([this] { Work(); }) {}
+  CloserThread(const CloserThread&) = delete;
+  CloserThread& operator=(const CloserThread&) = delete;
+  ~CloserThread() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+    work.notify_one();
+    thread.join();
+  }
+
+  // Once the list before is closed, takes `fds`.
+  void Take(std::vector<int> fds) {
+    std::unique_lock<std::mutex> lock(mutex);
+    idle.wait(lock, [&] { return pending.empty(); });
+    pending = std::move(fds);
+    lock.unlock();
+    work.notify_one();
+  }
+  void AwaitIdle() {
+    std::unique_lock<std::mutex> lock(mutex);
+    idle.wait(lock, [&] { return pending.empty(); });
+  }
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      work.wait(lock, [&] { return stopping || !pending.empty(); });
+      if (pending.empty()) return;
+      std::vector<int> fds = pending;  // what is pending stays so until it is closed
+      lock.unlock();
+      CloseAll(std::move(fds));
+      lock.lock();
+      pending.clear();
+      idle.notify_all();
+    }
+  }
+
+  std::mutex mutex;
+  std::condition_variable work;
+  std::condition_variable idle;
+  std::vector<int> pending;
+  bool stopping = false;
+  std::thread thread;  // last, so that it starts with everything above made
+};
+
+// This process's closer; none where no thread can be had. A copy of the program made by fork
+// has none of the original's threads and only copies of its locks: it makes a closer of its
+// own and leaves the copied one be.
+CloserThread* Closer() {
+  static std::mutex choosing;
+  static std::unique_ptr<CloserThread> closer;
+  static pid_t owner = 0;
+  const std::lock_guard<std::mutex> lock(choosing);
+  if (owner != getpid()) {
+    if (owner != 0) static_cast<void>(closer.release());
+    owner = getpid();
+    try {
+      closer = std::make_unique<CloserThread>();
+    } catch (const std::system_error&) {
+      closer.reset();
+    }
+  }
+  return closer.get();
+}
+
+// Closes `fds` on the closer's thread: closing the last descriptor of a replaced original
+// frees the file, which on some disks waits for the disk (a discard). What waits to be closed
+// is never more than one such list.
+void CloseInBackground(std::vector<int> fds) {
+  if (fds.empty()) return;
+  CloserThread* closer = Closer();
+  if (closer != nullptr) {
+    closer->Take(std::move(fds));
+  } else {
+    CloseAll(std::move(fds));
+  }
+}
+
+// Returns once everything given to CloseInBackground is closed.
+void AwaitBackgroundCloses() {
+  CloserThread* closer = Closer();
+  if (closer != nullptr) closer->AwaitIdle();
+}
+
 struct BatchAnswers {
   BatchAnswers() = default;
   BatchAnswers(const BatchAnswers&) = delete;
   BatchAnswers& operator=(const BatchAnswers&) = delete;
-  ~BatchAnswers() {
+  ~BatchAnswers() { CloseInBackground(TakeAll()); }
+
+  // Everything the batch holds open, its folders' handles included, to be closed.
+  std::vector<int> TakeAll() {
     for (auto& [name, folder] : folders) {
       if (folder.handle >= 0) held.push_back(std::exchange(folder.handle, -1));
     }
-    CloseAll(std::move(held));
+    for (auto& [file, read] : reads) held.insert(held.end(), read.fds.begin(), read.fds.end());
+    reads.clear();
+    return std::exchange(held, {});
   }
+
+  // A read's descriptors, kept until its file is replaced: the original is then freed as
+  // they close, not in the replace. `carried`: kept from the batch before.
+  struct Read {
+    std::vector<int> fds;
+    bool carried = false;
+  };
 
   std::optional<RunningUser> running;  // asked when first needed
   std::map<std::string, FolderAnswers> folders;
-  // The descriptors of the batch's reads and of its complete new files, which a batch keeps
-  // to its end: opened one after the other, they mostly close in one call.
+  std::map<std::pair<std::uint64_t, std::uint64_t>, Read> reads;  // by device and inode
+  // Descriptors no one needs again (the complete new files, reads whose file was replaced),
+  // which the batch closes together: opened one after the other, they mostly close in one call.
   std::vector<int> held;
   int named = 0;  // anonymous new files named in the batch so far
 };
@@ -467,13 +587,40 @@ void CloseLater(int fd) {
   }
 }
 
-// Closes what the batch keeps open so far, or only what it opened up to `last`.
-void CloseHeld(int last = INT_MAX) {
+// Within a batch, keeps the descriptors of a read until its file is replaced; else closes them.
+void KeepUntilReplaced(const FileIdentity& identity, std::initializer_list<int> fds) {
+  if (batch_answers == nullptr) {
+    for (const int fd : fds) CloseLater(fd);
+    return;
+  }
+  std::vector<int>& kept = batch_answers->reads[{identity.device, identity.inode}].fds;
+  kept.insert(kept.end(), fds.begin(), fds.end());
+}
+
+// The file read as `identity` was replaced, or will not be: its descriptors may go.
+void ReplaceDone(const FileIdentity& identity) {
   if (batch_answers == nullptr) return;
+  const auto read = batch_answers->reads.find({identity.device, identity.inode});
+  if (read == batch_answers->reads.end()) return;
   std::vector<int>& held = batch_answers->held;
-  const auto later = std::partition(held.begin(), held.end(), [&](int fd) { return fd <= last; });
-  CloseAll(std::vector<int>(held.begin(), later));
-  held.erase(held.begin(), later);
+  held.insert(held.end(), read->second.fds.begin(), read->second.fds.end());
+  batch_answers->reads.erase(read);
+}
+
+// Hands what the batch no longer needs to the closer.
+void CloseHeldLater() {
+  if (batch_answers != nullptr) CloseInBackground(std::exchange(batch_answers->held, {}));
+}
+
+// Closes everything the batch holds open but its folders' handles, reads included, now.
+void CloseHeldNow() {
+  if (batch_answers == nullptr) return;
+  AwaitBackgroundCloses();
+  for (auto& [file, read] : batch_answers->reads) {
+    batch_answers->held.insert(batch_answers->held.end(), read.fds.begin(), read.fds.end());
+  }
+  batch_answers->reads.clear();
+  CloseAll(std::exchange(batch_answers->held, {}));
 }
 
 FolderAnswers* AnswersFor(const std::string& folder) {
@@ -617,7 +764,7 @@ class LinuxFileSystem : public FileSystem {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Failed(error);
     // There (a network share, mostly) a file still open may not be renamed or removed as
     // others are, so nothing read is kept open to the batch's end.
-    CloseHeld();
+    CloseHeldNow();
     std::string name = TemporaryPattern(file);
     // mkostemp opens with O_CREAT | O_EXCL, which never follows a link at the final name.
     const int fd = mkostemp(name.data(), O_CLOEXEC);
@@ -705,7 +852,9 @@ class LinuxFileSystem : public FileSystem {
   // Half of the open-file limit, past a margin for what the program holds besides (its
   // streams, a file being read, a folder being synced, a window's own connections); in a
   // batch each new file comes with the two descriptors its read kept, and a run may hold
-  // the two of as many targets more, read while the batch syncs: five in all.
+  // the two of as many targets more, read while the batch syncs: five in all. The closer may
+  // still be closing the batch before's (at most three a target), so at worst a run holds
+  // four fifths of the limit.
   std::size_t MaxOpenTemporaries() override {
     constexpr rlim_t kMargin = 64;
     constexpr rlim_t kShare = 2 * 5;
@@ -772,7 +921,23 @@ class LinuxFileSystem : public FileSystem {
     if (batch_depth++ == 0) batch_answers = std::make_unique<BatchAnswers>();
   }
   void EndBatch() override {
-    if (batch_depth > 0 && --batch_depth == 0) batch_answers.reset();
+    if (batch_depth > 0 && --batch_depth == 0) {
+      batch_answers.reset();
+      AwaitBackgroundCloses();
+    }
+  }
+  // The reads of targets not yet replaced (read while the batch synced, for the next) stay
+  // open into the next batch, once; the rest is closed meanwhile.
+  void NextBatch() override {
+    if (batch_depth != 1) return;
+    auto next = std::make_unique<BatchAnswers>();
+    for (auto& [file, read] : batch_answers->reads) {
+      if (read.carried) continue;
+      read.carried = true;
+      next->reads.emplace(file, std::move(read));
+    }
+    for (const auto& [file, read] : next->reads) batch_answers->reads.erase(file);
+    batch_answers = std::move(next);
   }
 
   bool CreateFolder(const std::string& path, std::string* error) override {
@@ -813,12 +978,10 @@ class LinuxFileSystem : public FileSystem {
     // report, so a batch may close it with its others.
     if (anonymous && batch_answers != nullptr) {
       CloseLater(fd);
-      // Closing the last descriptor of a replaced original frees it, which takes a while;
-      // every so many targets, what the batch holds numbered up to this file goes (reads
-      // and named files, none needed again), so that no single wait between two of the
-      // batch's steps holds all of it.
+      // Every so many targets, what the batch no longer needs goes to the closer, so that
+      // it does not wait to the batch's end.
       constexpr int kClosedTogether = 32;
-      if (++batch_answers->named % kClosedTogether == 0) CloseHeld(fd);
+      if (++batch_answers->named % kClosedTogether == 0) CloseHeldLater();
       return true;
     }
     return close(fd) == 0 || Failed(error);
@@ -832,6 +995,8 @@ class LinuxFileSystem : public FileSystem {
                               const FileIdentity& expected, const FileIdentity& replacement,
                               const std::string& backup, FileIdentity* placed,
                               std::string* error) override {
+    // Once it is done, whatever came of it, the original's read may go.
+    const OnExit read_done([&] { ReplaceDone(expected); });
     const OpenFolder folder(FolderOf(to));
     if (!folder.valid()) return Failed(ReplaceResult::kFailed, error);
     const std::string from_name = NameOf(from);
@@ -947,7 +1112,7 @@ class LinuxFileSystem : public FileSystem {
       if (followed != ReadResult::kRead) return Failed(followed, error);
       fd = OpenResolved(resolved, O_PATH);
     }
-    const ScopedDescriptor place(fd);
+    ScopedDescriptor place(fd);
     if (!place.valid()) return Failed(ReadResult::kCannotOpen, error);
     // A path without links is its own resolution, once its "." and ".." are taken away.
     if (file != nullptr && !has_links) {
@@ -963,7 +1128,7 @@ class LinuxFileSystem : public FileSystem {
     if (!S_ISREG(info.stx_mode)) return ReadResult::kNotRegular;
     if (info.stx_size > kMaxPatchBytes) return ReadResult::kTooLarge;
     FileIdentity found = IdentityOf(info);
-    const ScopedDescriptor opened(OpenForReading(place.get(), resolved, found));
+    ScopedDescriptor opened(OpenForReading(place.get(), resolved, found));
     if (!opened.valid()) return Failed(ReadResult::kCannotOpen, error);
     // Unsure (a failure other than a file system that keeps none) counts as having some,
     // so that the copy asks again and says what fails.
@@ -972,6 +1137,7 @@ class LinuxFileSystem : public FileSystem {
     // The file opened is the one the place holds, so its status is the one just taken.
     if (identity != nullptr) *identity = found;
     const ReadResult read = ReadOpened(opened.get(), static_cast<std::size_t>(info.stx_size), bytes);
+    if (read == ReadResult::kRead) KeepUntilReplaced(found, {place.release(), opened.release()});
     return read == ReadResult::kReadError ? Failed(read, error) : read;
   }
 

@@ -833,17 +833,31 @@ TEST(CliTest, AFileSizeLimitFailsTheWriteAndNotTheRun) {
   EXPECT_EQ(std::size_t{2}, folder.Entries().size()) << "a temporary file is left";
 }
 
-// A batch holds each target's new file open until it is renamed, so a low limit on open
-// files must make batches smaller, not fail the targets past it.
+// A batch holds each target's new file open until it is renamed, and what it read until
+// then, so a low limit on open files must make batches smaller, not fail the targets past
+// it: in a run that writes nothing, one that rewrites them all, and one that finds them all
+// unchanged, whose reads are never followed by a replace.
 TEST(CliTest, ALowOpenFileLimitStillRewritesEveryTarget) {
   ScratchFolder folder;
   const std::vector<std::string> words = ManyTargets(folder, 300);
+  std::vector<std::string> dry_run = words;
+  dry_run.insert(dry_run.begin() + 2, "--dry-run");
+  const CliResult foreseen = RunUnderLimit(dry_run, RLIMIT_NOFILE, 100);
+  EXPECT_EQ(0, foreseen.status) << foreseen.err;
+  EXPECT_EQ("Dry run, no file changed. Targets that would be rewritten: 300, unchanged: 0, not "
+            "valid patches: 0, could not be written: 0",
+            LastLine(foreseen.out));
+  EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(words.back()));
   const CliResult result = RunUnderLimit(words, RLIMIT_NOFILE, 100);
   EXPECT_EQ(0, result.status) << result.err;
   EXPECT_EQ("Targets rewritten: 300, unchanged: 0, not valid patches: 0, could not be written: 0",
             LastLine(result.out));
   EXPECT_EQ(ReadBytes(words[5]), ReadBytes(words.back()));
   EXPECT_NE(ReadBytes(kData + "target.pch"), ReadBytes(words.back()));
+  const CliResult again = RunUnderLimit(words, RLIMIT_NOFILE, 100);
+  EXPECT_EQ(0, again.status) << again.err;
+  EXPECT_EQ("Targets rewritten: 0, unchanged: 300, not valid patches: 0, could not be written: 0",
+            LastLine(again.out));
 }
 
 TEST(CliTest, ShowRefusesSpecialFilesWithoutWaiting) {

@@ -3,6 +3,8 @@
 // no patch, a stop, the undo history; and a save by another program to a file read ahead is
 // never lost.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -207,6 +209,24 @@ TEST_F(RunReadAheadTest, UndoPutsBackEveryTargetOfARunThatReadAhead) {
   for (const auto& [path, bytes] : outcome.files) {
     EXPECT_EQ(library_.original, ReadBytes(path)) << path;
   }
+}
+
+// A copy of the program made by fork after a run still runs its own: what the original's
+// closing thread did is no part of it.
+TEST_F(RunReadAheadTest, ARunInAForkedCopyEndsAsInTheOriginal) {
+  const std::vector<std::string> names = {"0.pch", "1.pch", "2.pch", "3.pch", "4.pch", "5.pch"};
+  HeldSyncFileSystem first(true, {1 + 4 + 2});
+  const Outcome before = Run(names, first);
+  const pid_t child = fork();
+  if (child == 0) {
+    for (const auto& [path, bytes] : before.files) WriteBytes(path, library_.original);
+    HeldSyncFileSystem again(true, {1 + 4 + 2});
+    const Outcome after = Run(names, again);
+    _exit(after.files == before.files && after.calls == before.calls ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
