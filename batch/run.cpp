@@ -103,9 +103,10 @@ void MergeTarget(const TemplateSet& templates, const RunOptions& options, Pendin
 void WriteMerged(const RunOptions& options, FileSystem& file_system,
                  const std::string& history_failure, Forecasts& forecasts,
                  PendingTarget* target) {
-  if (target->state != PendingTarget::State::kWouldBeRewritten) return;
+  // The batch holds no second copy of a target's text.
   std::string new_bytes = std::move(target->new_bytes);
   target->new_bytes.clear();
+  if (target->state != PendingTarget::State::kWouldBeRewritten) return;
   if (!options.write_targets) {
     target->reason = RewriteRefusal(file_system, target->read);
     if (!target->reason.empty()) {

@@ -553,9 +553,14 @@ struct BatchAnswers {
     for (auto& [name, folder] : folders) {
       if (folder.handle >= 0) held.push_back(std::exchange(folder.handle, -1));
     }
+    ReadsDone();
+    return std::exchange(held, {});
+  }
+
+  // Every read kept joins what no one needs again.
+  void ReadsDone() {
     for (auto& [file, read] : reads) held.insert(held.end(), read.fds.begin(), read.fds.end());
     reads.clear();
-    return std::exchange(held, {});
   }
 
   // A read's descriptors, kept until its file is replaced: the original is then freed as
@@ -616,10 +621,7 @@ void CloseHeldLater() {
 void CloseHeldNow() {
   if (batch_answers == nullptr) return;
   AwaitBackgroundCloses();
-  for (auto& [file, read] : batch_answers->reads) {
-    batch_answers->held.insert(batch_answers->held.end(), read.fds.begin(), read.fds.end());
-  }
-  batch_answers->reads.clear();
+  batch_answers->ReadsDone();
   CloseAll(std::exchange(batch_answers->held, {}));
 }
 
@@ -931,12 +933,15 @@ class LinuxFileSystem : public FileSystem {
   void NextBatch() override {
     if (batch_depth != 1) return;
     auto next = std::make_unique<BatchAnswers>();
-    for (auto& [file, read] : batch_answers->reads) {
-      if (read.carried) continue;
-      read.carried = true;
-      next->reads.emplace(file, std::move(read));
+    auto& reads = batch_answers->reads;
+    for (auto read = reads.begin(); read != reads.end();) {
+      if (read->second.carried) {
+        ++read;
+        continue;
+      }
+      read->second.carried = true;
+      next->reads.insert(reads.extract(read++));
     }
-    for (const auto& [file, read] : next->reads) batch_answers->reads.erase(file);
     batch_answers = std::move(next);
   }
 
