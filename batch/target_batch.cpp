@@ -1,7 +1,6 @@
 #include "target_batch.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "history.h"
 #include "run.h"
@@ -60,23 +59,19 @@ void TargetBatch::StartSync() {
   if (history_ != nullptr) {
     for (const TemporaryFile* file : history_->BatchFiles()) sync_files_.push_back(file);
   }
-  if (sync_files_.empty() || !file_system_.SyncsWhileReading()) return;
-  try {
-    sync_ = std::async(std::launch::async, [this] { return file_system_.SyncAll(sync_files_); });
-  } catch (const std::system_error&) {
-    // No thread to be had: Finish syncs on this one.
-  }
+  // Where no thread can be had, Finish syncs on this one.
+  sync_in_background_ =
+      !sync_files_.empty() && file_system_.SyncsWhileReading() && sync_.Start(sync_files_);
 }
 
-bool TargetBatch::Syncing() const {
-  return sync_.valid() && sync_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-}
+bool TargetBatch::Syncing() const { return sync_in_background_ && sync_.Going(); }
 
 void TargetBatch::Finish() {
   if (!sync_started_) StartSync();
-  const std::vector<std::string> sync_errors = sync_.valid()          ? sync_.get()
+  const std::vector<std::string> sync_errors = sync_in_background_ ? sync_.Wait()
                                                : sync_files_.empty() ? std::vector<std::string>{}
                                                                      : file_system_.SyncAll(sync_files_);
+  sync_in_background_ = false;
   // A history not on the disk fails the batch: no target is replaced without it.
   std::string history_failure;
   for (std::size_t i = written_; i < sync_errors.size(); ++i) {

@@ -6,12 +6,12 @@
 
 #include <chrono>
 #include <cstdint>
-#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "background_sync.h"
 #include "backup.h"
 #include "file_system.h"
 #include "patch.h"
@@ -56,12 +56,16 @@ class TargetBatch {
         observer_(observer),
         total_(total),
         max_targets_(max_targets),
-        history_(history) {
+        history_(history),
+        sync_(file_system) {
     file_system_.BeginBatch();
   }
   TargetBatch(const TargetBatch&) = delete;
   TargetBatch& operator=(const TargetBatch&) = delete;
-  ~TargetBatch() { file_system_.EndBatch(); }
+  ~TargetBatch() {
+    sync_.Wait();
+    file_system_.EndBatch();
+  }
 
   bool empty() const { return pending_.empty(); }
   // True when the batch already holds the file that `read` was read from.
@@ -98,11 +102,12 @@ class TargetBatch {
   bool sync_started_ = false;
   std::vector<const TemporaryFile*> sync_files_;  // the written targets' new files, then the history's
   std::size_t written_ = 0;                        // how many of them are the targets'
-  // The sync on its own thread, when it is; after what it reads, so that it ends before they do.
-  std::future<std::vector<std::string>> sync_;
   std::size_t bytes_ = 0;
   std::chrono::steady_clock::time_point started_;
   std::map<std::uint64_t, std::string> rewritten_on_;  // a rewritten file per device
+  // The sync on its own thread, when it is; after what it reads, so that it ends before they do.
+  BackgroundSync sync_;
+  bool sync_in_background_ = false;
 };
 
 }  // namespace quillmere

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,10 @@ class HeldSyncFileSystem : public FailingFileSystem {
   void DuringSync(int sync, std::function<void()> action) { actions_[sync] = std::move(action); }
   // False when a sync waited for reads that never came.
   bool EverySyncSawItsReads() const { return !waited_in_vain_; }
+  // How many syncs the thread of the last one had made by then, and whether that thread
+  // was one that made files too.
+  int SyncsOnTheLastOnesThread() const { return syncs_on_last_thread_; }
+  bool LastSyncedOnAReadingThread() const { return last_on_reading_thread_; }
 
   bool SyncsWhileReading() const override { return reads_on_; }
   ReadResult ReadFile(const std::string& path, std::string* bytes, FileIdentity* identity,
@@ -46,12 +52,17 @@ class HeldSyncFileSystem : public FailingFileSystem {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       ++reads_;
+      reading_threads_.push_back(std::this_thread::get_id());
     }
     read_.notify_all();
     return result;
   }
   std::vector<std::string> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
+    thread_local int syncs_on_this_thread = 0;
     std::unique_lock<std::mutex> lock(mutex_);
+    syncs_on_last_thread_ = ++syncs_on_this_thread;
+    last_on_reading_thread_ = std::find(reading_threads_.begin(), reading_threads_.end(),
+                                        std::this_thread::get_id()) != reading_threads_.end();
     const std::size_t sync = syncs_++;
     const int awaited = sync < reads_before_sync_.size() ? reads_before_sync_[sync] : 0;
     // Only a run that does not read on keeps a sync waiting; the limit ends such a test.
@@ -71,7 +82,10 @@ class HeldSyncFileSystem : public FailingFileSystem {
   std::mutex mutex_;
   std::condition_variable read_;
   int reads_ = 0;
+  std::vector<std::thread::id> reading_threads_;
   std::size_t syncs_ = 0;
+  int syncs_on_last_thread_ = 0;
+  bool last_on_reading_thread_ = false;
   bool waited_in_vain_ = false;
 };
 
@@ -154,6 +168,15 @@ TEST_F(RunReadAheadTest, ShowsAndLeavesWhatARunThatWaitsDoes) {
       }
     }
   }
+}
+
+// A run makes one thread for its syncs, not one a batch.
+TEST_F(RunReadAheadTest, EveryBatchOfARunSyncsOnOneThreadOfItsOwn) {
+  HeldSyncFileSystem file_system(true, {});
+  Run({"0.pch", "1.pch", "2.pch", "3.pch", "4.pch", "5.pch", "6.pch", "7.pch", "8.pch", "9.pch"},
+      file_system);
+  EXPECT_EQ(3, file_system.SyncsOnTheLastOnesThread());
+  EXPECT_FALSE(file_system.LastSyncedOnAReadingThread());
 }
 
 TEST_F(RunReadAheadTest, AStopAskedDuringASyncEndsTheRunAfterThatBatch) {
