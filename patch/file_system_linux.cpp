@@ -11,10 +11,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <pthread.h>
+#include <semaphore.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -455,65 +458,77 @@ void CloseAll(std::vector<int> fds) {
   }
 }
 
+// Waits for `semaphore`, a signal's handler between.
+void Await(sem_t* semaphore) {
+  while (sem_wait(semaphore) != 0 && errno == EINTR) {
+  }
+}
+
 // A thread that closes lists of descriptors that no one needs again, one list at a time.
+// A list goes over with a semaphore each way: unlike a condition variable's wait, whose
+// mutex comes back marked as waited for, a hand-over costs the kernel a wake-up and a wait.
 struct CloserThread {
-  CloserThread() : thread([this] { Work(); }) {}
+  CloserThread() {
+    sem_init(&filled, 0, 0);
+    sem_init(&emptied, 0, 1);
+    thread = std::thread([this] { Work(); });
+  }
   CloserThread(const CloserThread&) = delete;
   CloserThread& operator=(const CloserThread&) = delete;
   ~CloserThread() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex);
-      stopping = true;
-    }
-    work.notify_one();
+    Await(&emptied);
+    stopping = true;
+    sem_post(&filled);
     thread.join();
+    sem_destroy(&filled);
+    sem_destroy(&emptied);
   }
 
   // Once the list before is closed, takes `fds`.
   void Take(std::vector<int> fds) {
-    std::unique_lock<std::mutex> lock(mutex);
-    idle.wait(lock, [&] { return pending.empty(); });
+    Await(&emptied);
     pending = std::move(fds);
-    lock.unlock();
-    work.notify_one();
+    sem_post(&filled);
   }
   void AwaitIdle() {
-    std::unique_lock<std::mutex> lock(mutex);
-    idle.wait(lock, [&] { return pending.empty(); });
+    Await(&emptied);
+    sem_post(&emptied);
   }
   void Work() {
-    std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      work.wait(lock, [&] { return stopping || !pending.empty(); });
-      if (pending.empty()) return;
-      std::vector<int> fds = pending;  // what is pending stays so until it is closed
-      lock.unlock();
-      CloseAll(std::move(fds));
-      lock.lock();
-      pending.clear();
-      idle.notify_all();
+      Await(&filled);
+      if (stopping) return;
+      CloseAll(std::exchange(pending, {}));
+      sem_post(&emptied);
     }
   }
 
-  std::mutex mutex;
-  std::condition_variable work;
-  std::condition_variable idle;
+  sem_t filled{};   // posted when `pending` holds a list
+  sem_t emptied{};  // posted when the closer has nothing to close
   std::vector<int> pending;
   bool stopping = false;
-  std::thread thread;  // last, so that it starts with everything above made
+  std::thread thread;
 };
+
+// Counts the copies of the program made by fork, as a copy's threads are not the original's.
+std::atomic<unsigned> forks{0};
 
 // This process's closer; none where no thread can be had. A copy of the program made by fork
 // has none of the original's threads and only copies of its locks: it makes a closer of its
 // own and leaves the copied one be.
 CloserThread* Closer() {
+  static const bool counting_forks =
+      pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); }) == 0;
+  // Where a copy could not tell, no closer: everything closes on the thread that is done with it.
+  if (!counting_forks) return nullptr;
   static std::mutex choosing;
   static std::unique_ptr<CloserThread> closer;
-  static pid_t owner = 0;
+  static std::optional<unsigned> made_after;  // the forks before it was made
   const std::lock_guard<std::mutex> lock(choosing);
-  if (owner != getpid()) {
-    if (owner != 0) static_cast<void>(closer.release());
-    owner = getpid();
+  const unsigned now = forks.load();
+  if (made_after != now) {
+    if (made_after) static_cast<void>(closer.release());
+    made_after = now;
     try {
       closer = std::make_unique<CloserThread>();
     } catch (const std::system_error&) {
@@ -576,7 +591,7 @@ struct BatchAnswers {
   // Descriptors no one needs again (the complete new files, reads whose file was replaced),
   // which the batch closes together: opened one after the other, they mostly close in one call.
   std::vector<int> held;
-  int named = 0;  // anonymous new files named in the batch so far
+  int replaced = 0;  // reads whose file was replaced in the batch so far
 };
 
 // The answers of the batch this thread is in; none outside a batch.
@@ -602,7 +617,14 @@ void KeepUntilReplaced(const FileIdentity& identity, std::initializer_list<int> 
   kept.insert(kept.end(), fds.begin(), fds.end());
 }
 
-// The file read as `identity` was replaced, or will not be: its descriptors may go.
+// Hands what the batch no longer needs to the closer.
+void CloseHeldLater() {
+  if (batch_answers != nullptr) CloseInBackground(std::exchange(batch_answers->held, {}));
+}
+
+// The file read as `identity` was replaced, or will not be: its descriptors may go. Every so
+// many, what the batch no longer needs goes to the closer, so that it does not wait to the
+// batch's end; handed over just after a replace, a list mostly holds one run of numbers.
 void ReplaceDone(const FileIdentity& identity) {
   if (batch_answers == nullptr) return;
   const auto read = batch_answers->reads.find({identity.device, identity.inode});
@@ -610,11 +632,8 @@ void ReplaceDone(const FileIdentity& identity) {
   std::vector<int>& held = batch_answers->held;
   held.insert(held.end(), read->second.fds.begin(), read->second.fds.end());
   batch_answers->reads.erase(read);
-}
-
-// Hands what the batch no longer needs to the closer.
-void CloseHeldLater() {
-  if (batch_answers != nullptr) CloseInBackground(std::exchange(batch_answers->held, {}));
+  constexpr int kClosedTogether = 32;
+  if (++batch_answers->replaced % kClosedTogether == 0) CloseHeldLater();
 }
 
 // Closes everything the batch holds open but its folders' handles, reads included, now.
@@ -983,10 +1002,6 @@ class LinuxFileSystem : public FileSystem {
     // report, so a batch may close it with its others.
     if (anonymous && batch_answers != nullptr) {
       CloseLater(fd);
-      // Every so many targets, what the batch no longer needs goes to the closer, so that
-      // it does not wait to the batch's end.
-      constexpr int kClosedTogether = 32;
-      if (++batch_answers->named % kClosedTogether == 0) CloseHeldLater();
       return true;
     }
     return close(fd) == 0 || Failed(error);
