@@ -948,10 +948,12 @@ class LinuxFileSystem : public FileSystem {
     }
   }
   // The reads of targets not yet replaced (read while the batch synced, for the next) stay
-  // open into the next batch, once; the rest is closed meanwhile.
+  // open into the next batch, once; the rest is closed meanwhile. Who the program runs as
+  // stays the run's answer: the program changes it nowhere.
   void NextBatch() override {
     if (batch_depth != 1) return;
     auto next = std::make_unique<BatchAnswers>();
+    next->running = std::move(batch_answers->running);
     auto& reads = batch_answers->reads;
     for (auto read = reads.begin(); read != reads.end();) {
       if (read->second.carried) {
