@@ -16,33 +16,36 @@ BackgroundSync::~BackgroundSync() {
   thread_.join();
 }
 
-bool BackgroundSync::Start(const std::vector<const TemporaryFile*>& files) {
+void BackgroundSync::Start(const std::vector<const TemporaryFile*>& files) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (started_) return false;
+  if (started_) return;
   if (!thread_.joinable()) {
     try {
       thread_ = std::thread([this] { Work(); });
     } catch (const std::system_error&) {
-      return false;
+      return;
     }
   }
   files_ = &files;
   started_ = true;
-  done_ = false;
   lock.unlock();
   changed_.notify_all();
-  return true;
+}
+
+bool BackgroundSync::Started() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return started_;
 }
 
 bool BackgroundSync::Going() const {
   const std::lock_guard<std::mutex> lock(mutex_);
-  return started_ && !done_;
+  return files_ != nullptr;
 }
 
 std::vector<std::string> BackgroundSync::Wait() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!started_) return {};
-  changed_.wait(lock, [&] { return done_; });
+  changed_.wait(lock, [&] { return files_ == nullptr; });
   started_ = false;
   return std::exchange(answers_, {});
 }
@@ -64,7 +67,6 @@ void BackgroundSync::Work() {
     lock.lock();
     answers_ = std::move(answers);
     files_ = nullptr;
-    done_ = true;
     changed_.notify_all();
   }
 }

@@ -20,9 +20,11 @@ class BackgroundSync {
   // Waits for a sync still going.
   ~BackgroundSync();
 
-  // Starts SyncAll of `files`, which stay whole until Wait returns. False, with nothing
-  // started, when no thread can be had or one is still going.
-  bool Start(const std::vector<const TemporaryFile*>& files);
+  // Starts SyncAll of `files`, which stay whole until Wait returns; nothing is started
+  // (Started says) when no thread can be had or a sync is still going.
+  void Start(const std::vector<const TemporaryFile*>& files);
+  // True from Start to Wait.
+  bool Started() const;
   // True while a sync started is still going.
   bool Going() const;
   // The started sync's answers, once it is done; none when none was started.
@@ -36,7 +38,6 @@ class BackgroundSync {
   std::condition_variable changed_;
   const std::vector<const TemporaryFile*>* files_ = nullptr;  // the sync asked for, till done
   bool started_ = false;
-  bool done_ = false;
   bool stopping_ = false;
   std::vector<std::string> answers_;
   std::thread thread_;  // made with the first sync; last, so that it starts with the above made

@@ -60,18 +60,16 @@ void TargetBatch::StartSync() {
     for (const TemporaryFile* file : history_->BatchFiles()) sync_files_.push_back(file);
   }
   // Where no thread can be had, Finish syncs on this one.
-  sync_in_background_ =
-      !sync_files_.empty() && file_system_.SyncsWhileReading() && sync_.Start(sync_files_);
+  if (!sync_files_.empty() && file_system_.SyncsWhileReading()) sync_.Start(sync_files_);
 }
 
-bool TargetBatch::Syncing() const { return sync_in_background_ && sync_.Going(); }
+bool TargetBatch::Syncing() const { return sync_.Going(); }
 
 void TargetBatch::Finish() {
   if (!sync_started_) StartSync();
-  const std::vector<std::string> sync_errors = sync_in_background_ ? sync_.Wait()
+  const std::vector<std::string> sync_errors = sync_.Started()      ? sync_.Wait()
                                                : sync_files_.empty() ? std::vector<std::string>{}
                                                                      : file_system_.SyncAll(sync_files_);
-  sync_in_background_ = false;
   // A history not on the disk fails the batch: no target is replaced without it.
   std::string history_failure;
   for (std::size_t i = written_; i < sync_errors.size(); ++i) {

@@ -107,7 +107,6 @@ class TargetBatch {
   std::map<std::uint64_t, std::string> rewritten_on_;  // a rewritten file per device
   // The sync on its own thread, when it is; after what it reads, so that it ends before they do.
   BackgroundSync sync_;
-  bool sync_in_background_ = false;
 };
 
 }  // namespace quillmere

@@ -532,7 +532,7 @@ CloserThread* Closer() {
     try {
       closer = std::make_unique<CloserThread>();
     } catch (const std::system_error&) {
-      closer.reset();
+      // None: everything closes on the thread that is done with it.
     }
   }
   return closer.get();
