@@ -210,6 +210,12 @@ void TForm1::Rewrite(const RunPlan& plan) {
                                                      tr(": no patch file was rewritten."));
     return;
   }
+  const std::string problem = HistoryFolderProblem(options.history_folder);
+  if (!problem.empty()) {
+    prompts_.ShowError(tr("Error Writing File"),
+                       FromLibraryText(problem) + tr(": no patch file was rewritten."));
+    return;
+  }
   WindowRunObserver observer(*this);
   RunReport report(observer, options);
   RunEnd end = RunEnd::kFinished;

@@ -22,7 +22,7 @@ namespace {
 // The most recent run not undone, or null.
 const HistoryRun* LastRunNotUndone(const std::vector<HistoryRun>& runs) {
   for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-    if (!run->undone) return &*run;
+    if (!run->undone && run->damaged.empty()) return &*run;
   }
   return nullptr;
 }

@@ -5,32 +5,40 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <numeric>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
+
+#include "content_digest.h"
+#include "history_words.h"
 
 namespace quillmere {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A run's folder holds "run" (its time and templates) and, for each batch that replaced a
-// target, NNNNNN.content (the previous contents, one after another), NNNNNN.entries (each
-// target's path, place in the content, and identities), and NNNNNN.done (what the renames
-// left), written after the renames; each undo adds an undone-NNNNNN.
+// A run's folder holds "run" (its format, time, sequence number and templates), "lock"
+// (held while the run goes or is undone) and, for each batch that replaced a target,
+// NNNNNN.content (the previous contents, one after another), NNNNNN.entries (each target's
+// path, place in the content, identities and the digest of what replaced it) and NNNNNN.done
+// (what the renames left), written after the renames; each undo adds an undone-NNNNNN. The
+// history folder's own lock is held while a run is made or runs are pruned.
 constexpr const char* kRunFile = "run";
-constexpr std::string_view kFormat = "quillmere-history 1";
-constexpr std::string_view kEnd = "end";  // the last word of a file written whole
+constexpr std::string_view kFirstFormat = "quillmere-history 1";  // no sequence, no digests
+constexpr std::string_view kFormat = "quillmere-history 2";
+constexpr std::string_view kUndoneFormat = "quillmere-undone 2";
 constexpr const char* kContentSuffix = ".content";
 constexpr const char* kEntriesSuffix = ".entries";
 constexpr const char* kDoneSuffix = ".done";
 constexpr const char* kUndonePrefix = "undone-";
+// A run being pruned is renamed so first: a kill then leaves it gone, never half-listed.
+constexpr const char* kGoingSuffix = ".going";
 constexpr const char* kChangedText = "the file was changed after the run";
 constexpr int kNameAttempts = 10;
+// No file of a run's but its contents comes near this; a larger one is not the program's.
+constexpr std::uint64_t kMaxRecordBytes = std::uint64_t{256} * 1024 * 1024;
 
 fs::path PathOf(const std::string& text) { return fs::u8path(text); }
 
@@ -48,105 +56,14 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool ReadWhole(const std::string& path, std::string* bytes) {
-  std::ifstream in(PathOf(path), std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// Reads a record of the history; why not, in words, when it cannot.
+std::string ReadRecord(const std::string& path, std::string* bytes) {
+  std::string error;
+  const ReadResult result = ReadOwnFile(path, 0, kMaxRecordBytes, kMaxRecordBytes, bytes, &error);
+  return result == ReadResult::kRead ? std::string()
+         : result == ReadResult::kUntrustedLink ? "a link"
+                                                : ReadFailureText(result, error);
 }
-
-// Every history file is a row of words, each written "LENGTH:BYTES\n", so any path passes.
-class WordWriter {
- public:
-  WordWriter& Text(std::string_view word) {
-    text_ += std::to_string(word.size());
-    text_ += ':';
-    text_.append(word);
-    text_ += '\n';
-    return *this;
-  }
-  WordWriter& Number(std::uint64_t number) { return Text(std::to_string(number)); }
-  WordWriter& Signed(std::int64_t number) { return Text(std::to_string(number)); }
-  WordWriter& Identity(const FileIdentity& identity) {
-    return Number(identity.device)
-        .Number(identity.inode)
-        .Number(identity.size)
-        .Signed(identity.modified_seconds)
-        .Signed(identity.modified_nanoseconds)
-        .Signed(identity.changed_seconds)
-        .Signed(identity.changed_nanoseconds);
-  }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-bool ParseNumber(std::string_view text, std::uint64_t* number) {
-  const auto is_digit = [](char digit) { return digit >= '0' && digit <= '9'; };
-  if (text.empty() || text.size() > 19 || !std::all_of(text.begin(), text.end(), is_digit)) {
-    return false;
-  }
-  *number = std::accumulate(text.begin(), text.end(), std::uint64_t{0},
-                            [](std::uint64_t sum, char digit) {
-                              return sum * 10 + static_cast<std::uint64_t>(digit - '0');
-                            });
-  return true;
-}
-
-class WordReader {
- public:
-  explicit WordReader(std::string text) : text_(std::move(text)) {}
-
-  bool Text(std::string* word) {
-    const std::size_t colon = text_.find(':', at_);
-    std::uint64_t length = 0;
-    if (colon == std::string::npos || !ParseNumber(text_.substr(at_, colon - at_), &length) ||
-        length >= text_.size() - colon - 1 || text_[colon + 1 + length] != '\n') {
-      return false;
-    }
-    *word = text_.substr(colon + 1, length);
-    at_ = colon + 2 + length;
-    return true;
-  }
-  bool Number(std::uint64_t* number) {
-    std::string word;
-    return Text(&word) && ParseNumber(word, number);
-  }
-  bool Count(std::size_t* number) {
-    std::uint64_t wide = 0;
-    if (!Number(&wide)) return false;
-    *number = static_cast<std::size_t>(wide);
-    return true;
-  }
-  bool Signed(std::int64_t* number) {
-    std::string word;
-    if (!Text(&word)) return false;
-    const bool negative = !word.empty() && word[0] == '-';
-    std::uint64_t magnitude = 0;
-    if (!ParseNumber(std::string_view(word).substr(negative ? 1 : 0), &magnitude)) return false;
-    *number =
-        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    return true;
-  }
-  bool Identity(FileIdentity* identity) {
-    return Number(&identity->device) && Number(&identity->inode) && Number(&identity->size) &&
-           Signed(&identity->modified_seconds) && Signed(&identity->modified_nanoseconds) &&
-           Signed(&identity->changed_seconds) && Signed(&identity->changed_nanoseconds);
-  }
-  // True at the word that closes a file written whole.
-  bool AtEnd() {
-    const std::size_t at = at_;
-    std::string word;
-    if (Text(&word) && word == kEnd) return true;
-    at_ = at;
-    return false;
-  }
-
- private:
-  std::string text_;
-  std::size_t at_ = 0;
-};
 
 // Writes `bytes` to the new file `path`, left open, unsynced and owned by `file`.
 bool WriteNew(FileSystem& file_system, const std::string& path, std::string_view bytes,
@@ -176,7 +93,8 @@ bool WriteDurable(FileSystem& file_system, const std::string& path, std::string_
          Keep(file_system, &file, error);
 }
 
-// The run's folder name: its start in UTC, to the microsecond, so names sort as runs do.
+// The run's folder name: its start in UTC, to the microsecond. Only a name: runs are
+// ordered by their sequence number, as the clock may be wrong.
 std::string RunName(std::chrono::system_clock::time_point now) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   char text[32] = {};
@@ -188,6 +106,14 @@ std::string RunName(std::chrono::system_clock::time_point now) {
   return std::string(text) + "-" + fraction;
 }
 
+// What a file should be for a result to stand: its identity, compared whole or, for a file
+// renamed since, without its change time; and, where known, the digest of its content.
+struct Version {
+  FileIdentity identity;
+  bool exact = false;
+  std::string digest;
+};
+
 // One target of a run as its files tell it.
 struct Entry {
   enum class Outcome { kUnknown, kReplaced, kFailed };
@@ -197,104 +123,139 @@ struct Entry {
   std::string file;
   std::uint64_t offset = 0;
   std::uint64_t size = 0;
-  FileIdentity fresh;  // the new file before its rename: all but the change time hold after
-  FileIdentity read;   // the target as the run read it
+  FileIdentity fresh;          // the new file before its rename: all but the change time hold
+  FileIdentity read;           // the target as the run read it
+  std::string written_digest;  // of the new content; empty in the first format
   Outcome outcome = Outcome::kUnknown;  // unknown after a crash before the record
   bool after_known = false;
   FileIdentity after;  // the target just after its rename
   bool put_back = false;
-  FileIdentity put_back_as;
+  Version put_back_as;
 };
 
 struct StoredRun {
   HistoryRun info;
   std::string folder;
+  bool first_format = false;
   std::vector<Entry> entries;  // in the order the run handled them
   std::size_t undo_records = 0;
 };
 
-bool LoadDescription(const std::string& folder, HistoryRun* info) {
+// Why the description cannot be read, or empty.
+std::string LoadDescription(const std::string& folder, StoredRun* run) {
   std::string bytes;
-  if (!ReadWhole(Join(folder, kRunFile), &bytes)) return false;
+  const std::string problem = ReadRecord(Join(folder, kRunFile), &bytes);
+  if (!problem.empty()) return "its description: " + problem;
   WordReader reader(std::move(bytes));
+  HistoryRun& info = run->info;
   std::string format;
   std::size_t count = 0;
-  if (!reader.Text(&format) || format != kFormat || !reader.Signed(&info->started) ||
-      !reader.Count(&count)) {
-    return false;
+  if (!reader.Text(&format) || (format != kFormat && format != kFirstFormat)) {
+    return "its description is not of this program";
   }
-  info->templates.resize(count);
-  for (std::string& name : info->templates) {
-    if (!reader.Text(&name)) return false;
+  run->first_format = format == kFirstFormat;
+  if (!reader.Signed(&info.started) ||
+      (!run->first_format && !reader.Number(&info.sequence)) || !reader.Count(&count)) {
+    return "its description is damaged";
   }
-  return reader.AtEnd();
+  for (std::size_t t = 0; t < count; ++t) {
+    std::string name;
+    if (!reader.Text(&name)) return "its description is damaged";
+    info.templates.push_back(std::move(name));
+  }
+  return reader.AtEnd() ? std::string() : "its description is damaged";
 }
 
-void LoadBatch(const std::string& folder, std::size_t batch, std::vector<Entry>* entries) {
+void LoadDone(const std::string& folder, std::size_t batch, std::vector<Entry>* found) {
   std::string bytes;
-  if (!ReadWhole(Join(folder, Padded(batch) + kEntriesSuffix), &bytes)) return;
+  if (!ReadRecord(Join(folder, Padded(batch) + kDoneSuffix), &bytes).empty()) return;
+  WordReader done(std::move(bytes));
+  std::vector<Entry> recorded = *found;
+  for (Entry& entry : recorded) entry.outcome = Entry::Outcome::kFailed;
+  for (;;) {
+    if (done.AtEnd()) break;
+    std::uint64_t index = 0;
+    std::uint64_t known = 0;
+    FileIdentity after;
+    // A record cut short by a crash tells nothing: each target is then judged by its file.
+    if (!done.Number(&index) || !done.Number(&known) || !done.Identity(&after) ||
+        index >= recorded.size()) {
+      return;
+    }
+    recorded[index].outcome = Entry::Outcome::kReplaced;
+    recorded[index].after_known = known != 0;
+    recorded[index].after = after;
+  }
+  *found = std::move(recorded);
+}
+
+// Why the batch's entries cannot be read, or empty.
+std::string LoadBatch(const StoredRun& run, std::size_t batch, std::vector<Entry>* entries) {
+  std::string bytes;
+  const std::string problem = ReadRecord(Join(run.folder, Padded(batch) + kEntriesSuffix), &bytes);
+  if (!problem.empty()) return "batch " + std::to_string(batch) + ": " + problem;
   WordReader reader(std::move(bytes));
   std::vector<Entry> found;
   while (!reader.AtEnd()) {
     Entry entry;
     entry.batch = batch;
     entry.index = found.size();
+    // Synced before any rename, so never cut short: not this program's file.
     if (!reader.Text(&entry.file) || !reader.Number(&entry.offset) || !reader.Number(&entry.size) ||
-        !reader.Identity(&entry.fresh) || !reader.Identity(&entry.read)) {
-      return;  // synced before any rename, so never cut short: not this program's file
+        !reader.Identity(&entry.fresh) || !reader.Identity(&entry.read) ||
+        (!run.first_format && !reader.Text(&entry.written_digest))) {
+      return "batch " + std::to_string(batch) + " is damaged";
     }
     found.push_back(std::move(entry));
   }
-  std::string done_bytes;
-  if (ReadWhole(Join(folder, Padded(batch) + kDoneSuffix), &done_bytes)) {
-    WordReader done(std::move(done_bytes));
-    std::vector<Entry> recorded = found;
-    for (Entry& entry : recorded) entry.outcome = Entry::Outcome::kFailed;
-    bool whole = false;
-    for (;;) {
-      if (done.AtEnd()) {
-        whole = true;
-        break;
-      }
-      std::size_t index = 0;
-      std::uint64_t known = 0;
-      FileIdentity after;
-      if (!done.Count(&index) || !done.Number(&known) || !done.Identity(&after) ||
-          index >= recorded.size()) {
-        break;
-      }
-      recorded[index].outcome = Entry::Outcome::kReplaced;
-      recorded[index].after_known = known != 0;
-      recorded[index].after = after;
-    }
-    // A record cut short by a crash tells nothing: each target is then judged by its file.
-    if (whole) found = std::move(recorded);
-  }
+  LoadDone(run.folder, batch, &found);
   entries->insert(entries->end(), found.begin(), found.end());
+  return {};
 }
 
+// The first format kept what stood after the undo, as found then; this one keeps the
+// undo's own new file and the digest of what it put back.
 void LoadUndone(const std::string& path, StoredRun* run) {
   std::string bytes;
-  if (!ReadWhole(path, &bytes)) return;
+  if (!ReadRecord(path, &bytes).empty()) return;
   WordReader reader(std::move(bytes));
-  std::size_t batch = 0;
-  std::size_t index = 0;
-  FileIdentity identity;
-  while (reader.Count(&batch) && reader.Count(&index) && reader.Identity(&identity)) {
+  const bool digests = reader.Take(kUndoneFormat);
+  std::uint64_t batch = 0;
+  std::uint64_t index = 0;
+  Version version;
+  std::uint64_t exact = 1;
+  while (reader.Number(&batch) && reader.Number(&index) &&
+         reader.Identity(&version.identity) &&
+         (!digests || (reader.Number(&exact) && reader.Text(&version.digest)))) {
+    version.exact = exact != 0;
     for (Entry& entry : run->entries) {
       if (entry.batch == batch && entry.index == index) {
         entry.put_back = true;
-        entry.put_back_as = identity;
+        entry.put_back_as = version;
       }
     }
   }
 }
 
-// False for a folder that is no run of this program's.
-bool LoadRun(const std::string& folder, const std::string& name, StoredRun* run) {
-  run->folder = folder;
-  run->info.name = name;
-  if (!LoadDescription(folder, &run->info)) return false;
+void Summarize(StoredRun* run) {
+  HistoryRun& info = run->info;
+  info.targets = 0;
+  info.left = 0;
+  for (const Entry& entry : run->entries) {
+    if (entry.outcome == Entry::Outcome::kFailed) continue;
+    ++info.targets;
+    if (!entry.put_back) ++info.left;
+  }
+  info.undone = info.damaged.empty() && info.left == 0 && run->undo_records > 0;
+}
+
+// Reads the run in `folder`; a run that cannot be read is kept with the reason.
+StoredRun LoadRun(const std::string& folder, const std::string& name) {
+  StoredRun run;
+  run.folder = folder;
+  run.info.name = name;
+  run.info.damaged = LoadDescription(folder, &run);
+  if (!run.info.damaged.empty()) return run;
   std::vector<std::size_t> batches;
   std::vector<std::string> undone;
   std::error_code error;
@@ -310,63 +271,101 @@ bool LoadRun(const std::string& folder, const std::string& name, StoredRun* run)
     }
   }
   std::sort(batches.begin(), batches.end());
-  for (const std::size_t batch : batches) LoadBatch(folder, batch, &run->entries);
-  for (const std::string& path : undone) LoadUndone(path, run);
-  run->undo_records = undone.size();
-  run->info.undone = !undone.empty();
-  run->info.targets = static_cast<std::size_t>(
-      std::count_if(run->entries.begin(), run->entries.end(),
-                    [](const Entry& entry) { return entry.outcome != Entry::Outcome::kFailed; }));
-  return true;
-}
-
-// The names of the runs' folders below `folder`, oldest first.
-std::vector<std::string> RunNames(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& item : fs::directory_iterator(PathOf(folder), error)) {
-    std::error_code ignored;
-    if (item.is_directory(ignored) && fs::is_regular_file(item.path() / kRunFile, ignored)) {
-      names.push_back(item.path().filename().u8string());
-    }
+  std::sort(undone.begin(), undone.end());
+  for (const std::size_t batch : batches) {
+    const std::string problem = LoadBatch(run, batch, &run.entries);
+    if (!problem.empty() && run.info.damaged.empty()) run.info.damaged = problem;
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  for (const std::string& path : undone) LoadUndone(path, &run);
+  run.undo_records = undone.size();
+  Summarize(&run);
+  return run;
 }
 
+bool RunsInOrder(const StoredRun& first, const StoredRun& second) {
+  return std::tie(first.info.sequence, first.info.name) <
+         std::tie(second.info.sequence, second.info.name);
+}
+
+// Every entry of the history folder but its lock and the runs being pruned, oldest first;
+// anything that is not a run's folder is a damaged run, never followed.
 std::vector<StoredRun> LoadRuns(const std::string& folder) {
   std::vector<StoredRun> runs;
-  for (const std::string& name : RunNames(folder)) {
-    StoredRun run;
-    if (LoadRun(Join(folder, name), name, &run)) runs.push_back(std::move(run));
+  std::error_code error;
+  for (const auto& item : fs::directory_iterator(PathOf(folder), error)) {
+    const std::string name = item.path().filename().u8string();
+    if (name == kLockFileName || EndsWith(name, kGoingSuffix)) continue;
+    std::error_code ignored;
+    const fs::file_status status = item.symlink_status(ignored);
+    if (fs::is_directory(status)) {
+      runs.push_back(LoadRun(item.path().u8string(), name));
+      continue;
+    }
+    StoredRun planted;
+    planted.info.name = name;
+    planted.info.damaged = fs::is_symlink(status) ? "a link, not a run's folder" : "not a folder";
+    runs.push_back(std::move(planted));
   }
+  std::sort(runs.begin(), runs.end(), RunsInOrder);
   return runs;
 }
 
-bool Matches(const FileIdentity& expected, bool exact, const FileIdentity& now) {
-  return exact ? now.SameVersion(expected) : now.SameVersionRenamed(expected);
+// Where the checks of a history folder begin.
+std::string TrustedTop(const std::string& folder) {
+  const std::string standard = DefaultHistoryFolder();
+  if (!standard.empty() && folder == standard) {
+    return PathOf(standard).parent_path().parent_path().u8string();
+  }
+  return PathOf(folder).parent_path().u8string();
+}
+
+std::string FolderProblemMaking(const std::string& folder, bool make) {
+  const std::string problem = OwnFolderProblem(TrustedTop(folder), folder, make);
+  if (problem.empty()) return {};
+  return "the undo history folder " + folder + " is not the user's own (" + problem + ")";
+}
+
+bool FolderExists(const std::string& folder) {
+  std::error_code error;
+  return fs::symlink_status(PathOf(folder), error).type() != fs::file_type::not_found;
+}
+
+bool Matches(const Version& expected, const FileIdentity& now, const std::string& now_digest) {
+  const bool same = expected.exact ? now.SameVersion(expected.identity)
+                                   : now.SameVersionRenamed(expected.identity);
+  return same && (expected.digest.empty() || expected.digest == now_digest);
+}
+
+// Where each file's entries are, in the order of the runs and their entries.
+using EntriesByFile = std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>>;
+
+EntriesByFile IndexEntries(const std::vector<StoredRun>& runs) {
+  EntriesByFile index;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    for (std::size_t i = 0; i < runs[r].entries.size(); ++i) {
+      index[runs[r].entries[i].file].emplace_back(r, i);
+    }
+  }
+  return index;
 }
 
 // What the file of entry `i` of run `r` should be now for its run's result to stand: what
 // the run left, or, where a later run rewrote that and was undone, what that undo left.
 // False when a later rewrite of it stands.
-bool ExpectedVersion(const std::vector<StoredRun>& runs, std::size_t r, std::size_t i,
-                     FileIdentity* expected, bool* exact) {
+bool ExpectedVersion(const std::vector<StoredRun>& runs, const EntriesByFile& index,
+                     std::size_t r, std::size_t i, Version* expected) {
   const Entry& entry = runs[r].entries[i];
-  *exact = entry.after_known;
-  *expected = entry.after_known ? entry.after : entry.fresh;
-  for (std::size_t later_run = r; later_run < runs.size(); ++later_run) {
-    const std::vector<Entry>& entries = runs[later_run].entries;
-    for (std::size_t j = later_run == r ? i + 1 : 0; j < entries.size(); ++j) {
-      const Entry& later = entries[j];
-      if (later.file != entry.file || later.outcome == Entry::Outcome::kFailed ||
-          !Matches(*expected, *exact, later.read)) {
-        continue;
-      }
-      if (!later.put_back) return false;
-      *expected = later.put_back_as;
-      *exact = true;
-    }
+  expected->exact = entry.after_known;
+  expected->identity = entry.after_known ? entry.after : entry.fresh;
+  expected->digest = entry.written_digest;
+  const auto& places = index.at(entry.file);
+  auto place = std::upper_bound(places.begin(), places.end(), std::pair{r, i});
+  for (; place != places.end(); ++place) {
+    const Entry& later = runs[place->first].entries[place->second];
+    const Version read{expected->identity, expected->exact, {}};
+    if (later.outcome == Entry::Outcome::kFailed || !Matches(read, later.read, {})) continue;
+    if (!later.put_back) return false;
+    *expected = later.put_back_as;
   }
   return true;
 }
@@ -374,7 +373,9 @@ bool ExpectedVersion(const std::vector<StoredRun>& runs, std::size_t r, std::siz
 class Undoer {
  public:
   Undoer(FileSystem& file_system, std::vector<StoredRun>& runs, std::size_t r, bool force)
-      : file_system_(file_system), runs_(runs), r_(r), force_(force) {}
+      : file_system_(file_system), runs_(runs), index_(IndexEntries(runs)), r_(r), force_(force) {
+    record_.Text(kUndoneFormat);
+  }
 
   // Puts entry `i` back; false, with `reason`, when it is refused or fails.
   bool PutBack(std::size_t i, std::string* reason) {
@@ -390,58 +391,62 @@ class Undoer {
       *reason = "the path now leads to another file";
       return false;
     }
-    FileIdentity expected;
-    bool exact = false;
-    const bool stands = ExpectedVersion(runs_, r_, i, &expected, &exact) &&
-                        Matches(expected, exact, target.identity);
-    // A run stopped before this rename left the file as it was.
-    const bool never_replaced = entry.outcome == Entry::Outcome::kUnknown && target.bytes == kept;
-    if (!stands && !never_replaced && !force_) {
+    // Already as it was: a run stopped before this rename, or an undo whose record was lost.
+    if (target.bytes == kept) {
+      Record(entry, {target.identity, true, ContentDigest(kept)});
+      return true;
+    }
+    Version expected;
+    const bool stands = ExpectedVersion(runs_, index_, r_, i, &expected) &&
+                        Matches(expected, target.identity,
+                                expected.digest.empty() ? std::string()
+                                                        : ContentDigest(target.bytes));
+    if (!stands && !force_) {
       *reason = kChangedText;
       return false;
     }
-    if (target.bytes != kept && !ReplaceFileContent(file_system_, target, kept, "", reason)) {
+    TemporaryFile temporary;
+    if (!PrepareReplacement(file_system_, target, kept, &temporary, reason)) return false;
+    // The undo's own file as it wrote it: whatever stands there later may be another's.
+    const FileIdentity own = temporary.identity;
+    std::string error;
+    if (!file_system_.Sync(temporary, &error)) {
+      *reason = SyncFailureText(error);
       return false;
     }
-    entry.put_back = true;
-    if (!file_system_.IdentifyPath(target.file, &entry.put_back_as, nullptr)) {
-      entry.put_back_as = FileIdentity();
-    }
-    record_.Number(entry.batch).Number(entry.index).Identity(entry.put_back_as);
+    if (!CommitReplacement(file_system_, target, &temporary, "", reason)) return false;
+    Record(entry, {own, false, ContentDigest(kept)});
     return true;
   }
 
-  // Writes down the targets put back, so the run counts as undone.
-  bool Record(std::string* error) {
+  // Writes down the targets put back.
+  bool WriteRecord(std::string* error) {
     StoredRun& run = runs_[r_];
     const std::string path = Join(run.folder, kUndonePrefix + Padded(run.undo_records + 1));
     return WriteDurable(file_system_, path, record_.text(), error);
   }
 
  private:
+  void Record(Entry& entry, const Version& version) {
+    entry.put_back = true;
+    entry.put_back_as = version;
+    record_.Number(entry.batch).Number(entry.index).Identity(version.identity);
+    record_.Number(version.exact ? 1 : 0).Text(version.digest);
+  }
+
+  // Only the entry's own part of the batch's content is read.
   bool KeptContent(const Entry& entry, std::string* kept) {
-    auto content = contents_.find(entry.batch);
-    if (content == contents_.end()) {
-      std::string bytes;
-      if (!ReadWhole(Join(runs_[r_].folder, Padded(entry.batch) + kContentSuffix), &bytes)) {
-        return false;
-      }
-      content = contents_.emplace(entry.batch, std::move(bytes)).first;
-    }
-    if (entry.offset > content->second.size() ||
-        entry.size > content->second.size() - entry.offset) {
-      return false;
-    }
-    kept->assign(content->second, static_cast<std::size_t>(entry.offset),
-                 static_cast<std::size_t>(entry.size));
-    return true;
+    const std::string path = Join(runs_[r_].folder, Padded(entry.batch) + kContentSuffix);
+    return ReadOwnFile(path, entry.offset, entry.size, UINT64_MAX, kept, nullptr) ==
+               ReadResult::kRead &&
+           kept->size() == entry.size;
   }
 
   FileSystem& file_system_;
   std::vector<StoredRun>& runs_;
+  const EntriesByFile index_;
   const std::size_t r_;
   const bool force_;
-  std::map<std::size_t, std::string> contents_;  // by batch
   WordWriter record_;
 };
 
@@ -450,10 +455,19 @@ std::uint64_t FolderBytes(const fs::path& folder) {
   std::error_code error;
   for (const auto& item : fs::directory_iterator(folder, error)) {
     std::error_code ignored;
+    if (!item.is_regular_file(ignored)) continue;
     const std::uintmax_t size = item.file_size(ignored);
     if (!ignored) bytes += size;
   }
   return bytes;
+}
+
+// Removes a run's folder whole: renamed first, so that a kill leaves it whole or gone.
+void RemoveRun(const std::string& folder) {
+  std::error_code ignored;
+  const std::string going = folder + kGoingSuffix;
+  fs::rename(PathOf(folder), PathOf(going), ignored);
+  if (!ignored) fs::remove_all(PathOf(going), ignored);
 }
 
 }  // namespace
@@ -478,8 +492,17 @@ std::string HistoryFailureText(const std::string& error) {
   return "the undo history cannot be kept: " + error;
 }
 
+std::string HistoryFolderProblem(const std::string& folder) {
+  return FolderProblemMaking(folder, false);
+}
+
 std::vector<HistoryRun> ListHistory(const std::string& folder) {
   std::vector<HistoryRun> runs;
+  FolderLock lock;
+  if (!FolderExists(folder) || !HistoryFolderProblem(folder).empty() ||
+      !lock.Lock(folder, false, FolderLock::Wait::kUntilFree, nullptr)) {
+    return runs;
+  }
   for (StoredRun& run : LoadRuns(folder)) runs.push_back(std::move(run.info));
   return runs;
 }
@@ -487,15 +510,38 @@ std::vector<HistoryRun> ListHistory(const std::string& folder) {
 UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std::string& run,
                    bool force) {
   UndoReport report;
+  if (!FolderExists(folder)) {
+    report.error = run.empty() ? "no run is left to undo" : "the history keeps no run " + run;
+    return report;
+  }
+  report.error = HistoryFolderProblem(folder);
+  FolderLock history_lock;
+  if (report.error.empty()) {
+    history_lock.Lock(folder, false, FolderLock::Wait::kUntilFree, &report.error);
+  }
+  if (!report.error.empty()) return report;
   std::vector<StoredRun> runs = LoadRuns(folder);
   std::size_t r = runs.size();
-  while (r > 0 && (run.empty() ? runs[r - 1].info.undone : runs[r - 1].info.name != run)) --r;
+  const auto skipped = [&](const StoredRun& stored) {
+    return run.empty() ? stored.info.undone || !stored.info.damaged.empty()
+                       : stored.info.name != run;
+  };
+  while (r > 0 && skipped(runs[r - 1])) --r;
   if (r == 0) {
     report.error = run.empty() ? "no run is left to undo" : "the history keeps no run " + run;
     return report;
   }
   --r;
   report.run = runs[r].info.name;
+  if (!runs[r].info.damaged.empty()) {
+    report.error = "the run " + run + " cannot be read: " + runs[r].info.damaged;
+    return report;
+  }
+  FolderLock run_lock;
+  if (!run_lock.Lock(runs[r].folder, true, FolderLock::Wait::kNot, &report.error)) {
+    if (run_lock.busy()) report.error = "the run " + report.run + " is going on or being undone";
+    return report;
+  }
   Undoer undoer(file_system, runs, r, force);
   // Last first, so a file the run rewrote twice gets its first previous content last.
   for (std::size_t i = runs[r].entries.size(); i-- > 0;) {
@@ -509,7 +555,7 @@ UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std
     }
   }
   std::string error;
-  if (!undoer.Record(&error)) report.error = "the undo cannot be recorded: " + error;
+  if (!undoer.WriteRecord(&error)) report.error = "the undo cannot be recorded: " + error;
   return report;
 }
 
@@ -526,32 +572,41 @@ RunHistory::RunHistory(FileSystem& file_system, std::string folder, HistoryLimit
 
 RunHistory::~RunHistory() {
   batch_.reset();
-  // A run that replaced nothing leaves no run behind.
-  if (!run_folder_.empty() && kept_ == 0) {
-    std::error_code ignored;
-    fs::remove_all(PathOf(run_folder_), ignored);
+  if (run_folder_.empty()) return;
+  // A run that replaced nothing leaves no run behind, and prunes none.
+  if (kept_ == 0) {
+    RemoveRun(run_folder_);
+    return;
+  }
+  FolderLock history_lock;
+  if (!history_lock.Lock(folder_, true, FolderLock::Wait::kUntilFree, nullptr)) return;
+  std::vector<StoredRun> runs = LoadRuns(folder_);
+  std::vector<std::uint64_t> sizes;
+  std::uint64_t total = 0;
+  for (const StoredRun& run : runs) {
+    sizes.push_back(run.folder.empty() ? 0 : FolderBytes(PathOf(run.folder)));
+    total += sizes.back();
+  }
+  std::size_t left = runs.size();
+  for (std::size_t i = 0; i < runs.size() && (left > limits_.runs || total > limits_.bytes); ++i) {
+    // Only whole runs of this program's go, never this one, nor one going on or being undone.
+    if (runs[i].folder.empty() || runs[i].folder == run_folder_) continue;
+    FolderLock run_lock;
+    if (!run_lock.Lock(runs[i].folder, true, FolderLock::Wait::kNot, nullptr)) continue;
+    RemoveRun(runs[i].folder);
+    --left;
+    total -= sizes[i];
   }
 }
 
 bool RunHistory::Begin(const std::vector<std::string>& templates, std::string* error) {
-  std::vector<std::string> names = RunNames(folder_);
-  std::vector<std::uint64_t> sizes;
-  std::uint64_t total = 0;
-  for (const std::string& name : names) {
-    sizes.push_back(FolderBytes(PathOf(Join(folder_, name))));
-    total += sizes.back();
-  }
-  for (std::size_t i = 0, left = names.size(); i < names.size(); ++i, --left) {
-    if (left < limits_.runs && total <= limits_.bytes) break;
-    std::error_code ignored;
-    fs::remove_all(PathOf(Join(folder_, names[i])), ignored);
-    total -= sizes[i];
-  }
-  // The folders above are made as any; the history's own is the user's alone.
-  std::error_code ignored;
-  const fs::path folder = PathOf(folder_);
-  if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ignored);
-  file_system_.CreateFolder(folder_, nullptr);  // fails when it exists
+  *error = FolderProblemMaking(folder_, true);
+  if (!error->empty()) return false;
+  FolderLock history_lock;
+  if (!history_lock.Lock(folder_, true, FolderLock::Wait::kUntilFree, error)) return false;
+  // The next number under the lock, so that two runs starting at once get two.
+  std::uint64_t sequence = 0;
+  for (const StoredRun& run : LoadRuns(folder_)) sequence = std::max(sequence, run.info.sequence);
   const auto now = std::chrono::system_clock::now();
   const std::string name = RunName(now);
   for (int attempt = 0;; ++attempt) {
@@ -561,21 +616,22 @@ bool RunHistory::Begin(const std::vector<std::string>& templates, std::string* e
       run_folder_ = candidate;
       break;
     }
-    // Another run of the same microsecond took the name; any other failure is final.
+    // A run of the same microsecond, or a clock put back, took the name.
+    std::error_code ignored;
     if (!fs::exists(PathOf(candidate), ignored) || attempt + 1 == kNameAttempts) return false;
   }
+  if (!run_lock_.Lock(run_folder_, true, FolderLock::Wait::kNot, error)) return false;
   WordWriter description;
   description.Text(kFormat)
       .Signed(static_cast<std::int64_t>(std::chrono::system_clock::to_time_t(now)))
+      .Number(sequence + 1)
       .Number(templates.size());
   for (const std::string& path : templates) description.Text(path);
-  description.Text(kEnd);
+  description.Text(kEndWord);
   return WriteDurable(file_system_, Join(run_folder_, kRunFile), description.text(), error);
 }
 
-bool RunHistory::KeepBatch(const std::vector<const ReadTarget*>& targets,
-                           const std::vector<const TemporaryFile*>& replacements,
-                           std::string* error) {
+bool RunHistory::KeepBatch(const std::vector<KeptTarget>& targets, std::string* error) {
   batch_ = std::make_unique<Batch>();
   batch_->number = ++batches_;
   const std::string stem = Join(run_folder_, Padded(batch_->number));
@@ -586,18 +642,19 @@ bool RunHistory::KeepBatch(const std::vector<const ReadTarget*>& targets,
     return false;
   }
   std::vector<std::string_view> contents;
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    const ReadTarget& target = *targets[i];
+  for (const KeptTarget& kept : targets) {
+    const ReadTarget& target = *kept.read;
     contents.push_back(target.bytes);
     entries.Text(target.file).Number(offset).Number(target.bytes.size());
-    entries.Identity(replacements[i]->identity).Identity(target.identity);
+    entries.Identity(kept.replacement->identity).Identity(target.identity);
+    entries.Text(kept.written_digest);
     offset += target.bytes.size();
   }
   if (!file_system_.WriteAll(batch_->content, contents, error)) {
     batch_.reset();
     return false;
   }
-  entries.Text(kEnd);
+  entries.Text(kEndWord);
   if (!WriteNew(file_system_, stem + kEntriesSuffix, entries.text(), &batch_->entries, error)) {
     batch_.reset();
     return false;
@@ -628,7 +685,7 @@ void RunHistory::EndBatch() {
     batch_->entries.Release();
     // Not synced here: it reaches the disk with the next batch or the run's last sync, and
     // until then each target is judged by its file.
-    batch_->done.Text(kEnd);
+    batch_->done.Text(kEndWord);
     TemporaryFile done;
     std::string error;
     if (WriteNew(file_system_, Join(run_folder_, Padded(batch_->number) + kDoneSuffix),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_system.h"
+#include "private_files.h"
 #include "translatable.h"
 
 namespace quillmere {
@@ -24,8 +25,8 @@ inline constexpr const char* kNoHistoryFolderText = QUILLMERE_TRANSLATE_NOOP(
     "Library",
     "no folder for the undo history can be found, as HOME (APPDATA on Windows) is not set");
 
-// How much the history keeps: when a run starts, the oldest runs go until at most `runs - 1`
-// are left, holding at most `bytes` together.
+// How much the history keeps: when a run that kept something ends, the oldest runs go until
+// at most `runs` are left, holding at most `bytes` together; the run just made always stays.
 struct HistoryLimits {
   std::size_t runs = 20;
   std::uint64_t bytes = std::uint64_t{256} * 1024 * 1024;
@@ -34,16 +35,27 @@ struct HistoryLimits {
 // The reason given for each target of a run, or of a batch, whose history cannot be kept.
 std::string HistoryFailureText(const std::string& error);
 
+// Why the history cannot be kept in `folder`, or empty when it can: the folder and every
+// folder above it down from the data home ($XDG_DATA_HOME, ~/.local/share) -- or, for a
+// folder elsewhere, from the folder holding it -- must be a real folder, not a link, of the
+// running user, that no one else can write. A run makes those missing, for the user alone.
+std::string HistoryFolderProblem(const std::string& folder);
+
 // One run as the history keeps it.
 struct HistoryRun {
-  std::string name;          // its folder's name, which UndoRun takes
-  std::int64_t started = 0;  // seconds since 1970-01-01 UTC
+  std::string name;           // its folder's name, which UndoRun takes
+  std::uint64_t sequence = 0;  // runs are ordered by it, not by their time; 0 in older histories
+  std::int64_t started = 0;   // seconds since 1970-01-01 UTC, as the clock said
   std::vector<std::string> templates;
   std::size_t targets = 0;  // rewritten targets kept
-  bool undone = false;
+  std::size_t left = 0;     // of those, how many no undo has put back yet
+  bool undone = false;      // an undo put every one of them back
+  std::string damaged;      // why the entry cannot be read as a run; it is then never undone
 };
 
-// The runs kept below `folder`, oldest first; none when there is no history yet.
+// The runs kept below `folder`, oldest first; none when there is no history yet or the
+// folder is not the user's own (HistoryFolderProblem). Nothing in it is followed through a
+// link or opened unless it is a regular file.
 std::vector<HistoryRun> ListHistory(const std::string& folder);
 
 struct UndoFailure {
@@ -59,15 +71,24 @@ struct UndoReport {
 };
 
 // Puts back the previous content of every target of the run `run` (empty: the most recent
-// run not undone), each through ReadForRewrite and ReplaceFileContent, and marks the run
-// undone. A target changed in any way after the run (its own later runs undone aside) is
-// refused unless `force`; one that is gone is refused; the others are still put back.
-// Undoing an undone run again tries only the targets not yet put back.
+// run not undone), each through ReadForRewrite and ReplaceIfSame, and records what it put
+// back. A target changed in any way after the run (its own later runs undone aside) is
+// refused unless `force`; one that is gone is refused; the others are still put back. A
+// target that already holds its previous content counts as put back. Undoing a run again
+// tries only the targets not yet put back; the run is undone once none is left.
 UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std::string& run,
                    bool force);
 
+// A target a batch is about to replace, as the history keeps it.
+struct KeptTarget {
+  const ReadTarget* read = nullptr;
+  const TemporaryFile* replacement = nullptr;  // with its identity as CopyAttributes set it
+  std::string written_digest;                  // ContentDigest of the replacement's content
+};
+
 // The history of one run as it is written: made at the start, a batch at a time, and
-// removed again when the run kept nothing.
+// removed again when the run kept nothing. While it lives, no other run prunes it; when it
+// goes having kept something, it prunes the oldest runs to the limits.
 class RunHistory {
  public:
   RunHistory(FileSystem& file_system, std::string folder, HistoryLimits limits);
@@ -75,14 +96,12 @@ class RunHistory {
   RunHistory& operator=(const RunHistory&) = delete;
   ~RunHistory();
 
-  // Prunes, then makes the run's folder, with the run's time and templates on the disk.
-  // False, with the system's words, when that cannot be done.
+  // Makes the run's folder, with the run's sequence number, time and templates on the disk.
+  // False, with the reason, when that cannot be done (HistoryFolderProblem among them).
   bool Begin(const std::vector<std::string>& templates, std::string* error);
-  // Writes, unsynced, the previous content of each target that `replacements` will replace
-  // (both in the same order, each replacement with its identity as CopyAttributes set it).
+  // Writes, unsynced, the previous content of each target and what will replace it.
   // False, with the system's words, when it cannot be written.
-  bool KeepBatch(const std::vector<const ReadTarget*>& targets,
-                 const std::vector<const TemporaryFile*>& replacements, std::string* error);
+  bool KeepBatch(const std::vector<KeptTarget>& targets, std::string* error);
   // The files KeepBatch wrote, to be made durable with the batch's own.
   std::vector<const TemporaryFile*> BatchFiles() const;
   // After the batch's renames: the `index`-th target kept took its new content, and stood
@@ -104,6 +123,7 @@ class RunHistory {
   std::size_t batches_ = 0;
   std::size_t kept_ = 0;
   std::unique_ptr<Batch> batch_;
+  FolderLock run_lock_;  // held while the run lives, so that no other run prunes it
 };
 
 }  // namespace quillmere

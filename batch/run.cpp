@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "backup.h"
+#include "content_digest.h"
 #include "file_system.h"
 #include "patch.h"
 #include "prepared_template.h"
@@ -122,6 +123,8 @@ void WriteMerged(const RunOptions& options, FileSystem& file_system,
     if (target->reason.empty()) target->reason = history_failure;
   } else if (PrepareReplacement(file_system, target->read, new_bytes, &target->temporary,
                                 &target->reason)) {
+    // What the history keeps to know later whether the file still holds this run's work.
+    if (!options.history_folder.empty()) target->written_digest = ContentDigest(new_bytes);
     target->state = PendingTarget::State::kWritten;
     PlanTargetBackup(options, file_system, target);
   } else {
@@ -216,6 +219,8 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
       batch.Finish();
       target = ReadAndMerge(file_system, path, target.done, prepared, options, forecasts);
     }
+    // Once a batch's history could not be kept, nothing more is rewritten.
+    if (history_failure.empty()) history_failure = batch.history_failure();
     if (target.state != PendingTarget::State::kNotValid) {
       Guarded(&target, [&] {
         WriteMerged(options, file_system, history_failure, forecasts, &target);

@@ -32,19 +32,18 @@ bool TargetBatch::Add(PendingTarget target) {
 }
 
 void TargetBatch::KeepHistory() {
-  std::vector<const ReadTarget*> reads;
-  std::vector<const TemporaryFile*> replacements;
+  std::vector<KeptTarget> kept;
   for (const PendingTarget& target : pending_) {
     if (target.state != PendingTarget::State::kWritten) continue;
-    reads.push_back(&target.read);
-    replacements.push_back(&target.temporary);
+    kept.push_back({&target.read, &target.temporary, target.written_digest});
   }
   std::string error;
-  if (reads.empty() || history_->KeepBatch(reads, replacements, &error)) return;
+  if (kept.empty() || history_->KeepBatch(kept, &error)) return;
+  history_failure_ = HistoryFailureText(error);
   for (PendingTarget& target : pending_) {
     if (target.state != PendingTarget::State::kWritten) continue;
     target.state = PendingTarget::State::kNotWritable;
-    target.reason = HistoryFailureText(error);
+    target.reason = history_failure_;
     target.temporary = TemporaryFile();
   }
 }
@@ -75,6 +74,7 @@ void TargetBatch::Finish() {
   for (std::size_t i = written_; i < sync_errors.size(); ++i) {
     if (!sync_errors[i].empty()) history_failure = HistoryFailureText(sync_errors[i]);
   }
+  if (!history_failure.empty()) history_failure_ = history_failure;
   std::size_t next_written = 0;
   for (PendingTarget& target : pending_) {
     std::string failure;

@@ -34,6 +34,7 @@ struct PendingTarget {
   std::unique_ptr<Patch> record;  // the merged record; null for a file that is not valid
   std::vector<TypePair> pairs;    // made by type, in a run that pairs so
   std::string new_bytes;          // the merged content, until it is written
+  std::string written_digest;     // its ContentDigest, where the history keeps one
   State state = State::kNotValid;
   std::string reason;
   TemporaryFile temporary;  // the new content, for kWritten
@@ -85,6 +86,9 @@ class TargetBatch {
   // Makes the renames of every batch so far survive a power cut: one more sync of each file
   // system that a target was rewritten on.
   bool SyncRenames();
+  // Why a batch's history could not be kept, once one could not: no later target may then
+  // be rewritten. Empty while every batch's could.
+  const std::string& history_failure() const { return history_failure_; }
 
  private:
   // Fails every written target when the batch's history cannot be written.
@@ -105,6 +109,7 @@ class TargetBatch {
   std::size_t bytes_ = 0;
   std::chrono::steady_clock::time_point started_;
   std::map<std::uint64_t, std::string> rewritten_on_;  // a rewritten file per device
+  std::string history_failure_;
   // The sync on its own thread, when it is; after what it reads, so that it ends before they do.
   BackgroundSync sync_;
 };

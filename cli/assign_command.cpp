@@ -8,6 +8,7 @@
 #include "console_observer.h"
 #include "file_arguments.h"
 #include "history.h"
+#include "printable.h"
 #include "progress_bar.h"
 #include "run.h"
 
@@ -87,6 +88,13 @@ class AssignCommand : public Command {
       if (options.history_folder.empty()) {
         std::cerr << "quillmere-cli: " << kNoHistoryFolderText
                   << "; --no-history runs without one" << std::endl;
+        return Ending(true);
+      }
+      // Another user's folder is never written to: the run would give it the player's files.
+      const std::string problem = HistoryFolderProblem(options.history_folder);
+      if (!problem.empty()) {
+        std::cerr << "quillmere-cli: " << Printable(problem)
+                  << ": use --no-history to run without it" << std::endl;
         return Ending(true);
       }
     }

@@ -30,9 +30,19 @@ std::string LocalTime(std::int64_t seconds) {
 void PrintRuns(const std::vector<HistoryRun>& runs) {
   if (runs.empty()) std::cout << "No run is kept.\n";
   for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-    std::cout << run->name << "  " << LocalTime(run->started) << "  " << run->targets
-              << (run->targets == 1 ? " patch" : " patches") << (run->undone ? ", undone" : "")
-              << '\n';
+    std::cout << run->name << "  " << LocalTime(run->started) << "  ";
+    if (!run->damaged.empty()) {
+      std::cout << "damaged: " << Printable(run->damaged) << '\n';
+      continue;
+    }
+    std::cout << run->targets << (run->targets == 1 ? " patch" : " patches");
+    if (run->undone) {
+      std::cout << ", undone";
+    } else if (run->left < run->targets) {
+      std::cout << ", partly undone: " << run->left << (run->left == 1 ? " patch" : " patches")
+                << " left";
+    }
+    std::cout << '\n';
     for (const std::string& path : run->templates) {
       std::cout << "  template " << Printable(path) << '\n';
     }
@@ -55,6 +65,11 @@ class UndoCommand : public Command {
 
   ExitStatus Run() override {
     const std::string folder = DefaultHistoryFolder();
+    const std::string problem = HistoryFolderProblem(folder);
+    if (!problem.empty()) {
+      std::cerr << "quillmere-cli: " << Printable(problem) << std::endl;
+      return Ending(true);
+    }
     if (list_) {
       PrintRuns(ListHistory(folder));
       return Ending(false);

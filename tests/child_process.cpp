@@ -57,9 +57,9 @@ std::string DataHome() {
   static const ScratchDataHome folder;
   static int runs = 0;
   if (folder.path().empty()) return {};
-  const std::string home = folder.path() + "/" + std::to_string(++runs);
-  if (mkdir(home.c_str(), 0777) != 0 || chmod(home.c_str(), 01777) != 0) return {};
-  return home;
+  // Made by the program, as whichever user it runs as: the history is only kept in a
+  // folder of the user's own.
+  return folder.path() + "/" + std::to_string(++runs);
 }
 
 // Everything in `file` from its start; closes it.

@@ -269,16 +269,18 @@ TEST_F(CliUndoTest, UndoListsAndPutsBackTheRunsKept) {
   EXPECT_EQ(original, ReadBytes(kept));
   EXPECT_EQ("edited after the run", ReadBytes(edited));
 
-  const CliOutput none_left = Cli({"undo"});
-  EXPECT_EQ(1, none_left.status);
-  EXPECT_EQ("quillmere-cli: no run is left to undo\n", none_left.err);
-  EXPECT_EQ("Patches put back: 0, failed: 0\n", none_left.out);
+  // Partly undone, the run is still the one a plain undo takes, for what is left of it.
+  const CliOutput again = Cli({"undo"});
+  EXPECT_EQ(1, again.status);
+  EXPECT_EQ(refused.err, again.err);
+  EXPECT_EQ("Patches put back: 0, failed: 1\n", again.out);
 
   // A run without history leaves the list as it was.
   ASSERT_EQ(0, Cli({"assign", "--no-history", "-t", template_path, kept}).status);
   EXPECT_EQ(rewritten, ReadBytes(kept));
   const CliOutput undone_list = Cli({"undo", "--list"});
-  EXPECT_TRUE(std::regex_match(undone_list.out, std::regex(listed + ", undone" + templates)))
+  EXPECT_TRUE(std::regex_match(undone_list.out,
+                               std::regex(listed + ", partly undone: 1 patch left" + templates)))
       << undone_list.out;
 
   const CliOutput forced = Cli({"undo", "--force", run});

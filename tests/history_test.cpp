@@ -180,8 +180,10 @@ TEST_F(HistoryTest, ATargetChangedAfterTheRunIsRefusedAndTheOthersPutBack) {
     if (exists) {
       EXPECT_EQ(after_change, ReadBytes(changed));
     }
+    // Partly undone: the refused target is still left to put back.
     ASSERT_EQ(1u, ListHistory(history_).size());
-    EXPECT_TRUE(ListHistory(history_)[0].undone);
+    EXPECT_FALSE(ListHistory(history_)[0].undone);
+    EXPECT_EQ(1u, ListHistory(history_)[0].left);
 
     // Forced, the undone run is tried again, only for what it did not put back.
     const UndoReport forced = Undo(refused.run, true);
@@ -251,12 +253,14 @@ TEST_F(HistoryTest, TheHistoryIsTheUsersAlone) {
     EXPECT_EQ(expected, item.status().permissions()) << item.path();
     if (!item.is_directory()) ++files;
   }
-  EXPECT_EQ(4u, files);  // the run's description, and the batch's content, entries and record
+  // The history's lock; the run's lock and description, and the batch's content, entries and
+  // record.
+  EXPECT_EQ(6u, files);
   EXPECT_EQ(fs::perms::owner_all, fs::status(history_).permissions());
 }
 #endif
 
-TEST_F(HistoryTest, OldRunsArePrunedWhenARunStarts) {
+TEST_F(HistoryTest, OldRunsArePrunedWhenARunEnds) {
   const std::string target = Target("target.pch");
   const char* const kTemplates[] = {"template_a.pch", "template_b.pch"};
   ASSERT_EQ(1u, Run({target}, kTemplates[0]).size());
@@ -271,8 +275,9 @@ TEST_F(HistoryTest, OldRunsArePrunedWhenARunStarts) {
     std::size_t kept;
   } kCases[] = {
       {"at 20 runs", {}, 22, 20},
-      // Room for one run and a half: each run's is about the same.
-      {"at one run and a half", {20, run_bytes * 3 / 2}, 4, 2},
+      // Room for one run and a half: each run's is about the same, the run just made counted.
+      {"at one run and a half", {20, run_bytes * 3 / 2}, 4, 1},
+      {"at two runs and a half", {20, run_bytes * 5 / 2}, 4, 2},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
@@ -305,12 +310,13 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenRewritesNothing) {
       {"a file for the history folder", "history", "history", Step::kNone, 0, false, false,
        nullptr},
       {"a file above it", "data", "data/history", Step::kNone, 0, false, false, nullptr},
-      {"the run's folder", nullptr, "history", Step::kCreateFolder, 2, false, false, kInjected},
+      {"the run's folder", nullptr, "history", Step::kCreateFolder, 1, false, false, kInjected},
       // The run's description, then the first batch's content, entries and record.
       {"the second batch's content", nullptr, "history", Step::kCreateNew, 5, true, false,
        kInjected},
-      // The description, the first target's new file, the first batch's content.
-      {"the first batch's entries", nullptr, "history", Step::kWrite, 4, false, true, kInjected},
+      // The description, the first target's new file, the first batch's content; the run
+      // then stops, so the second batch is not rewritten either.
+      {"the first batch's entries", nullptr, "history", Step::kWrite, 4, false, false, kInjected},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
@@ -330,10 +336,8 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenRewritesNothing) {
     RunLog log;
     RunAssignment({kData + "template_a.pch"}, {first, second}, options, log);
 
-    std::string error = test.error != nullptr ? test.error : "";
-    if (test.error == nullptr) {
-      EXPECT_FALSE(SystemFileSystem().CreateFolder(options.history_folder + "/probe", &error));
-    }
+    const std::string error =
+        test.error != nullptr ? test.error : HistoryFolderProblem(options.history_folder);
     const std::string reason = HistoryFailureText(error);
     std::vector<std::string> expected;
     for (const auto& [path, rewritten] :
