@@ -178,5 +178,25 @@ TEST_F(CliUndoTest, ARunWithoutHistoryKeepsNothingToUndo) {
   EXPECT_FALSE(fs::exists(data_.File("Quillmere")));
 }
 
+// A history folder that others can write is never used: the run rewrites nothing and says
+// how to run without it; undo uses none of what such a folder holds.
+TEST_F(CliUndoTest, AHistoryFolderOthersCanWriteIsRefused) {
+  const std::string target = folder_.File("target.pch");
+  const std::string original = ReadBytes(kData + "target.pch");
+  WriteBytes(target, original);
+  fs::permissions(data_.path(), fs::perms::all);
+  const CliResult refused = RunCli({"assign", "-t", kData + "template_a.pch", target});
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ("quillmere-cli: the undo history folder " + data_.File("Quillmere/history") +
+                " is not the user's own (the folder " + data_.path() +
+                " can be written by other users): use --no-history to run without it\n",
+            refused.err);
+  EXPECT_EQ(original, ReadBytes(target));
+  EXPECT_EQ(1, RunCli({"undo", "--list"}).status);
+  EXPECT_FALSE(fs::exists(data_.File("Quillmere")));
+  EXPECT_EQ(0, RunCli({"assign", "--no-history", "-t", kData + "template_a.pch", target}).status);
+  EXPECT_NE(original, ReadBytes(target));
+}
+
 }  // namespace
 }  // namespace quillmere
