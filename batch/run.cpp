@@ -11,6 +11,7 @@
 #include "file_system.h"
 #include "patch.h"
 #include "prepared_template.h"
+#include "sha256.h"
 #include "target_batch.h"
 #include "template_set.h"
 
@@ -123,7 +124,9 @@ void WriteMerged(const RunOptions& options, FileSystem& file_system,
   } else if (PrepareReplacement(file_system, target->read, new_bytes, &target->temporary,
                                 &target->reason)) {
     target->state = PendingTarget::State::kWritten;
-    PlanTargetBackup(options, file_system, target);
+    if (PlanTargetBackup(options, file_system, target) && options.keep_backups) {
+      target->written_digest = Sha256Hex(new_bytes);
+    }
   } else {
     target->state = PendingTarget::State::kNotWritable;
   }

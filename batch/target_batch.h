@@ -36,8 +36,9 @@ struct PendingTarget {
   std::string new_bytes;          // the merged content, until it is written
   State state = State::kNotValid;
   std::string reason;
-  TemporaryFile temporary;  // the new content, for kWritten
-  BackupPlan backup;        // for kWouldBeRewritten and kWritten
+  TemporaryFile temporary;     // the new content, for kWritten
+  BackupPlan backup;           // for kWouldBeRewritten and kWritten
+  std::string written_digest;  // of the new content, for kWritten with a backup
 };
 
 class TargetBatch {

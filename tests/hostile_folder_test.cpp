@@ -307,7 +307,7 @@ TEST(HostileFolderTest, ALinkIsFollowedOnlyForItsOwnerRootOrTheFilesOwner) {
                                                      : refused},
               Outcomes({library.folder.File("template.pch")}, {path}, WithBackups()));
     std::string reason;
-    EXPECT_EQ(test.followed, RestoreBackup(SystemFileSystem(), path, false, &reason)) << reason;
+    EXPECT_EQ(test.followed, RestoreBackup(SystemFileSystem(), path, false, {}, &reason)) << reason;
     if (test.followed) {
       EXPECT_EQ(library.original, ReadBytes(secret));
       EXPECT_EQ(std::set<std::string>{"secret.pch"}, library.folder.Entries("outside"));
@@ -315,7 +315,7 @@ TEST(HostileFolderTest, ALinkIsFollowedOnlyForItsOwnerRootOrTheFilesOwner) {
       EXPECT_EQ("a link owned by another user", reason);
       EXPECT_EQ(before, Snapshots(outside));
       // Named without the link, the backup goes back: only the link stopped it.
-      EXPECT_TRUE(RestoreBackup(SystemFileSystem(), secret, false, &reason)) << reason;
+      EXPECT_TRUE(RestoreBackup(SystemFileSystem(), secret, false, {}, &reason)) << reason;
     }
   }
 }
@@ -362,7 +362,7 @@ TEST(HostileFolderTest, RestoreTakesOnlyABackupProper) {
     for (const bool force : {false, true}) {
       SCOPED_TRACE(force ? "forced" : "not forced");
       std::string reason;
-      EXPECT_FALSE(RestoreBackup(SystemFileSystem(), patch, force, &reason));
+      EXPECT_FALSE(RestoreBackup(SystemFileSystem(), patch, force, {}, &reason));
       EXPECT_EQ("the backup " + kNotABackup, reason);
       EXPECT_EQ(before, Snapshots(library.folder.path()));
     }
@@ -389,11 +389,11 @@ TEST(HostileFolderTest, RestoreSeesLaterWorkWhateverItsDate) {
     test.work(patch);
     const std::string worked = Snapshot(patch);
     std::string reason;
-    EXPECT_FALSE(RestoreBackup(SystemFileSystem(), patch, false, &reason));
+    EXPECT_FALSE(RestoreBackup(SystemFileSystem(), patch, false, {}, &reason));
     EXPECT_EQ("the file was changed after its backup was made", reason);
     EXPECT_EQ(worked, Snapshot(patch));
     EXPECT_EQ(backup, Snapshot(BackupPath(patch)));
-    EXPECT_TRUE(RestoreBackup(SystemFileSystem(), patch, true, &reason)) << reason;
+    EXPECT_TRUE(RestoreBackup(SystemFileSystem(), patch, true, {}, &reason)) << reason;
     EXPECT_EQ(library.original, ReadBytes(patch));
     EXPECT_EQ((std::set<std::string>{"template.pch", "target.pch"}), library.folder.Entries());
   }
@@ -618,7 +618,7 @@ TEST(HostileFolderTest, ABackupLeftAsTheTargetsSecondNameIsTakenForWhatItIs) {
   Must(link(target.c_str(), BackupPath(target).c_str()) == 0, "link");
   const ino_t inode = StatOf(target).st_ino;
   std::string reason;
-  ASSERT_TRUE(RestoreBackup(SystemFileSystem(), target, false, &reason)) << reason;
+  ASSERT_TRUE(RestoreBackup(SystemFileSystem(), target, false, {}, &reason)) << reason;
   EXPECT_EQ(library.original, ReadBytes(target));
   EXPECT_EQ(inode, StatOf(target).st_ino);
   EXPECT_EQ(1u, StatOf(target).st_nlink);
