@@ -63,8 +63,8 @@ bool PlanBackup(FileSystem& file_system, const ReadTarget& target, BackupPlan* p
   return true;
 }
 
-bool RecordWrittenContent(FileSystem& file_system, const ReadTarget& target,
-                          const BackupPlan& plan, const std::string& written_digest) {
+bool RecordWrittenContent(FileSystem& file_system, const ReadTarget& target, const BackupPlan& plan,
+                          const std::string& written_digest) {
   if (plan.kind == BackupPlan::Kind::kNone || !plan.problem.empty()) return false;
   BackupKind kind = BackupKind::kNone;
   FileIdentity backup;

@@ -33,8 +33,8 @@ struct BackupPlan {
 // rewrite made, or on an earlier one whose own record says the target held just what that
 // earlier run wrote, so that no change made between the two runs is vouched for. False where
 // none is kept (an earlier backup without such a record, a file system that keeps none).
-bool RecordWrittenContent(FileSystem& file_system, const ReadTarget& target,
-                          const BackupPlan& plan, const std::string& written_digest);
+bool RecordWrittenContent(FileSystem& file_system, const ReadTarget& target, const BackupPlan& plan,
+                          const std::string& written_digest);
 
 // Where else the digest of what the newest run wrote to a file may be found (the run's
 // history), given the file's path with every link followed; nullopt when nowhere.
@@ -49,7 +49,6 @@ using WrittenDigestSource = std::function<std::optional<std::string>(const std::
 // (may be empty); times, modes, owners and ACLs never count. On failure nothing changed and
 // `reason` says why.
 [[nodiscard]] bool RestoreBackup(FileSystem& file_system, const std::string& path, bool force,
-                                 const WrittenDigestSource& written_elsewhere,
-                                 std::string* reason);
+                                 const WrittenDigestSource& written_elsewhere, std::string* reason);
 
 }  // namespace quillmere

@@ -176,8 +176,7 @@ TEST(BackupTest, APatchChangedAfterItsBackupIsRestoredOnlyWhenForced) {
   } kCases[] = {
       {"edited", Edit::kAppended},
       {"old modification time put back", Edit::kOldTimePutBack},
-      {"same size, its time kept, the backup touched after",
-       Edit::kSameSizeTimeKeptBackupTouched},
+      {"same size, its time kept, the backup touched after", Edit::kSameSizeTimeKeptBackupTouched},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);

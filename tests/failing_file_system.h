@@ -28,7 +28,7 @@ enum class Step {
   kInspectBackup,  // keeping or restoring a backup only
   kKeepWrittenDigest,
   kReadWrittenDigest,
-  kCreateFolder,   // the undo history's steps
+  kCreateFolder,  // the undo history's steps
   kCreateNew,
   kIdentifyPath,
 };

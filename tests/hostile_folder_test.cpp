@@ -417,7 +417,8 @@ TEST(HostileFolderTest, TheRecordOfARunIsKeptOnlyOnTheBackupItself) {
   Must(rename(backup.c_str(), kept.c_str()) == 0, "rename " + backup);
   const auto attribute_of = [](const std::string& file) {
     std::string value(128, '\0');
-    const ssize_t got = lgetxattr(file.c_str(), "user.quillmere.written", value.data(), value.size());
+    const ssize_t got =
+        lgetxattr(file.c_str(), "user.quillmere.written", value.data(), value.size());
     value.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
     return value;
   };
