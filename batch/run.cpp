@@ -12,6 +12,7 @@
 #include "file_system.h"
 #include "patch.h"
 #include "prepared_template.h"
+#include "sha256.h"
 #include "target_batch.h"
 #include "template_set.h"
 
@@ -126,7 +127,9 @@ void WriteMerged(const RunOptions& options, FileSystem& file_system,
     // What the history keeps to know later whether the file still holds this run's work.
     if (!options.history_folder.empty()) target->written_digest = ContentDigest(new_bytes);
     target->state = PendingTarget::State::kWritten;
-    PlanTargetBackup(options, file_system, target);
+    if (PlanTargetBackup(options, file_system, target) && options.keep_backups) {
+      target->written_digest = Sha256Hex(new_bytes);
+    }
   } else {
     target->state = PendingTarget::State::kNotWritable;
   }

@@ -125,6 +125,8 @@ void TargetBatch::Report(PendingTarget& target, const std::string& failure, std:
   } else if (CommitReplacement(file_system_, target.read, &target.temporary, target.backup.path,
                                &reason)) {
     rewritten_on_.emplace(target.read.identity.device, target.read.file);
+    // Where it cannot be kept, restore looks for it in the history, or asks for --force.
+    RecordWrittenContent(file_system_, target.read, target.backup, target.written_digest);
     if (history_ != nullptr) history_->Replaced(kept, target.temporary.identity);
     observer_.Rewritten(target.path, target.backup);
   } else {

@@ -37,8 +37,9 @@ struct PendingTarget {
   std::string written_digest;     // its ContentDigest, where the history keeps one
   State state = State::kNotValid;
   std::string reason;
-  TemporaryFile temporary;  // the new content, for kWritten
-  BackupPlan backup;        // for kWouldBeRewritten and kWritten
+  TemporaryFile temporary;     // the new content, for kWritten
+  BackupPlan backup;           // for kWouldBeRewritten and kWritten
+  std::string written_digest;  // of the new content, for kWritten with a backup
 };
 
 class TargetBatch {

@@ -31,7 +31,9 @@ class RestoreCommand : public Command {
   void AddOptions(CLI::App& app) override {
     app.add_flag("-r,--recursive", recursive_,
                  "A PATH that is a folder stands for every patch below it that has a backup");
-    app.add_flag("--force", force_, "Restore a patch even if it was changed after its backup");
+    app.add_flag("--force", force_,
+                 "Restore a patch even if its content is not what the run wrote, or no record "
+                 "of that is kept");
     AddFileOption(app, "PATH", "Patch files whose NAME~ backup goes back: at least one");
     app.footer(
         "Each backup replaces its patch in one rename and is gone afterwards. Exit status: 0 "
@@ -70,7 +72,7 @@ class RestoreCommand : public Command {
 
   void Restore(FileSystem& file_system, const std::string& path) {
     std::string reason;
-    if (RestoreBackup(file_system, path, force_, &reason)) {
+    if (RestoreBackup(file_system, path, force_, {}, &reason)) {
       ++restored_;
     } else {
       Fail(path, reason);

@@ -1,12 +1,46 @@
 #include "backup.h"
 
 #include "file_system.h"
+#include "sha256.h"
 
 namespace quillmere {
 namespace {
 
 constexpr const char* kNotABackupText =
     "is not a regular file of the patch's owner and group with one link";
+
+// True when `patch` holds exactly what the run that kept `backup` wrote, by the digest kept
+// with the backup or, where it keeps none, the one found elsewhere; else false with the
+// reason.
+bool StillAsWritten(FileSystem& file_system, const ReadTarget& patch, const std::string& backup,
+                    const WrittenDigestSource& written_elsewhere, std::string* reason) {
+  std::string digest;
+  std::string error;
+  const WrittenRecord record = file_system.ReadWrittenDigest(backup, &digest, &error);
+  if (record == WrittenRecord::kFailed) {
+    *reason = "the backup cannot be examined: " + error;
+    return false;
+  }
+  if (record != WrittenRecord::kFound) {
+    const std::optional<std::string> found =
+        written_elsewhere ? written_elsewhere(patch.file) : std::nullopt;
+    if (!found) {
+      *reason = record == WrittenRecord::kNotKept
+                    ? "no record of what the run wrote is kept (the file system has no "
+                      "extended attributes and the run kept no history): --force restores it "
+                      "anyway"
+                    : "no record of what the run wrote is kept with the backup or in the "
+                      "history: --force restores it anyway";
+      return false;
+    }
+    digest = *found;
+  }
+  if (Sha256Hex(patch.bytes) != digest) {
+    *reason = "the file was changed after its backup was made";
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -29,8 +63,29 @@ bool PlanBackup(FileSystem& file_system, const ReadTarget& target, BackupPlan* p
   return true;
 }
 
+bool RecordWrittenContent(FileSystem& file_system, const ReadTarget& target, const BackupPlan& plan,
+                          const std::string& written_digest) {
+  if (plan.kind == BackupPlan::Kind::kNone || !plan.problem.empty()) return false;
+  BackupKind kind = BackupKind::kNone;
+  FileIdentity backup;
+  if (!file_system.InspectBackup(target.file, plan.path, &kind, &backup, nullptr) ||
+      kind != BackupKind::kBackup) {
+    return false;
+  }
+  // The file displaced became the backup, as it does where a stopped run left the backup as
+  // the target's second name; an earlier one vouches only for content its run wrote.
+  if (!backup.SameVersionRenamed(target.identity)) {
+    std::string recorded;
+    if (file_system.ReadWrittenDigest(plan.path, &recorded, nullptr) != WrittenRecord::kFound ||
+        recorded != Sha256Hex(target.bytes)) {
+      return false;
+    }
+  }
+  return file_system.KeepWrittenDigest(plan.path, backup, written_digest, nullptr);
+}
+
 bool RestoreBackup(FileSystem& file_system, const std::string& path, bool force,
-                   std::string* reason) {
+                   const WrittenDigestSource& written_elsewhere, std::string* reason) {
   ReadTarget patch;
   if (!ReadForRewrite(file_system, path, &patch, reason)) return false;
   const std::string backup = BackupPath(patch.file);
@@ -57,10 +112,9 @@ bool RestoreBackup(FileSystem& file_system, const std::string& path, bool force,
       *reason = RefusalText(Refusal::kOtherHardLinks, {});
       return false;
     }
-    // The run that kept the backup gave it the latest change time of the two; any later
-    // change of the patch, whatever modification time it left, is someone's work.
-    if (!force && patch.identity.ChangedAfter(made)) {
-      *reason = "the file was changed after its backup was made";
+    // Content that the run did not write is someone's work, whatever its times say; a
+    // change of mode, owner or ACL alone is no one's.
+    if (!force && !StillAsWritten(file_system, patch, backup, written_elsewhere, reason)) {
       return false;
     }
   }

@@ -37,6 +37,9 @@ enum class ReplaceResult { kReplaced, kChanged, kChangedOlderKept, kNameTaken, k
 // What stands at a backup's name: nothing, a backup (a regular file with one link, of the
 // patch's owner and group), or anything else.
 enum class BackupKind { kNone, kBackup, kOther };
+// What a backup holds of the digest of the content that the run which kept it wrote: that
+// digest, none, none as the file system keeps no such record, or no answer.
+enum class WrittenRecord { kFound, kNone, kNotKept, kFailed };
 
 // What tells one file from another, and one version of it from the next.
 struct FileIdentity {
@@ -237,6 +240,18 @@ class FileSystem {
   // cannot be told (a name too long, a folder that cannot be searched).
   virtual bool InspectBackup(const std::string& file, const std::string& backup,
                              BackupKind* kind, FileIdentity* found, std::string* error) = 0;
+
+  // Keeps `digest`, that of the content a run put at a patch, with the patch's backup at
+  // `backup` (Linux: an extended attribute; Windows keeps none), only while that is a
+  // regular file and still `expected` (a name given since may have changed its change time),
+  // never through a link. False when it cannot be kept; a digest already there is then
+  // removed where it can be, as it no longer tells what the patch got.
+  virtual bool KeepWrittenDigest(const std::string& backup, const FileIdentity& expected,
+                                 const std::string& digest, std::string* error) = 0;
+  // The digest KeepWrittenDigest kept with the regular file at `backup`, its last link not
+  // followed; `error` is set for kFailed.
+  virtual WrittenRecord ReadWrittenDigest(const std::string& backup, std::string* digest,
+                                          std::string* error) = 0;
 
  private:
   friend class TemporaryFile;

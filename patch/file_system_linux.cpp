@@ -1082,6 +1082,44 @@ class LinuxFileSystem : public FileSystem {
     return true;
   }
 
+  bool KeepWrittenDigest(const std::string& backup, const FileIdentity& expected,
+                         const std::string& digest, std::string* error) override {
+    struct stat info {};
+    ScopedDescriptor opened(OpenBackup(backup, &info));
+    if (!opened.valid()) return Failed(error);
+    if (!IdentityOf(info).SameVersionRenamed(expected)) {
+      errno = ESTALE;
+      return Failed(error);
+    }
+    if (fsetxattr(opened.get(), kWrittenAttribute, digest.data(), digest.size(), 0) == 0) {
+      return true;
+    }
+    Failed(error);
+    // The old file may carry the record of an earlier run's content.
+    static_cast<void>(fremovexattr(opened.get(), kWrittenAttribute));
+    return false;
+  }
+
+  WrittenRecord ReadWrittenDigest(const std::string& backup, std::string* digest,
+                                  std::string* error) override {
+    struct stat info {};
+    ScopedDescriptor opened(OpenBackup(backup, &info));
+    if (!opened.valid()) return Failed(WrittenRecord::kFailed, error);
+    // A SHA-256 in hexadecimal, and room to see that a longer value is not one.
+    std::string value(128, '\0');
+    const ssize_t got = fgetxattr(opened.get(), kWrittenAttribute, value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<std::size_t>(got));
+      *digest = value;
+      return WrittenRecord::kFound;
+    }
+    if (errno == ENODATA) return WrittenRecord::kNone;
+    if (errno == ENOTSUP) return WrittenRecord::kNotKept;
+    if (errno != ERANGE) return Failed(WrittenRecord::kFailed, error);
+    digest->clear();  // matches no content
+    return WrittenRecord::kFound;
+  }
+
  private:
   void Discard(TemporaryFile* temporary) override {
     if (temporary->handle >= 0) close(Descriptor(*temporary));
@@ -1178,6 +1216,25 @@ class LinuxFileSystem : public FileSystem {
       return -1;
     }
     return again.release();
+  }
+
+  // Where a run keeps the digest of what it wrote, on the backup.
+  static constexpr const char* kWrittenAttribute = "user.quillmere.written";
+
+  // The regular file at `backup`, opened for reading within its folder without following a
+  // link, through the place found so that nothing else (a FIFO, a device) is ever opened;
+  // `info` its status. -1, with errno, otherwise.
+  static int OpenBackup(const std::string& backup, struct stat* info) {
+    const OpenFolder folder(FolderOf(backup));
+    if (!folder.valid()) return -1;
+    ScopedDescriptor place(
+        openat(folder.get(), NameOf(backup).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!place.valid() || fstat(place.get(), info) != 0) return -1;
+    if (!S_ISREG(info->st_mode)) {
+      errno = S_ISLNK(info->st_mode) ? ELOOP : EINVAL;
+      return -1;
+    }
+    return OpenForReading(place.get(), backup, IdentityOf(*info));
   }
 
   static bool IsOwnBackup(const std::string& file, const FileIdentity& identity) {

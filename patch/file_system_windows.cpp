@@ -423,6 +423,19 @@ class WindowsFileSystem : public FileSystem {
     return true;
   }
 
+  // No record is kept on the backup here, so a restore asks the run's history for what the
+  // run wrote; one kept in a stream of the backup would be lost unseen by tools that copy
+  // files without their streams.
+  bool KeepWrittenDigest(const std::string& /*backup*/, const FileIdentity& /*expected*/,
+                         const std::string& /*digest*/, std::string* error) override {
+    if (error != nullptr) *error = "The request is not supported.";
+    return false;
+  }
+  WrittenRecord ReadWrittenDigest(const std::string& /*backup*/, std::string* /*digest*/,
+                                  std::string* /*error*/) override {
+    return WrittenRecord::kNotKept;
+  }
+
  private:
   void Discard(TemporaryFile* temporary) override {
     if (temporary->handle != -1) CloseHandle(Handle(*temporary));

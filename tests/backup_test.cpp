@@ -1,6 +1,6 @@
 // Backups kept by a run and put back by RestoreBackup: the backup is the original file itself
 // (its bytes, inode, permissions and modification time), and restoring makes it the patch
-// again; a patch changed after its backup is refused unless forced.
+// again; a patch whose content is not what the run wrote is refused unless forced.
 #include "backup.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "file_system.h"
 #include "run.h"
 #include "scratch_folder.h"
+#include "sha256.h"
 
 namespace quillmere {
 namespace {
@@ -75,8 +76,15 @@ std::vector<std::string> RunOver(const std::vector<std::string>& targets, bool k
 }
 
 bool Restore(const std::string& path, bool force, std::string* reason,
-             FileSystem& file_system = SystemFileSystem()) {
-  return RestoreBackup(file_system, path, force, reason);
+             FileSystem& file_system = SystemFileSystem(),
+             const WrittenDigestSource& history = {}) {
+  return RestoreBackup(file_system, path, force, history, reason);
+}
+
+// Stands for the run's history, which tells what the run wrote where the backup keeps no
+// record of it (a file system without extended attributes, Windows).
+WrittenDigestSource HistoryOf(const std::string& written) {
+  return [written](const std::string& /*file*/) { return Sha256Hex(written); };
 }
 
 TEST(BackupTest, BackupIsTheOriginalAndRestoreMakesItThePatchAgain) {
@@ -92,7 +100,8 @@ TEST(BackupTest, BackupIsTheOriginalAndRestoreMakesItThePatchAgain) {
   EXPECT_EQ(original.permissions, rewritten.permissions);
 
   std::string reason;
-  ASSERT_TRUE(Restore(path, false, &reason)) << reason;
+  ASSERT_TRUE(Restore(path, false, &reason, SystemFileSystem(), HistoryOf(rewritten.bytes)))
+      << reason;
   EXPECT_EQ(original, KeptOf(path));
   EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
 }
@@ -121,7 +130,8 @@ TEST(BackupTest, AnEarlierBackupIsKeptAndRestored) {
     EXPECT_EQ(earlier, KeptOf(BackupPath(path)));
 
     std::string reason;
-    ASSERT_TRUE(Restore(path, false, &reason)) << reason;
+    ASSERT_TRUE(Restore(path, false, &reason, SystemFileSystem(), HistoryOf(ReadBytes(path))))
+        << reason;
     EXPECT_EQ(earlier, KeptOf(path));
     EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
   }
@@ -155,30 +165,120 @@ TEST(BackupTest, NoBackupWithoutARewrite) {
   }
 }
 
-// Any change after the backup counts, even one that puts an older modification time back
-// (a copy with its times, a save with an old date).
+// Any change of content after the run counts, whatever times it leaves: an older
+// modification time put back (a copy with its times, a save with an old date), or the
+// time it had, on an edit of the same size, with the backup touched after.
 TEST(BackupTest, APatchChangedAfterItsBackupIsRestoredOnlyWhenForced) {
-  for (const bool old_time_put_back : {false, true}) {
-    SCOPED_TRACE(old_time_put_back ? "old modification time put back" : "edited");
+  enum class Edit { kAppended, kOldTimePutBack, kSameSizeTimeKeptBackupTouched };
+  const struct {
+    const char* name;
+    Edit edit;
+  } kCases[] = {
+      {"edited", Edit::kAppended},
+      {"old modification time put back", Edit::kOldTimePutBack},
+      {"same size, its time kept, the backup touched after", Edit::kSameSizeTimeKeptBackupTouched},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
     ScratchFolder folder;
     const std::string path = LayOut(folder, "target.pch", "target.pch");
     const Kept original = KeptOf(path);
     ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, RunOver({path}, true));
+    const std::string written = ReadBytes(path);
     const fs::file_time_type rewritten_at = fs::last_write_time(path);
     AwaitLaterChangeTime(BackupPath(path));
-    WriteBytes(path, ReadBytes(path) + "; edited");
-    if (old_time_put_back) fs::last_write_time(path, rewritten_at - std::chrono::hours(24));
+    if (test.edit == Edit::kSameSizeTimeKeptBackupTouched) {
+      std::string bytes = written;
+      bytes[bytes.size() / 2] = bytes[bytes.size() / 2] == 'x' ? 'y' : 'x';
+      WriteBytes(path, bytes);
+      fs::last_write_time(path, rewritten_at);
+      AwaitLaterChangeTime(path);
+      fs::last_write_time(BackupPath(path), fs::file_time_type::clock::now());
+    } else {
+      WriteBytes(path, written + "; edited");
+    }
+    if (test.edit == Edit::kOldTimePutBack) {
+      fs::last_write_time(path, rewritten_at - std::chrono::hours(24));
+    }
     const Kept edited = KeptOf(path);
+    if (test.edit == Edit::kSameSizeTimeKeptBackupTouched) {
+      ASSERT_EQ(written.size(), edited.bytes.size());
+    }
 
     std::string reason;
-    EXPECT_FALSE(Restore(path, false, &reason));
+    EXPECT_FALSE(Restore(path, false, &reason, SystemFileSystem(), HistoryOf(written)));
     EXPECT_EQ("the file was changed after its backup was made", reason);
     EXPECT_EQ(edited, KeptOf(path));
-    EXPECT_EQ(original, KeptOf(BackupPath(path)));
+    Kept backup = original;
+    if (test.edit == Edit::kSameSizeTimeKeptBackupTouched) {
+      backup.seconds = KeptOf(BackupPath(path)).seconds;
+      backup.nanoseconds = KeptOf(BackupPath(path)).nanoseconds;
+    }
+    EXPECT_EQ(backup, KeptOf(BackupPath(path)));
 
     ASSERT_TRUE(Restore(path, true, &reason)) << reason;
-    EXPECT_EQ(original, KeptOf(path));
+    EXPECT_EQ(backup, KeptOf(path));
     EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
+  }
+}
+
+// Where the backup keeps no record (no extended attributes), what the run wrote is asked
+// elsewhere, the run's history; with no answer there either, only --force restores.
+TEST(BackupTest, WithoutARecordOnTheBackupTheHistoryDecidesOrForceDoes) {
+  const std::string no_record =
+      "no record of what the run wrote is kept (the file system has no extended attributes "
+      "and the run kept no history): --force restores it anyway";
+  const struct {
+    const char* name;
+    bool force;
+    bool history;             // a history answers
+    bool history_says_other;  // it names other content than the patch's
+    const char* reason;       // null: restored
+  } kCases[] = {
+      {"no history", false, false, false, nullptr},
+      {"no history, forced", true, false, false, nullptr},
+      {"the history names the patch's content", false, true, false, nullptr},
+      {"the history names other content", false, true, true,
+       "the file was changed after its backup was made"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ScratchFolder folder;
+    const std::string path = LayOut(folder, "target.pch", "target.pch");
+    const Kept original = KeptOf(path);
+    FailingFileSystem file_system;
+    file_system.WithoutAttributes();
+    RunOptions options;
+    options.assign_mode = AssignMode::kBoth;
+    options.keep_backups = true;
+    options.file_system = &file_system;
+    RunLog log;
+    RunAssignment({kData + "template_a.pch"}, {path}, options, log);
+    ASSERT_EQ(std::vector<std::string>{"rewritten " + path}, log.Outcomes());
+    const Kept written = KeptOf(path);
+    std::vector<std::string> asked;
+    const WrittenDigestSource history = [&](const std::string& file) {
+      asked.push_back(file);
+      return Sha256Hex(test.history_says_other ? original.bytes : written.bytes);
+    };
+
+    const bool restores = test.reason == nullptr && (test.force || test.history);
+    std::string reason;
+    EXPECT_EQ(restores, Restore(path, test.force, &reason, file_system,
+                                test.history ? history : WrittenDigestSource()))
+        << reason;
+    if (restores) {
+      EXPECT_EQ(original, KeptOf(path));
+      EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
+    } else {
+      EXPECT_EQ(test.reason != nullptr ? test.reason : no_record, reason);
+      EXPECT_EQ(written, KeptOf(path));
+      EXPECT_EQ(original, KeptOf(BackupPath(path)));
+    }
+    ASSERT_EQ(test.history && !test.force ? 1U : 0U, asked.size());
+    if (!asked.empty()) {
+      EXPECT_TRUE(fs::equivalent(fs::u8path(asked[0]), fs::u8path(path))) << asked[0];
+    }
   }
 }
 
@@ -193,6 +293,8 @@ TEST(BackupTest, ARefusedOrFailedRestoreChangesNothing) {
       {"no backup", false, Step::kNone, false, "the file has no backup beside it"},
       {"backup not examinable", true, Step::kInspectBackup, false,
        "the backup cannot be examined: "},
+      {"its record not readable", true, Step::kReadWrittenDigest, false,
+       "the backup cannot be examined: Input/output error"},
       {"other hard links", true, Step::kNone, true, "the file has other hard links"},
       {"rename fails", true, Step::kReplace, false, "the backup cannot take the file's place: "},
   };
@@ -206,7 +308,7 @@ TEST(BackupTest, ARefusedOrFailedRestoreChangesNothing) {
     const Kept before = KeptOf(path);
     FailingFileSystem file_system(test.failing);
     std::string reason;
-    EXPECT_FALSE(Restore(path, false, &reason, file_system));
+    EXPECT_FALSE(Restore(path, false, &reason, file_system, HistoryOf(before.bytes)));
     EXPECT_EQ(test.reason, reason.substr(0, std::string(test.reason).size()));
     EXPECT_EQ(before, KeptOf(path));
     EXPECT_EQ(entries, folder.Entries());

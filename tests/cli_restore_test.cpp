@@ -1,10 +1,10 @@
 // `quillmere-cli restore` as a user runs it: the built program in a child process, over
 // patches that a run with backups rewrote.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -64,9 +64,8 @@ CliResult RunCliUnprivileged(const ScratchFolder& folder, std::vector<std::strin
   return RunProgram(std::move(words));
 }
 
-// Gives `path` and everything below it to that other user, when this one is root.
-// A change of owner is a change: each backup is given after its patch, so that it is not
-// older than the patch, which restore would take for work done after the backup.
+// Gives `path` and everything below it to that other user, when this one is root, in the
+// order the folders list them: a change of owner is no change of content.
 void GiveToUnprivileged(const std::string& path) {
   if (geteuid() != 0) return;
   std::vector<std::string> paths = {path};
@@ -75,8 +74,6 @@ void GiveToUnprivileged(const std::string& path) {
       paths.push_back(entry.path().string());
     }
   }
-  std::stable_partition(paths.begin(), paths.end(),
-                        [](const std::string& name) { return name.back() != '~'; });
   for (const std::string& name : paths) {
     ASSERT_EQ(0, lchown(name.c_str(), kNobody, kNobody)) << name;
   }
@@ -124,6 +121,135 @@ TEST(CliRestoreTest, RefusesAPatchChangedAfterItsBackupUnlessForced) {
   EXPECT_EQ("Patches restored: 1, failed: 0\n", forced.out);
   EXPECT_EQ(original, ReadBytes(path));
   EXPECT_FALSE(Exists(BackupPath(path)));
+}
+
+// Which of a backed-up patch and its backup a change of metadata reaches.
+enum class Reach { kBoth, kPatch, kBackup };
+
+// A change of metadata after the run, a user's `chmod -R`, `touch` and the like, given one
+// file at a time: it never keeps the backup from going back, while an edit of the content
+// made before it always does. The change reaches the files in either order, so that either
+// can have the later change time.
+void ExpectMetadataNeverBlocks(Reach reach, const std::function<void(const std::string&)>& change) {
+  for (const bool edited : {false, true}) {
+    for (const bool backup_first : {false, true}) {
+      if (reach != Reach::kBoth && backup_first) continue;
+      SCOPED_TRACE(std::string(edited ? "after an edit" : "alone") +
+                   (backup_first ? ", the backup first" : ""));
+      ScratchFolder folder;
+      const std::string path = folder.File("target.pch");
+      const std::string backup = BackupPath(path);
+      const std::string original = BackedUp(path);
+      std::string now = ReadBytes(path);
+      if (edited) {
+        // The same size, at the same modification time: only the bytes tell.
+        now[now.size() / 2] = now[now.size() / 2] == 'x' ? 'y' : 'x';
+        const auto written_at = std::filesystem::last_write_time(path);
+        WriteBytes(path, now);
+        std::filesystem::last_write_time(path, written_at);
+      }
+      std::vector<std::string> files;
+      if (reach != Reach::kBackup) files.push_back(path);
+      if (reach != Reach::kPatch) files.insert(backup_first ? files.begin() : files.end(), backup);
+      for (const std::string& file : files) {
+        AwaitLaterChangeTime(path);
+        AwaitLaterChangeTime(backup);
+        change(file);
+      }
+
+      const CliResult result = RunCli({"restore", path});
+      if (edited) {
+        EXPECT_EQ(1, result.status);
+        EXPECT_EQ(kRestoreError + path + "\n  the file was changed after its backup was made\n",
+                  result.err);
+        EXPECT_EQ("Patches restored: 0, failed: 1\n", result.out);
+        EXPECT_EQ(now, ReadBytes(path));
+        EXPECT_EQ(original, ReadBytes(backup));
+      } else {
+        EXPECT_EQ(0, result.status) << result.err;
+        EXPECT_EQ("", result.err);
+        EXPECT_EQ("Patches restored: 1, failed: 0\n", result.out);
+        EXPECT_EQ(original, ReadBytes(path));
+        EXPECT_FALSE(Exists(backup));
+      }
+    }
+  }
+}
+
+// `touch` sets both times to now.
+void Touch(const std::string& file) { ASSERT_EQ(0, utimensat(AT_FDCWD, file.c_str(), nullptr, 0)); }
+
+TEST(CliRestoreTest, ModesAndTimesNeverBlockARestoreAndEditsAlwaysDo) {
+  const struct {
+    const char* name;
+    Reach reach;
+    std::function<void(const std::string&)> change;
+  } kCases[] = {
+      {"chmod -R g+w", Reach::kBoth,
+       [](const std::string& file) {
+         struct stat info {};
+         ASSERT_EQ(0, stat(file.c_str(), &info));
+         ASSERT_EQ(0, chmod(file.c_str(), (info.st_mode & 07777) | S_IWGRP));
+       }},
+      {"touch of the backup", Reach::kBackup, Touch},
+      {"touch of the patch", Reach::kPatch, Touch},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ExpectMetadataNeverBlocks(test.reach, test.change);
+  }
+}
+
+TEST(CliRestoreTest, OwnersNeverBlockARestoreAndEditsAlwaysDo) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root gives files to another user";
+  ExpectMetadataNeverBlocks(Reach::kBoth, [](const std::string& file) {
+    ASSERT_EQ(0, lchown(file.c_str(), kNobody, kNobody)) << file;
+  });
+}
+
+TEST(CliRestoreTest, AclsNeverBlockARestoreAndEditsAlwaysDo) {
+  if (access("/usr/bin/setfacl", X_OK) != 0) GTEST_SKIP() << "no setfacl";
+  ExpectMetadataNeverBlocks(Reach::kBoth, [](const std::string& file) {
+    const CliResult set = RunProgram({"/usr/bin/setfacl", "-m", "u:65534:rw", file});
+    ASSERT_EQ(0, set.status) << set.err;
+  });
+}
+
+// A second run keeps the first one's backup: restore puts it back over what the second run
+// wrote, unless the patch was edited between the two, which the first run's record shows.
+TEST(CliRestoreTest, AfterTwoRunsRestoresOnlyWhenNoOneEditedBetween) {
+  for (const bool edited_between : {false, true}) {
+    SCOPED_TRACE(edited_between ? "edited between the runs" : "two runs alone");
+    ScratchFolder folder;
+    const std::string path = folder.File("target.pch");
+    const std::string original = BackedUp(path);
+    if (edited_between) {
+      std::string bytes = ReadBytes(path);
+      bytes.replace(bytes.find("Osc A"), 5, "Osc Z");
+      WriteBytes(path, bytes);
+    }
+    RunOptions options;
+    options.assign_mode = AssignMode::kBoth;
+    options.keep_backups = true;
+    RunLog log;
+    RunAssignment({kData + "template_b.pch"}, {path}, options, log);
+    ASSERT_EQ(std::vector<std::string>{"rewritten " + path + ", earlier backup kept"},
+              log.Outcomes());
+    const std::string second = ReadBytes(path);
+
+    const CliResult result = RunCli({"restore", path});
+    if (edited_between) {
+      EXPECT_EQ(1, result.status);
+      EXPECT_EQ(kRestoreError + path + "\n  the file was changed after its backup was made\n",
+                result.err);
+      EXPECT_EQ(second, ReadBytes(path));
+      EXPECT_EQ(original, ReadBytes(BackupPath(path)));
+    } else {
+      EXPECT_EQ(0, result.status) << result.err;
+      EXPECT_EQ(original, ReadBytes(path));
+      EXPECT_FALSE(Exists(BackupPath(path)));
+    }
+  }
 }
 
 TEST(CliRestoreTest, RecursiveRestoresTheBackedUpPatchesBelowAFolder) {

@@ -26,7 +26,9 @@ enum class Step {
   kClose,
   kReplace,
   kInspectBackup,  // keeping or restoring a backup only
-  kCreateFolder,   // the undo history's steps
+  kKeepWrittenDigest,
+  kReadWrittenDigest,
+  kCreateFolder,  // the undo history's steps
   kCreateNew,
   kIdentifyPath,
 };
@@ -52,6 +54,8 @@ class FailingFileSystem : public FileSystem {
   // Syncs pass without reaching the disk, for tests of what is called rather than of what
   // survives a power cut; they still count and fail as told.
   void SkipFlushes() { flush_ = false; }
+  // As a file system that keeps no extended attributes, so no digest on a backup either.
+  void WithoutAttributes() { attributes_ = false; }
 
   // Runs `action` just before the `occurrence`-th call of `step` reaches the system.
   void Before(Step step, int occurrence, std::function<void()> action) {
@@ -137,6 +141,20 @@ class FailingFileSystem : public FileSystem {
            real_.InspectBackup(file, backup, kind, found, error);
   }
 
+  bool KeepWrittenDigest(const std::string& backup, const FileIdentity& expected,
+                         const std::string& digest, std::string* error) override {
+    if (Fails(Step::kKeepWrittenDigest, error)) return false;
+    if (attributes_) return real_.KeepWrittenDigest(backup, expected, digest, error);
+    if (error != nullptr) *error = "Operation not supported";
+    return false;
+  }
+  WrittenRecord ReadWrittenDigest(const std::string& backup, std::string* digest,
+                                  std::string* error) override {
+    if (Fails(Step::kReadWrittenDigest, error)) return WrittenRecord::kFailed;
+    if (!attributes_) return WrittenRecord::kNotKept;
+    return real_.ReadWrittenDigest(backup, digest, error);
+  }
+
   int Calls(Step step) const {
     const auto found = calls_.find(step);
     return found == calls_.end() ? 0 : found->second;
@@ -162,6 +180,7 @@ class FailingFileSystem : public FileSystem {
   const Step failing_;
   const int occurrence_;
   bool flush_ = true;
+  bool attributes_ = true;
   std::map<Step, int> calls_;
   std::map<std::pair<Step, int>, std::function<void()>> actions_;
   std::string temporary_path_;

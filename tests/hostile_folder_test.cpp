@@ -32,6 +32,7 @@
 #include "planted_files.h"
 #include "run_library.h"
 #include "scratch_folder.h"
+#include "sha256.h"
 
 namespace quillmere {
 namespace {
@@ -271,7 +272,7 @@ TEST(HostileFolderTest, ALinkIsFollowedOnlyForItsOwnerRootOrTheFilesOwner) {
     WriteBytes(secret, library.original);
     BackUp(secret);
     OwnedBy(secret, test.file_owner);
-    OwnedBy(BackupPath(secret), test.file_owner);  // last, so it stays the later change
+    OwnedBy(BackupPath(secret), test.file_owner);
     const std::string tree = library.folder.File("tree");
     Must(mkdir(tree.c_str(), 0777) == 0 && chmod(tree.c_str(), 0777) == 0, "mkdir " + tree);
     std::string path = tree + "/link.pch";
@@ -307,7 +308,7 @@ TEST(HostileFolderTest, ALinkIsFollowedOnlyForItsOwnerRootOrTheFilesOwner) {
                                                      : refused},
               Outcomes({library.folder.File("template.pch")}, {path}, WithBackups()));
     std::string reason;
-    EXPECT_EQ(test.followed, RestoreBackup(SystemFileSystem(), path, false, &reason)) << reason;
+    EXPECT_EQ(test.followed, RestoreBackup(SystemFileSystem(), path, false, {}, &reason)) << reason;
     if (test.followed) {
       EXPECT_EQ(library.original, ReadBytes(secret));
       EXPECT_EQ(std::set<std::string>{"secret.pch"}, library.folder.Entries("outside"));
@@ -315,7 +316,7 @@ TEST(HostileFolderTest, ALinkIsFollowedOnlyForItsOwnerRootOrTheFilesOwner) {
       EXPECT_EQ("a link owned by another user", reason);
       EXPECT_EQ(before, Snapshots(outside));
       // Named without the link, the backup goes back: only the link stopped it.
-      EXPECT_TRUE(RestoreBackup(SystemFileSystem(), secret, false, &reason)) << reason;
+      EXPECT_TRUE(RestoreBackup(SystemFileSystem(), secret, false, {}, &reason)) << reason;
     }
   }
 }
@@ -362,7 +363,7 @@ TEST(HostileFolderTest, RestoreTakesOnlyABackupProper) {
     for (const bool force : {false, true}) {
       SCOPED_TRACE(force ? "forced" : "not forced");
       std::string reason;
-      EXPECT_FALSE(RestoreBackup(SystemFileSystem(), patch, force, &reason));
+      EXPECT_FALSE(RestoreBackup(SystemFileSystem(), patch, force, {}, &reason));
       EXPECT_EQ("the backup " + kNotABackup, reason);
       EXPECT_EQ(before, Snapshots(library.folder.path()));
     }
@@ -389,13 +390,60 @@ TEST(HostileFolderTest, RestoreSeesLaterWorkWhateverItsDate) {
     test.work(patch);
     const std::string worked = Snapshot(patch);
     std::string reason;
-    EXPECT_FALSE(RestoreBackup(SystemFileSystem(), patch, false, &reason));
+    EXPECT_FALSE(RestoreBackup(SystemFileSystem(), patch, false, {}, &reason));
     EXPECT_EQ("the file was changed after its backup was made", reason);
     EXPECT_EQ(worked, Snapshot(patch));
     EXPECT_EQ(backup, Snapshot(BackupPath(patch)));
-    EXPECT_TRUE(RestoreBackup(SystemFileSystem(), patch, true, &reason)) << reason;
+    EXPECT_TRUE(RestoreBackup(SystemFileSystem(), patch, true, {}, &reason)) << reason;
     EXPECT_EQ(library.original, ReadBytes(patch));
     EXPECT_EQ((std::set<std::string>{"template.pch", "target.pch"}), library.folder.Entries());
+  }
+}
+
+// The record of what a run wrote is kept on its backup itself: never through a link at the
+// backup's name, never on another file that took the name, and a FIFO there never waits.
+TEST(HostileFolderTest, TheRecordOfARunIsKeptOnlyOnTheBackupItself) {
+  Library library;
+  const std::string patch = library.Target("target.pch");
+  BackUp(patch);
+  const std::string backup = BackupPath(patch);
+  FileSystem& file_system = SystemFileSystem();
+  std::string digest;
+  ASSERT_EQ(WrittenRecord::kFound, file_system.ReadWrittenDigest(backup, &digest, nullptr));
+  EXPECT_EQ(Sha256Hex(ReadBytes(patch)), digest);
+  FileIdentity made;
+  ASSERT_TRUE(file_system.IdentifyPath(backup, &made, nullptr));
+  const std::string kept = library.folder.File("kept");
+  Must(rename(backup.c_str(), kept.c_str()) == 0, "rename " + backup);
+  const auto attribute_of = [](const std::string& file) {
+    std::string value(128, '\0');
+    const ssize_t got =
+        lgetxattr(file.c_str(), "user.quillmere.written", value.data(), value.size());
+    value.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    return value;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+    WrittenRecord read;  // what reading the record there finds
+  } kCases[] = {
+      {"a link to the backup", [&] { Must(symlink("kept", backup.c_str()) == 0, "symlink"); },
+       WrittenRecord::kFailed},
+      {"another file", [&] { WriteBytes(backup, ReadBytes(kept)); }, WrittenRecord::kNone},
+      {"a FIFO", [&] { Must(mkfifo(backup.c_str(), 0644) == 0, "mkfifo"); },
+       WrittenRecord::kFailed},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    test.plant();
+    std::string error;
+    EXPECT_FALSE(file_system.KeepWrittenDigest(backup, made, Sha256Hex("forged"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(digest, attribute_of(kept));
+    EXPECT_EQ("", attribute_of(backup));
+    std::string found;
+    EXPECT_EQ(test.read, file_system.ReadWrittenDigest(backup, &found, &error));
+    Must(unlink(backup.c_str()) == 0, "unlink " + backup);
   }
 }
 
@@ -618,7 +666,7 @@ TEST(HostileFolderTest, ABackupLeftAsTheTargetsSecondNameIsTakenForWhatItIs) {
   Must(link(target.c_str(), BackupPath(target).c_str()) == 0, "link");
   const ino_t inode = StatOf(target).st_ino;
   std::string reason;
-  ASSERT_TRUE(RestoreBackup(SystemFileSystem(), target, false, &reason)) << reason;
+  ASSERT_TRUE(RestoreBackup(SystemFileSystem(), target, false, {}, &reason)) << reason;
   EXPECT_EQ(library.original, ReadBytes(target));
   EXPECT_EQ(inode, StatOf(target).st_ino);
   EXPECT_EQ(1u, StatOf(target).st_nlink);

@@ -243,7 +243,7 @@ TEST(RewriteAnswersTest, ABackupReplacedWhileItIsPutBackIsLeftAlone) {
     ASSERT_EQ(0, rename(other.c_str(), backup.c_str()));
   });
   std::string reason;
-  EXPECT_FALSE(RestoreBackup(file_system, target, true, &reason));
+  EXPECT_FALSE(RestoreBackup(file_system, target, true, {}, &reason));
   EXPECT_EQ("the backup changed while it was put back", reason);
   EXPECT_EQ(rewritten, ReadBytes(target));
   EXPECT_EQ("another program's", ReadBytes(backup));
