@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <tuple>
@@ -60,7 +62,7 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 std::string ReadRecord(const std::string& path, std::string* bytes) {
   std::string error;
   const ReadResult result = ReadOwnFile(path, 0, kMaxRecordBytes, kMaxRecordBytes, bytes, &error);
-  return result == ReadResult::kRead ? std::string()
+  return result == ReadResult::kRead            ? std::string()
          : result == ReadResult::kUntrustedLink ? "a link"
                                                 : ReadFailureText(result, error);
 }
@@ -154,8 +156,8 @@ std::string LoadDescription(const std::string& folder, StoredRun* run) {
     return "its description is not of this program";
   }
   run->first_format = format == kFirstFormat;
-  if (!reader.Signed(&info.started) ||
-      (!run->first_format && !reader.Number(&info.sequence)) || !reader.Count(&count)) {
+  if (!reader.Signed(&info.started) || (!run->first_format && !reader.Number(&info.sequence)) ||
+      !reader.Count(&count)) {
     return "its description is damaged";
   }
   for (std::size_t t = 0; t < count; ++t) {
@@ -224,8 +226,7 @@ void LoadUndone(const std::string& path, StoredRun* run) {
   std::uint64_t index = 0;
   Version version;
   std::uint64_t exact = 1;
-  while (reader.Number(&batch) && reader.Number(&index) &&
-         reader.Identity(&version.identity) &&
+  while (reader.Number(&batch) && reader.Number(&index) && reader.Identity(&version.identity) &&
          (!digests || (reader.Number(&exact) && reader.Text(&version.digest)))) {
     version.exact = exact != 0;
     for (Entry& entry : run->entries) {
@@ -352,8 +353,8 @@ EntriesByFile IndexEntries(const std::vector<StoredRun>& runs) {
 // What the file of entry `i` of run `r` should be now for its run's result to stand: what
 // the run left, or, where a later run rewrote that and was undone, what that undo left.
 // False when a later rewrite of it stands.
-bool ExpectedVersion(const std::vector<StoredRun>& runs, const EntriesByFile& index,
-                     std::size_t r, std::size_t i, Version* expected) {
+bool ExpectedVersion(const std::vector<StoredRun>& runs, const EntriesByFile& index, std::size_t r,
+                     std::size_t i, Version* expected) {
   const Entry& entry = runs[r].entries[i];
   expected->exact = entry.after_known;
   expected->identity = entry.after_known ? entry.after : entry.fresh;
@@ -397,10 +398,10 @@ class Undoer {
       return true;
     }
     Version expected;
-    const bool stands = ExpectedVersion(runs_, index_, r_, i, &expected) &&
-                        Matches(expected, target.identity,
-                                expected.digest.empty() ? std::string()
-                                                        : ContentDigest(target.bytes));
+    const bool stands =
+        ExpectedVersion(runs_, index_, r_, i, &expected) &&
+        Matches(expected, target.identity,
+                expected.digest.empty() ? std::string() : ContentDigest(target.bytes));
     if (!stands && !force_) {
       *reason = kChangedText;
       return false;
@@ -505,6 +506,30 @@ std::vector<HistoryRun> ListHistory(const std::string& folder) {
   }
   for (StoredRun& run : LoadRuns(folder)) runs.push_back(std::move(run.info));
   return runs;
+}
+
+WrittenDigestSource HistoryDigests(const std::string& folder) {
+  auto digests = std::make_shared<std::optional<std::map<std::string, std::string>>>();
+  return [folder, digests](const std::string& file) -> std::optional<std::string> {
+    if (!digests->has_value()) {
+      auto& found = digests->emplace();
+      FolderLock lock;
+      if (FolderExists(folder) && HistoryFolderProblem(folder).empty() &&
+          lock.Lock(folder, false, FolderLock::Wait::kUntilFree, nullptr)) {
+        // Oldest first, so each file ends with its newest run's.
+        for (const StoredRun& run : LoadRuns(folder)) {
+          if (!run.info.damaged.empty()) continue;
+          for (const Entry& entry : run.entries) {
+            if (entry.outcome == Entry::Outcome::kFailed) continue;
+            found[entry.file] = entry.put_back ? entry.put_back_as.digest : entry.written_digest;
+          }
+        }
+      }
+    }
+    const auto digest = (*digests)->find(file);
+    if (digest == (*digests)->end() || digest->second.empty()) return std::nullopt;
+    return digest->second;
+  };
 }
 
 UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std::string& run,

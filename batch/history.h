@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backup.h"
 #include "file_system.h"
 #include "private_files.h"
 #include "translatable.h"
@@ -57,6 +58,11 @@ struct HistoryRun {
 // folder is not the user's own (HistoryFolderProblem). Nothing in it is followed through a
 // link or opened unless it is a regular file.
 std::vector<HistoryRun> ListHistory(const std::string& folder);
+
+// What the history says each file last held from a run: the digest of what its newest run
+// wrote there, or of what an undo of that run put back; for restore, where the backup keeps
+// no such record. The history is read once, at the first question.
+WrittenDigestSource HistoryDigests(const std::string& folder);
 
 struct UndoFailure {
   std::string path;

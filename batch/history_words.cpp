@@ -38,7 +38,8 @@ bool ParseNumber(std::string_view text, std::uint64_t* number) {
 bool WordReader::Text(std::string* word) {
   const std::size_t colon = text_.find(':', at_);
   std::uint64_t length = 0;
-  if (colon == std::string::npos || !ParseNumber(std::string_view(text_).substr(at_, colon - at_), &length) ||
+  if (colon == std::string::npos ||
+      !ParseNumber(std::string_view(text_).substr(at_, colon - at_), &length) ||
       length >= text_.size() - colon - 1 || text_[colon + 1 + length] != '\n') {
     return false;
   }

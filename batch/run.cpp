@@ -12,7 +12,6 @@
 #include "file_system.h"
 #include "patch.h"
 #include "prepared_template.h"
-#include "sha256.h"
 #include "target_batch.h"
 #include "template_set.h"
 
@@ -124,12 +123,13 @@ void WriteMerged(const RunOptions& options, FileSystem& file_system,
     if (target->reason.empty()) target->reason = history_failure;
   } else if (PrepareReplacement(file_system, target->read, new_bytes, &target->temporary,
                                 &target->reason)) {
-    // What the history keeps to know later whether the file still holds this run's work.
-    if (!options.history_folder.empty()) target->written_digest = ContentDigest(new_bytes);
-    target->state = PendingTarget::State::kWritten;
-    if (PlanTargetBackup(options, file_system, target) && options.keep_backups) {
-      target->written_digest = Sha256Hex(new_bytes);
+    // What the history and the backup keep to know later whether the file still holds
+    // exactly this run's work.
+    if (!options.history_folder.empty() || options.keep_backups) {
+      target->written_digest = ContentDigest(new_bytes);
     }
+    target->state = PendingTarget::State::kWritten;
+    PlanTargetBackup(options, file_system, target);
   } else {
     target->state = PendingTarget::State::kNotWritable;
   }

@@ -34,12 +34,11 @@ struct PendingTarget {
   std::unique_ptr<Patch> record;  // the merged record; null for a file that is not valid
   std::vector<TypePair> pairs;    // made by type, in a run that pairs so
   std::string new_bytes;          // the merged content, until it is written
-  std::string written_digest;     // its ContentDigest, where the history keeps one
+  std::string written_digest;     // its ContentDigest, where the history or a backup keeps one
   State state = State::kNotValid;
   std::string reason;
   TemporaryFile temporary;     // the new content, for kWritten
   BackupPlan backup;           // for kWouldBeRewritten and kWritten
-  std::string written_digest;  // of the new content, for kWritten with a backup
 };
 
 class TargetBatch {

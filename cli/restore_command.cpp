@@ -12,6 +12,7 @@
 #include "backup.h"
 #include "file_arguments.h"
 #include "file_system.h"
+#include "history.h"
 #include "patch_files.h"
 #include "printable.h"
 #include "stop_signals.h"
@@ -72,7 +73,7 @@ class RestoreCommand : public Command {
 
   void Restore(FileSystem& file_system, const std::string& path) {
     std::string reason;
-    if (RestoreBackup(file_system, path, force_, {}, &reason)) {
+    if (RestoreBackup(file_system, path, force_, written_in_history_, &reason)) {
       ++restored_;
     } else {
       Fail(path, reason);
@@ -87,6 +88,8 @@ class RestoreCommand : public Command {
 
   bool recursive_ = false;
   bool force_ = false;
+  // Where a backup keeps no record of what the run wrote (no extended attributes here).
+  const WrittenDigestSource written_in_history_ = HistoryDigests(DefaultHistoryFolder());
   int restored_ = 0;
   int failed_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "backup.h"
 
 #include "file_system.h"
-#include "sha256.h"
+#include "content_digest.h"
 
 namespace quillmere {
 namespace {
@@ -35,7 +35,7 @@ bool StillAsWritten(FileSystem& file_system, const ReadTarget& patch, const std:
     }
     digest = *found;
   }
-  if (Sha256Hex(patch.bytes) != digest) {
+  if (ContentDigest(patch.bytes) != digest) {
     *reason = "the file was changed after its backup was made";
     return false;
   }
@@ -77,7 +77,7 @@ bool RecordWrittenContent(FileSystem& file_system, const ReadTarget& target, con
   if (!backup.SameVersionRenamed(target.identity)) {
     std::string recorded;
     if (file_system.ReadWrittenDigest(plan.path, &recorded, nullptr) != WrittenRecord::kFound ||
-        recorded != Sha256Hex(target.bytes)) {
+        recorded != ContentDigest(target.bytes)) {
       return false;
     }
   }

@@ -41,7 +41,8 @@ class Descriptor {
 std::string SystemWords() { return std::strerror(errno); }
 
 // The names of `folder` below `top`, in order; false when `folder` is not below it.
-bool NamesBelow(const std::string& top, const std::string& folder, std::vector<std::string>* names) {
+bool NamesBelow(const std::string& top, const std::string& folder,
+                std::vector<std::string>* names) {
   if (folder == top) return true;
   const std::string prefix = top.empty() || top.back() == '/' ? top : top + "/";
   if (folder.compare(0, prefix.size(), prefix) != 0) return false;
@@ -58,7 +59,8 @@ bool NamesBelow(const std::string& top, const std::string& folder, std::vector<s
 // Why the folder open at `descriptor`, named `path`, is not the running user's alone.
 std::string FolderProblem(int descriptor, const std::string& path) {
   struct stat info {};
-  if (fstat(descriptor, &info) != 0) return "the folder " + path + " cannot be read: " + SystemWords();
+  if (fstat(descriptor, &info) != 0)
+    return "the folder " + path + " cannot be read: " + SystemWords();
   if (!S_ISDIR(info.st_mode)) return path + " is not a folder";
   if (info.st_uid != geteuid()) return "the folder " + path + " belongs to another user";
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
@@ -74,8 +76,8 @@ std::string OpenFolder(int parent, const std::string& name, const std::string& p
   if (folder->get() >= 0) return {};
   if (errno == ELOOP || errno == ENOTDIR) {
     struct stat info {};
-    const bool link = fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      S_ISLNK(info.st_mode);
+    const bool link =
+        fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
     return link ? "the folder " + path + " is a link" : path + " is not a folder";
   }
   return "the folder " + path + " cannot be opened: " + SystemWords();

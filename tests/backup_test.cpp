@@ -15,7 +15,7 @@
 #include "file_system.h"
 #include "run.h"
 #include "scratch_folder.h"
-#include "sha256.h"
+#include "content_digest.h"
 
 namespace quillmere {
 namespace {
@@ -84,7 +84,7 @@ bool Restore(const std::string& path, bool force, std::string* reason,
 // Stands for the run's history, which tells what the run wrote where the backup keeps no
 // record of it (a file system without extended attributes, Windows).
 WrittenDigestSource HistoryOf(const std::string& written) {
-  return [written](const std::string& /*file*/) { return Sha256Hex(written); };
+  return [written](const std::string& /*file*/) { return ContentDigest(written); };
 }
 
 TEST(BackupTest, BackupIsTheOriginalAndRestoreMakesItThePatchAgain) {
@@ -259,7 +259,7 @@ TEST(BackupTest, WithoutARecordOnTheBackupTheHistoryDecidesOrForceDoes) {
     std::vector<std::string> asked;
     const WrittenDigestSource history = [&](const std::string& file) {
       asked.push_back(file);
-      return Sha256Hex(test.history_says_other ? original.bytes : written.bytes);
+      return ContentDigest(test.history_says_other ? original.bytes : written.bytes);
     };
 
     const bool restores = test.reason == nullptr && (test.force || test.history);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "backup.h"
 #include "error_log.h"
 #include "failing_file_system.h"
 #include "file_system.h"
@@ -93,8 +94,7 @@ TEST_F(HistoryAttackTest, AFolderNotTheUsersOwnIsNeverUsed) {
          ASSERT_EQ(0, chown(history.c_str(), 65534, 65534));
        },
        "belongs to another user"},
-      {"group-writable",
-       false,
+      {"group-writable", false,
        [](const std::string& history, const std::string&) {
          fs::create_directory(history);
          fs::permissions(history, fs::perms::owner_all | fs::perms::group_all);
@@ -116,9 +116,9 @@ TEST_F(HistoryAttackTest, AFolderNotTheUsersOwnIsNeverUsed) {
     test.plant(history_, elsewhere);
     const std::string problem = HistoryFolderProblem(history_);
     EXPECT_NE(std::string::npos, problem.find(test.problem)) << problem;
-    EXPECT_EQ(std::vector<std::string>{"write error " + target + ": " +
-                                       HistoryFailureText(problem)},
-              Run({target}));
+    EXPECT_EQ(
+        std::vector<std::string>{"write error " + target + ": " + HistoryFailureText(problem)},
+        Run({target}));
     EXPECT_EQ(original, ReadBytes(target));
     EXPECT_TRUE(ListHistory(history_).empty());
     EXPECT_EQ(problem, Undo().error);
@@ -148,9 +148,7 @@ TEST_F(HistoryAttackTest, PlantedAndDamagedEntriesAreListedAsDamaged) {
        },
        "not a regular file"},
       {"a link to a run elsewhere",
-       [this](const std::string& entry) {
-         fs::create_directory_symlink(folder_.path(), entry);
-       },
+       [this](const std::string& entry) { fs::create_directory_symlink(folder_.path(), entry); },
        "a link"},
       {"a description that counts 10^19 templates",
        [](const std::string& entry) {
@@ -332,6 +330,36 @@ TEST_F(HistoryAttackTest, AnOlderRunRefusedStaysNotUndone) {
   EXPECT_FALSE(runs[0].undone);
   EXPECT_EQ(1u, runs[0].left);
   EXPECT_EQ(2u, runs[0].targets);
+}
+
+// Where the backup can keep no record of what the run wrote, restore asks the history:
+// the patch as the run left it is restored, an edit since is kept.
+TEST_F(HistoryAttackTest, RestoreTakesWhatTheRunWroteFromTheHistory) {
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited after the run" : "as the run left it");
+    const std::string target = Target("target.pch");
+    const std::string original = ReadBytes(target);
+    FailingFileSystem file_system;
+    file_system.WithoutAttributes();
+    RunOptions options;
+    options.assign_mode = AssignMode::kBoth;
+    options.history_folder = history_;
+    options.keep_backups = true;
+    options.file_system = &file_system;
+    RunLog log;
+    RunAssignment({kData + "template_a.pch"}, {target}, options, log);
+    ASSERT_EQ(std::vector<std::string>{"rewritten " + target}, log.Outcomes());
+    if (edited) WriteBytes(target, ReadBytes(target) + "; the player's own line\n");
+    const std::string before = ReadBytes(target);
+
+    std::string reason;
+    EXPECT_FALSE(RestoreBackup(file_system, target, false, {}, &reason));
+    EXPECT_EQ(!edited, RestoreBackup(file_system, target, false, HistoryDigests(history_), &reason))
+        << reason;
+    EXPECT_EQ(edited ? before : original, ReadBytes(target));
+    fs::remove_all(history_);
+    fs::remove(target + "~");
+  }
 }
 
 }  // namespace

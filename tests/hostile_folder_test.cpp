@@ -32,7 +32,7 @@
 #include "planted_files.h"
 #include "run_library.h"
 #include "scratch_folder.h"
-#include "sha256.h"
+#include "content_digest.h"
 
 namespace quillmere {
 namespace {
@@ -410,7 +410,7 @@ TEST(HostileFolderTest, TheRecordOfARunIsKeptOnlyOnTheBackupItself) {
   FileSystem& file_system = SystemFileSystem();
   std::string digest;
   ASSERT_EQ(WrittenRecord::kFound, file_system.ReadWrittenDigest(backup, &digest, nullptr));
-  EXPECT_EQ(Sha256Hex(ReadBytes(patch)), digest);
+  EXPECT_EQ(ContentDigest(ReadBytes(patch)), digest);
   FileIdentity made;
   ASSERT_TRUE(file_system.IdentifyPath(backup, &made, nullptr));
   const std::string kept = library.folder.File("kept");
@@ -437,7 +437,7 @@ TEST(HostileFolderTest, TheRecordOfARunIsKeptOnlyOnTheBackupItself) {
     SCOPED_TRACE(test.name);
     test.plant();
     std::string error;
-    EXPECT_FALSE(file_system.KeepWrittenDigest(backup, made, Sha256Hex("forged"), &error));
+    EXPECT_FALSE(file_system.KeepWrittenDigest(backup, made, ContentDigest("forged"), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(digest, attribute_of(kept));
     EXPECT_EQ("", attribute_of(backup));
