@@ -34,7 +34,8 @@ class SettingsStore {
   // path, unopened, and goes to a fresh INI file there; one that cannot be removed throws
   // "Unable to replace the settings file '<path>'".
   // An INI file is changed only while ReasonNotToChange finds nothing against it, looked at
-  // before each change; from the first it does, changes are held in memory instead.
+  // before each change; from the first it does, changes are held in memory instead, and
+  // CheckChangesWereWritten says why.
   SettingsStore(QSettings& settings, QStringList program_key);
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;

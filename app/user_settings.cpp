@@ -65,12 +65,12 @@ QString ReasonNotToChange(const QString& path) {
   if (QFileInfo(folder).isSymLink()) return Words::tr("in a folder that is a link");
 #else
   const uid_t user = geteuid();
+  // An entry missing, or out of reach, is left to QSettings, which makes it or fails to.
   struct stat entry {};
   if (lstat(QFile::encodeName(path).constData(), &entry) == 0) {
     if (S_ISLNK(entry.st_mode)) return Words::tr("a link");
     if (entry.st_uid != user) return Words::tr("another user's");
   }
-  // Missing, or out of reach: QSettings makes it, or fails to.
   if (lstat(QFile::encodeName(folder).constData(), &entry) == 0) {
     if (S_ISLNK(entry.st_mode)) return Words::tr("in a folder that is a link");
     if (entry.st_uid != user) return Words::tr("in another user's folder");
