@@ -79,6 +79,16 @@ class ForecastTally : public RunObserver {
   int dropped_ = 0;  // the merged target's, until its outcome is known
 };
 
+// The report's text alone: a forecast shows no table, so it keeps no rows.
+class ReportText : public ReportSink {
+ public:
+  explicit ReportText(std::string& text) : text_(text) {}
+  void Add(const ReportPiece& piece) override { text_ += piece.changes + piece.failure; }
+
+ private:
+  std::string& text_;
+};
+
 }  // namespace
 
 Forecast MakeForecast(const RunPlan& plan, const std::function<void(int, int)>& progress,
@@ -89,10 +99,10 @@ Forecast MakeForecast(const RunPlan& plan, const std::function<void(int, int)>& 
   Forecast forecast;
   forecast.targets = static_cast<int>(plan.targets.size());
   ForecastTally tally(ReadTemplateModules(plan.templates), progress, should_stop, forecast);
-  RunReport report(tally, options);
+  ReportText text(forecast.report);
+  RunReport report(true, options, text, &tally);
   forecast.end = RunAssignment(plan.templates, plan.targets, options, report);
   forecast.counts = report.counts();
-  forecast.report = report.text();
   return forecast;
 }
 

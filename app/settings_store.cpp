@@ -23,6 +23,11 @@ constexpr const char* kNotSet = QT_TRANSLATE_NOOP("SettingsStore", "Failed to se
 constexpr const char* kNotReplaced =
     QT_TRANSLATE_NOOP("SettingsStore", "Unable to replace the settings file '%1'");
 
+// The path of the INI file behind `settings`, which an unread file does not name itself.
+QString SettingsPath(const QSettings& settings, const UnreadSettingsFile* unread) {
+  return unread != nullptr ? unread->path() : settings.fileName();
+}
+
 [[noreturn]] void Raise(const char* message, const QString& name) {
   throw SettingsError(
       ToLibraryText(QCoreApplication::translate("SettingsStore", message).arg(name)));
@@ -53,11 +58,27 @@ SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::CheckFileWasRead() const {
   if (unread_ == nullptr) return;
+  const QString path = QDir::toNativeSeparators(unread_->path());
+  if (!ReasonNotToChange(unread_->path()).isEmpty()) {
+    throw SettingsError(
+        ToLibraryText(QCoreApplication::translate(
+                          "SettingsStore", "The settings file '%1' is %2, so the defaults are used")
+                          .arg(path, unread_->reason())));
+  }
   throw SettingsError(ToLibraryText(
       QCoreApplication::translate(
           "SettingsStore",
           "The settings file '%1' is %2, so the defaults are used; it is replaced at exit")
-          .arg(QDir::toNativeSeparators(unread_->path()), unread_->reason())));
+          .arg(path, unread_->reason())));
+}
+
+void SettingsStore::CheckChangesWereWritten() const {
+  if (held_ == nullptr) return;
+  throw SettingsError(ToLibraryText(
+      QCoreApplication::translate("SettingsStore",
+                                  "The settings file '%1' is %2, so it is left as it is and the "
+                                  "settings are kept in memory only")
+          .arg(QDir::toNativeSeparators(SettingsPath(*settings_, unread_)), held_reason_)));
 }
 
 void SettingsStore::OpenRoot() { open_key_.clear(); }
@@ -79,7 +100,7 @@ void SettingsStore::DeleteKey(const QString& name) {
     QSettings& settings = Changeable();
     settings.clear();
     settings.sync();
-    if (IsFileBacked(settings)) {
+    if (IsFileBacked(settings) && held_ == nullptr) {
       const QString file = settings.fileName();
       QFile::remove(file);
       QDir().rmdir(QFileInfo(file).absolutePath());  // only when nothing else is in it
@@ -169,12 +190,22 @@ void SettingsStore::Write(const QString& name, const QVariant& value) {
   assert(AtOrBelowProgramKey());
   QSettings& settings = Changeable();
   settings.setValue(ValueKey(name), value);
+  if (held_ != nullptr) return;  // kept in memory, where it cannot fail
   settings.sync();  // a write that cannot reach the store must be known now
   if (settings.status() != QSettings::NoError) Raise(kNotSet, name);
 }
 
 // A folder goes only when empty: what a user keeps in one is not the program's to remove.
+// The file is looked at before each change, as what stands there may change meanwhile.
 QSettings& SettingsStore::Changeable() {
+  if (held_ != nullptr) return *held_;
+  if (IsFileBacked(*settings_)) {
+    held_reason_ = ReasonNotToChange(SettingsPath(*settings_, unread_));
+    if (!held_reason_.isEmpty()) {
+      held_ = std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+      return *held_;
+    }
+  }
   if (unread_ == nullptr || replacement_ != nullptr) return *settings_;
   const QString& path = unread_->path();
   const QFileInfo entry(path);

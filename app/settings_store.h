@@ -33,6 +33,9 @@ class SettingsStore {
   // When `settings` are an UnreadSettingsFile, the first change removes what stands at its
   // path, unopened, and goes to a fresh INI file there; one that cannot be removed throws
   // "Unable to replace the settings file '<path>'".
+  // An INI file is changed only while ReasonNotToChange finds nothing against it, looked at
+  // before each change; from the first it does, changes are held in memory instead, and
+  // CheckChangesWereWritten says why.
   SettingsStore(QSettings& settings, QStringList program_key);
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -40,6 +43,8 @@ class SettingsStore {
 
   // Throws why the settings file was not read, when it was not.
   void CheckFileWasRead() const;
+  // Throws why the changes were held in memory rather than written, when they were.
+  void CheckChangesWereWritten() const;
 
   // Works on the root; no key is open.
   void OpenRoot();
@@ -76,12 +81,14 @@ class SettingsStore {
   QString Group() const;
   QString ValueKey(const QString& name) const;
   void Write(const QString& name, const QVariant& value);
-  // The settings to change: the ones given, or those replacing an unread file.
+  // The settings to change: the ones given, those replacing an unread file, or held_.
   QSettings& Changeable();
 
   QSettings* settings_;
   const UnreadSettingsFile* const unread_;
   std::unique_ptr<QSettings> replacement_;
+  std::unique_ptr<QSettings> held_;  // the changes, when the file must not get them
+  QString held_reason_;
   const QStringList program_key_;
   // INI files hold text only; the registry keeps integers as integers.
   const bool integers_as_text_;

@@ -10,6 +10,7 @@
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace quillmere {
@@ -55,6 +56,28 @@ QString ReasonNotToRead(const QString& path) {
 }
 
 }  // namespace
+
+// Only entries are looked at: a link is never followed, so its target is never changed.
+QString ReasonNotToChange(const QString& path) {
+  const QString folder = QFileInfo(path).absolutePath();
+#ifdef Q_OS_WIN
+  if (QFileInfo(path).isSymLink()) return Words::tr("a link");
+  if (QFileInfo(folder).isSymLink()) return Words::tr("in a folder that is a link");
+#else
+  const uid_t user = geteuid();
+  // An entry missing, or out of reach, is left to QSettings, which makes it or fails to.
+  struct stat entry {};
+  if (lstat(QFile::encodeName(path).constData(), &entry) == 0) {
+    if (S_ISLNK(entry.st_mode)) return Words::tr("a link");
+    if (entry.st_uid != user) return Words::tr("another user's");
+  }
+  if (lstat(QFile::encodeName(folder).constData(), &entry) == 0) {
+    if (S_ISLNK(entry.st_mode)) return Words::tr("in a folder that is a link");
+    if (entry.st_uid != user) return Words::tr("in another user's folder");
+  }
+#endif
+  return {};
+}
 
 std::unique_ptr<QSettings> OpenUserSettings() {
 #ifdef Q_OS_WIN

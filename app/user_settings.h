@@ -16,6 +16,11 @@ std::unique_ptr<QSettings> OpenUserSettings();
 // read; anything else at `path` is never opened, and the settings are an UnreadSettingsFile.
 std::unique_ptr<QSettings> OpenSettingsFile(const QString& path);
 
+// Why the settings file at `path` must not be changed, e.g. "a link"; empty when it may:
+// what stands there is no link and, like its folder (no link either), the running user's,
+// or nothing stands there. On Windows only links are looked for, not who owns what.
+QString ReasonNotToChange(const QString& path);
+
 // Settings that hold nothing, in place of an INI file that was not read. SettingsStore
 // replaces that file when it first changes them.
 class UnreadSettingsFile : public QSettings {

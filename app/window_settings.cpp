@@ -80,7 +80,8 @@ void TForm1::ReadRecentTemplates(SettingsStore& store) {
 }
 
 // Recent is emptied before it is written, so it holds nothing but the window's values. A failed
-// write is shown; what was written before it stays, and the program still ends.
+// write is shown; what was written before it stays, and the program still ends. So is a file
+// that is not the user's own to change: it is left as it is.
 void TForm1::WriteSettings() {
   SettingsStore store(settings_, ProgramKeyPath());
   try {
@@ -107,6 +108,7 @@ void TForm1::WriteSettings() {
         }
       }
     }
+    store.CheckChangesWereWritten();
   } catch (const SettingsError& error) {
     ShowErrorBox(prompts_, error);
   }

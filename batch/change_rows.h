@@ -51,6 +51,10 @@ inline constexpr std::size_t kChangeColumnCount = std::size(kChangeColumns);
 // The column that holds KindWords(row.kind).
 inline constexpr std::size_t kKindColumn = 4;
 static_assert(std::string_view(kChangeColumns[kKindColumn]) == "Kind");
+// Whether a column holds names that come from the file system or a patch's content (the
+// target's path, a module's name) rather than the program's own words and numbers.
+inline constexpr bool kNameColumns[] = {true, true, false, false, false, false, false, false};
+static_assert(std::size(kNameColumns) == kChangeColumnCount);
 using ChangeFields = std::array<std::string, kChangeColumnCount>;
 ChangeFields RowFields(const ChangeRow& row);
 

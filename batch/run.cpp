@@ -64,9 +64,10 @@ PendingTarget ReadPendingTarget(FileSystem& file_system, const std::string& path
   return target;
 }
 
-// What a run that writes nothing foresees for each file it would rewrite, so that a file
-// reached again is foreseen as a run that writes would find it: rewritten already.
-using Forecasts = std::map<std::pair<std::uint64_t, std::uint64_t>, std::string>;
+// How often a run that writes nothing foresaw each file rewritten, so that a file reached
+// again is foreseen as a run that writes would find it: rewritten already. Only the count
+// is kept, as the foreseen text of every target would grow with the library.
+using Forecasts = std::map<std::pair<std::uint64_t, std::uint64_t>, int>;
 
 // In a run that keeps backups, what it does about the target's backup; a target whose
 // backup cannot be kept is not rewritten.
@@ -114,7 +115,7 @@ void WriteMerged(const RunOptions& options, FileSystem& file_system,
       target->state = PendingTarget::State::kNotWritable;
     } else if (PlanTargetBackup(options, file_system, target)) {
       const FileIdentity& identity = target->read.identity;
-      forecasts[{identity.device, identity.inode}] = std::move(new_bytes);
+      ++forecasts[{identity.device, identity.inode}];
     }
   } else if (!history_failure.empty()) {
     // The file's own reason first, as a run with its history would have given it.
@@ -135,11 +136,19 @@ void WriteMerged(const RunOptions& options, FileSystem& file_system,
   }
 }
 
-// A file that a run that writes nothing reached before is taken as that run would leave it.
-void TakeForecast(const Forecasts& forecasts, PendingTarget* target) {
+// A file that a run that writes nothing reached before is taken as that run would leave it:
+// the file is still as it was, so it is merged into once for each rewrite foreseen.
+void TakeForecast(const Forecasts& forecasts, const TemplateSet& templates,
+                  const RunOptions& options, PendingTarget* target) {
   const FileIdentity& identity = target->read.identity;
   const auto forecast = forecasts.find({identity.device, identity.inode});
-  if (forecast != forecasts.end()) target->read.bytes = forecast->second;
+  if (forecast == forecasts.end()) return;
+  for (int rewrite = 0; rewrite < forecast->second; ++rewrite) {
+    MergeTarget(templates, options, target);
+    target->read.bytes = std::move(target->new_bytes);
+    target->new_bytes.clear();
+    target->pairs.clear();
+  }
 }
 
 // Reads the target and merges the templates into it, in memory.
@@ -149,7 +158,7 @@ PendingTarget ReadAndMerge(FileSystem& file_system, const std::string& path, int
   PendingTarget target = ReadPendingTarget(file_system, path, done);
   if (target.state != PendingTarget::State::kNotValid) {
     Guarded(&target, [&] {
-      TakeForecast(forecasts, &target);
+      TakeForecast(forecasts, templates, options, &target);
       MergeTarget(templates, options, &target);
     });
   }

@@ -194,5 +194,40 @@ TEST(ChangeRowsTest, CsvReadsBackAsTheFields) {
                          "t.pch,VCF,FilterF,frequency,knob,none,CC 74,\r\n"));
 }
 
+// A name that starts a formula is written after a ', wherever it is in the name's column;
+// the program's own words keep their text.
+TEST(ChangeRowsTest, CsvNamesNeverStartAFormula) {
+  struct Case {
+    std::string name;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")"},
+      {"+1", "'+1"},
+      {"-1", "'-1"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tx", "'\tx"},
+      {"\rx", "'\rx"},
+      {"plain", "plain"},
+      {"a=b", "a=b"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeRow row;
+    row.target = c.name + ".pch";
+    row.place = {c.name, "=type", "-parameter"};
+    row.before = "-1";
+    row.after = "+2";
+
+    const auto records = ParseCsv(ChangeRowsCsv({row}));
+
+    ASSERT_EQ(2u, records.size());
+    EXPECT_EQ((std::vector<std::string>{c.written + ".pch", c.written, "=type", "-parameter",
+                                        "knob", "-1", "+2", ""}),
+              records[1]);
+  }
+}
+
 }  // namespace
 }  // namespace quillmere

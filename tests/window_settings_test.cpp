@@ -21,6 +21,7 @@
 #include <memory>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using quillmere::TForm1;
@@ -102,6 +103,33 @@ void MakeEntry(Entry entry, Workspace& space) {
   }
 }
 
+#ifndef Q_OS_WIN
+// What stands where the settings file should be, when the window saves: the user's own file,
+// a link to a file of someone else's (the test's, standing in), or a file or folder of
+// another user.
+enum class Owner { kOwnFile, kLink, kOthersFile, kOthersFolder };
+
+constexpr uid_t kOtherUser = 65534;  // nobody
+
+struct EntryState {
+  bool is_link = false;
+  QString link_target;
+  ino_t inode = 0;
+  QByteArray bytes;
+};
+
+EntryState StateOf(const QString& path) {
+  EntryState state;
+  const QFileInfo entry(path);
+  state.is_link = entry.isSymLink();
+  state.link_target = entry.symLinkTarget();
+  struct stat status {};
+  if (lstat(QFile::encodeName(path).constData(), &status) == 0) state.inode = status.st_ino;
+  state.bytes = ReadBytes(path);
+  return state;
+}
+#endif
+
 #ifdef Q_OS_WIN
 const QString kUserKey = QStringLiteral("HKCU\\Software\\Quillmere");
 const QString kUserRecent = kUserKey + QStringLiteral("\\Recent");
@@ -179,6 +207,8 @@ class WindowSettingsTest : public QObject {
   void UnreadableFileIsReplacedAtExit_data();
   void UnreadableFileIsReplacedAtExit();
   void FileOfOneMiBIsRead();
+  void OnlyTheUsersOwnFileIsReplaced_data();
+  void OnlyTheUsersOwnFileIsReplaced();
   void UserSettingsAreTheIniInTheConfigFolder();
   void ExpandableRegistryStringIsTakenAsIs();
   void RegistryHoldsItsValues();
@@ -430,20 +460,23 @@ void WindowSettingsTest::FailedWriteStillEnds() {
 void WindowSettingsTest::UnreadableFileIsReplacedAtExit_data() {
   QTest::addColumn<Entry>("entry");
   QTest::addColumn<QString>("reason");
+  QTest::addColumn<bool>("replaced");  // false: a link, never replaced
 #ifndef Q_OS_WIN
-  QTest::newRow("named pipe") << Entry::kNamedPipe << "a named pipe";
-  QTest::newRow("link to a device") << Entry::kDevice << "a device";
+  QTest::newRow("named pipe") << Entry::kNamedPipe << "a named pipe" << true;
+  QTest::newRow("link to a device") << Entry::kDevice << "a device" << false;
 #endif
-  QTest::newRow("folder") << Entry::kFolder << "a folder";
-  QTest::newRow("just over 1 MiB") << Entry::kLargeFile << "larger than 1 MiB";
+  QTest::newRow("folder") << Entry::kFolder << "a folder" << true;
+  QTest::newRow("just over 1 MiB") << Entry::kLargeFile << "larger than 1 MiB" << true;
 }
 
 // Neither the start nor the exit opens what stands there: a named pipe would block both.
 void WindowSettingsTest::UnreadableFileIsReplacedAtExit() {
   QFETCH(Entry, entry);
   QFETCH(QString, reason);
+  QFETCH(bool, replaced);
   Workspace space;
   MakeEntry(entry, space);
+  const QString path = QDir::toNativeSeparators(space.SettingsFile());
 
   TForm1& form = space.Start();
 
@@ -451,13 +484,24 @@ void WindowSettingsTest::UnreadableFileIsReplacedAtExit() {
   QCOMPARE(errors.size(), 1);
   QCOMPARE(errors[0].title, QStringLiteral("Quillmere"));
   QCOMPARE(errors[0].text,
-           QStringLiteral("The settings file '%1' is %2, so the defaults are used; it is "
-                          "replaced at exit.")
-               .arg(QDir::toNativeSeparators(space.SettingsFile()), reason));
+           replaced ? QStringLiteral("The settings file '%1' is %2, so the defaults are used; it "
+                                     "is replaced at exit.")
+                          .arg(path, reason)
+                    : QStringLiteral("The settings file '%1' is %2, so the defaults are used.")
+                          .arg(path, reason));
   ExpectDesignedDefaults(form);
   QVERIFY(space.Close());
-  QCOMPARE(TestPrompts().Errors().size(), 1);
   const QFileInfo written(space.SettingsFile());
+  if (!replaced) {
+    QCOMPARE(TestPrompts().Errors().size(), 2);
+    QCOMPARE(TestPrompts().Errors()[1].text,
+             QStringLiteral("The settings file '%1' is a link, so it is left as it is and the "
+                            "settings are kept in memory only.")
+                 .arg(path));
+    QVERIFY(written.isSymLink());
+    return;
+  }
+  QCOMPARE(TestPrompts().Errors().size(), 1);
   QVERIFY(written.isFile());
   QVERIFY(!written.isSymLink());
   QCOMPARE(StoredRecent(space.SettingsFile()), Recent("", "", 0, 1));
@@ -475,6 +519,83 @@ void WindowSettingsTest::FileOfOneMiBIsRead() {
   QCOMPARE(form.TemplateDir, QStringLiteral("/t"));
   QCOMPARE(form.AssignGroup->ItemIndex(), 2);
   QVERIFY(!form.RemoveOld->isChecked());
+}
+
+void WindowSettingsTest::OnlyTheUsersOwnFileIsReplaced_data() {
+  QTest::addColumn<Owner>("owner");
+  QTest::addColumn<QString>("reason");  // empty: the file is replaced
+#ifndef Q_OS_WIN
+  QTest::newRow("the user's own file") << Owner::kOwnFile << "";
+  QTest::newRow("a link to another file") << Owner::kLink << "a link";
+  QTest::newRow("another user's file") << Owner::kOthersFile << "another user's";
+  QTest::newRow("in another user's folder") << Owner::kOthersFolder << "in another user's folder";
+#endif
+}
+
+// Whatever stands there is never written through, and another user's is never replaced: the
+// window says so and leaves it.
+void WindowSettingsTest::OnlyTheUsersOwnFileIsReplaced() {
+#ifndef Q_OS_WIN
+  QFETCH(Owner, owner);
+  QFETCH(QString, reason);
+  if ((owner == Owner::kOthersFile || owner == Owner::kOthersFolder) && geteuid() != 0) {
+    QSKIP("Only root can give a file to another user");
+  }
+  Workspace space;
+  const QByteArray stored(
+      "[Recent]\nTemplatePath=/t\nPatchPath=/p\nAssignMode=2\n"
+      "RemoveOldAssignments=0\n");
+  const QString path = space.SettingsFile();
+  const QString folder = QFileInfo(path).absolutePath();
+  if (owner == Owner::kLink) {
+    const QString target = QFileInfo(folder).absolutePath() + "/someone_elses.ini";
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(stored);
+    file.close();
+    QVERIFY(QFile::link(target, path));
+  } else {
+    space.WriteSettingsFile(stored);
+  }
+  if (owner == Owner::kOthersFile) {
+    QCOMPARE(chown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser), 0);
+  }
+  if (owner == Owner::kOthersFolder) {
+    QCOMPARE(chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser), 0);
+  }
+  const EntryState before = StateOf(path);
+  const QByteArray target_before = ReadBytes(QFileInfo(path).canonicalFilePath());
+
+  TForm1& form = space.Start();
+  QVERIFY(TestPrompts().calls.isEmpty());
+  QCOMPARE(form.TemplateDir, QStringLiteral("/t"));  // read, as ever
+  form.AssignGroup->Item(1)->click();
+  QVERIFY(space.Close());
+
+  const EntryState after = StateOf(path);
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  if (reason.isEmpty()) {
+    QVERIFY(errors.isEmpty());
+    QVERIFY(!after.is_link);
+    QVERIFY(after.inode != before.inode);  // a new file, renamed over the old
+    QCOMPARE(StoredRecent(path), Recent("/t", "/p", 1, 0));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Quillmere.ini")});
+  } else {
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors[0].title, QStringLiteral("Quillmere"));
+    QCOMPARE(errors[0].text,
+             QStringLiteral("The settings file '%1' is %2, so it is left as it is and the "
+                            "settings are kept in memory only.")
+                 .arg(path, reason));
+    QCOMPARE(after.is_link, before.is_link);
+    QCOMPARE(after.link_target, before.link_target);
+    QCOMPARE(after.inode, before.inode);
+    QCOMPARE(after.bytes, before.bytes);
+    QCOMPARE(ReadBytes(QFileInfo(path).canonicalFilePath()), target_before);
+  }
+#endif
 }
 
 void WindowSettingsTest::UserSettingsAreTheIniInTheConfigFolder() {

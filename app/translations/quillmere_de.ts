@@ -209,6 +209,14 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>The settings file &apos;%1&apos; is %2, so the defaults are used; it is replaced at exit</source>
         <translation>Die Einstellungsdatei „%1“ ist %2, daher gelten die Standardwerte; sie wird beim Beenden ersetzt</translation>
     </message>
+    <message>
+        <source>The settings file &apos;%1&apos; is %2, so the defaults are used</source>
+        <translation>Die Einstellungsdatei „%1“ ist %2, daher gelten die Standardwerte</translation>
+    </message>
+    <message>
+        <source>The settings file &apos;%1&apos; is %2, so it is left as it is and the settings are kept in memory only</source>
+        <translation>Die Einstellungsdatei „%1“ ist %2, daher bleibt sie, wie sie ist, und die Einstellungen werden nur im Speicher behalten</translation>
+    </message>
 </context>
 <context>
     <name>UserSettings</name>
@@ -231,6 +239,22 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>larger than 1 MiB</source>
         <translation>größer als 1 MiB</translation>
+    </message>
+    <message>
+        <source>a link</source>
+        <translation>ein Link</translation>
+    </message>
+    <message>
+        <source>in a folder that is a link</source>
+        <translation>in einem Ordner, der ein Link ist</translation>
+    </message>
+    <message>
+        <source>another user&apos;s</source>
+        <translation>Eigentum eines anderen Benutzers</translation>
+    </message>
+    <message>
+        <source>in another user&apos;s folder</source>
+        <translation>im Ordner eines anderen Benutzers</translation>
     </message>
 </context>
 <context>

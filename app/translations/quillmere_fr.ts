@@ -209,6 +209,14 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>The settings file &apos;%1&apos; is %2, so the defaults are used; it is replaced at exit</source>
         <translation>Le fichier de réglages «&#xa0;%1&#xa0;» est inutilisable (%2)&#xa0;: les valeurs par défaut sont utilisées, et il sera remplacé à la fermeture</translation>
     </message>
+    <message>
+        <source>The settings file &apos;%1&apos; is %2, so the defaults are used</source>
+        <translation>Le fichier de réglages «&#xa0;%1&#xa0;» est inutilisable (%2)&#xa0;: les valeurs par défaut sont utilisées</translation>
+    </message>
+    <message>
+        <source>The settings file &apos;%1&apos; is %2, so it is left as it is and the settings are kept in memory only</source>
+        <translation>Le fichier de réglages «&#xa0;%1&#xa0;» ne peut être modifié (%2)&#xa0;: il est laissé tel quel et les réglages ne sont gardés qu&apos;en mémoire</translation>
+    </message>
 </context>
 <context>
     <name>UserSettings</name>
@@ -231,6 +239,22 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>larger than 1 MiB</source>
         <translation>plus de 1 Mio</translation>
+    </message>
+    <message>
+        <source>a link</source>
+        <translation>un lien</translation>
+    </message>
+    <message>
+        <source>in a folder that is a link</source>
+        <translation>dans un dossier qui est un lien</translation>
+    </message>
+    <message>
+        <source>another user&apos;s</source>
+        <translation>appartient à un autre utilisateur</translation>
+    </message>
+    <message>
+        <source>in another user&apos;s folder</source>
+        <translation>dans le dossier d&apos;un autre utilisateur</translation>
     </message>
 </context>
 <context>
