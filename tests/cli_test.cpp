@@ -121,7 +121,7 @@ std::vector<std::string> AssignArgs(const Library& library,
   for (const std::string& path : library.Paths(templates)) {
     args.insert(args.end(), {"-t", path});
   }
-  if (keep_old) args.push_back("--keep-old");
+  if (!keep_old) args.push_back("--remove-old");
   return args;
 }
 
@@ -191,11 +191,14 @@ TEST(CliTest, WritesTheGoldenFileOfEachMode) {
     std::vector<std::string> options;
   } kCases[] = {
       {"controllers_kept", {"--mode", "controllers", "--keep-old"}},
-      {"controllers_removed", {"--mode", "controllers"}},
+      {"controllers_kept", {"--mode", "controllers"}},  // keeping is the default
+      {"controllers_removed", {"--mode", "controllers", "--remove-old"}},
       {"knobs_kept", {"--mode", "knobs", "--keep-old"}},
-      {"knobs_removed", {"--mode", "knobs"}},
+      {"knobs_kept", {"--mode", "knobs"}},
+      {"knobs_removed", {"--mode", "knobs", "--remove-old"}},
       {"both_kept", {"--mode", "both", "--keep-old"}},
-      {"both_removed", {"--mode", "both"}},
+      {"both_kept", {"--mode", "both"}},
+      {"both_removed", {"--mode", "both", "--remove-old"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.golden);
@@ -496,7 +499,10 @@ TEST(CliTest, RejectsAWrongCommandLine) {
       {"templates only", {"assign", "-t", "target", "--"}, "TARGET is required"},
       {"unknown mode", {"assign", "-t", "target", "--mode", "all", "target"}, "--mode"},
       {"unknown match rule", {"assign", "-t", "target", "--match", "fuzzy", "target"}, "--match"},
-      {"unknown option", {"assign", "-t", "target", "--remove-old", "target"}, "--remove-old"},
+      {"unknown option", {"assign", "-t", "target", "--remove-all", "target"}, "--remove-all"},
+      {"keeping and removing the old at once",
+       {"assign", "-t", "target", "--keep-old", "--remove-old", "target"},
+       "excludes"},
       {"template without a name", {"assign", "target", "-t"}, "-t"},
       {"nothing to show", {"show"}, "FILE is required"},
       {"unknown format", {"show", "--format", "xml", "target"}, "--format"},
@@ -529,7 +535,7 @@ TEST(CliTest, PrintsHelpAndVersion) {
     const char* text;
   } kCases[] = {
       {{"--help"}, "show"},
-      {{"assign", "--help"}, "--keep-old"},
+      {{"assign", "--help"}, "--remove-old"},
       {{"show", "--help"}, "--format"},
   };
   for (const auto& c : kCases) {
