@@ -243,7 +243,8 @@ TEST(CliTest, WritesTheRunsFilesForRealPatches) {
     ASSERT_EQ(2u, templates.size());
     // Every patch is a target.
     const CliResult result = RunCli(Joined<std::string>(
-        {"assign", "--mode", "both", "--match", kRules[r].match, "-t", by_cli[templates[0]], "-t",
+        {"assign", "--remove-old", "--mode", "both", "--match", kRules[r].match, "-t",
+         by_cli[templates[0]], "-t",
          by_cli[templates[1]], "--"},
         by_cli));
     EXPECT_LE(result.status, 1) << result.err;
@@ -415,15 +416,14 @@ TEST(CliTest, DryRunNamesChangesAndDroppedDuplicates) {
         "  Vibrato (LFOA) rate: Knob 2 -> none",
         "  Filter (FilterF) frequency: none -> CC 74",
         "  Morph 1: none -> CC 7",
-        "  duplicate Knob 2 left out at Vibrato (LFOA) rate: already used at Filter (FilterF) "
-        "frequency",
-        "  duplicate CC 74 left out at Vibrato (LFOA) rate: already used at Filter (FilterF) "
+        "  Knob 2 taken from Vibrato (LFOA) rate for Filter (FilterF) frequency",
+        "  CC 74 taken from Vibrato (LFOA) rate for Filter (FilterF) "
         "frequency"}},
       {"the later template wins",
        {"-t", "template_a.pch", "-t", "template_b.pch"},
        {"  Filter (FilterF) frequency: none -> CC 75", "  Vibrato (LFOA) rate: CC 74 -> none"}},
       {"a kind whose block goes away",
-       {"--mode", "both", "-t", "no_anchor.pch"},  // a template that matches no module
+       {"--mode", "both", "--remove-old", "-t", "no_anchor.pch"},  // it matches no module
        {"  Vibrato (LFOA) range: Knob 6 -> none", "  Vibrato (LFOA) range: CC 30 -> none",
         "  Morph 4: CC 99 -> none"}},
   };

@@ -57,7 +57,10 @@ TEST_F(CorpusTest, EveryValidFileLoadsAndTheInvalidOnesAreRejected) {
     if (!expect_valid) continue;
     ++valid;
     const auto patch = Load(entry.path().string());
-    EXPECT_GT(ModuleCount(*patch, 0) + ModuleCount(*patch, 1), 0);
+    // jMod's empty patch has no module at all.
+    if (name != "wesen_nmedit_empty.pch") {
+      EXPECT_GT(ModuleCount(*patch, 0) + ModuleCount(*patch, 1), 0);
+    }
   }
   EXPECT_GT(valid, 0);
 }
