@@ -31,7 +31,14 @@ QString ForecastText(const Forecast& forecast, const RunOptions& options) {
         "assignments.");
   }
   lines << Words::tr("Own assignments that would be dropped: %1")
-               .arg(forecast.own_assignments_dropped);
+               .arg(forecast.own_assignments_dropped)
+        << Words::tr("%1 own assignments give way to the templates' numbers")
+               .arg(counts.own_taken)
+        << Words::tr("Template assignments that would not land: %1").arg(counts.not_landing)
+        << Words::tr("Parameters the templates address left with no number: %1")
+               .arg(counts.without_number)
+        << Words::tr("Targets whose only change is in their morph assignments: %1")
+               .arg(counts.morph_only);
   lines << (options.match_rule == MatchRule::kNamesThenTypes
                 ? Words::tr("Modules match by type and name, then by type in order where names "
                             "differ.")

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "patch.h"
+#include "transfer_trace.h"
 
 namespace quillmere {
 namespace {
@@ -52,7 +53,13 @@ AssignmentPlace FirstUse(const Patch& blocks, AssignmentKind kind, std::uint16_t
 
 }  // namespace
 
-bool BuildChangeReport(std::string_view file_bytes, const Patch& merged, ChangeReport* report) {
+AssignmentPlace PlaceAt(int place) {
+  if (place >= kModulePlaces) return {kSection2, kSection2Module, place - kModulePlaces};
+  return {place / (kModules * kParameters), place / kParameters % kModules, place % kParameters};
+}
+
+bool BuildChangeReport(std::string_view file_bytes, const Patch& merged, ChangeReport* report,
+                       const TransferTrace* trace) {
   std::string rewritten;
   if (!merged.RewriteText(file_bytes, &rewritten)) return false;
   // The blocks alone tell what the first-occurrence rule dropped; the whole rewritten file
@@ -65,6 +72,13 @@ bool BuildChangeReport(std::string_view file_bytes, const Patch& merged, ChangeR
   const auto blocks = ReadMaps(blocks_text);
   report->changes.clear();
   report->dropped.clear();
+  report->taken.clear();
+  if (trace != nullptr) {
+    for (const TakenNumber& taken : trace->taken) {
+      report->taken.push_back({taken.knob ? AssignmentKind::kKnob : AssignmentKind::kCtrl,
+                               PlaceAt(taken.from), taken.value, PlaceAt(taken.by)});
+    }
+  }
   for (const AssignmentKind kind : kKindsInFileOrder) {
     ForEachPlace([&](const AssignmentPlace& place) {
       const std::uint16_t old_value = ValueAt(*before, kind, place);

@@ -9,6 +9,7 @@
 namespace quillmere {
 
 class Patch;
+struct TransferTrace;
 
 enum class AssignmentKind { kKnob, kCtrl };
 
@@ -38,15 +39,29 @@ struct DroppedDuplicate {
   AssignmentPlace first_use;
 };
 
-// Both lists in the order of the file: knob block first, main map before section-2 slots.
+// A number that `from` lost to `by`, the place a template gave it to.
+struct TakenAssignment {
+  AssignmentKind kind = AssignmentKind::kKnob;
+  AssignmentPlace from;
+  std::uint16_t value = 0;
+  AssignmentPlace by;
+};
+
+// The first two lists in the order of the file: knob block first, main map before
+// section-2 slots; the takings in the order the templates took them.
 struct ChangeReport {
   std::vector<AssignmentChange> changes;
   std::vector<DroppedDuplicate> dropped;
+  std::vector<TakenAssignment> taken;
 };
 
 // Compares the maps in `file_bytes` with those of the file that rewriting it from `merged`
-// gives. False, with `report` unspecified, when the writer cannot rewrite such a file.
+// gives, and tells what `trace` says was taken, when not null. False, with `report`
+// unspecified, when the writer cannot rewrite such a file.
 [[nodiscard]] bool BuildChangeReport(std::string_view file_bytes, const Patch& merged,
-                                     ChangeReport* report);
+                                     ChangeReport* report, const TransferTrace* trace = nullptr);
+
+// The place a transfer trace numbers `place` (transfer_trace.h).
+AssignmentPlace PlaceAt(int place);
 
 }  // namespace quillmere

@@ -21,7 +21,7 @@ ChangeRow RowAt(const std::string& printable_path, AssignmentKind kind,
 std::vector<ChangeRow> MakeChangeRows(const std::string& printable_path, const ChangeReport& report,
                                       const Patch& target) {
   std::vector<ChangeRow> rows;
-  rows.reserve(report.changes.size() + report.dropped.size());
+  rows.reserve(report.changes.size() + report.dropped.size() + report.taken.size());
   for (const AssignmentChange& change : report.changes) {
     ChangeRow row = RowAt(printable_path, change.kind, change.place, target);
     row.before = ValueWords(change.kind, change.old_value);
@@ -34,10 +34,17 @@ std::vector<ChangeRow> MakeChangeRows(const std::string& printable_path, const C
     row.first_use = DescribePlace(dropped.first_use, target);
     rows.push_back(std::move(row));
   }
+  for (const TakenAssignment& taken : report.taken) {
+    ChangeRow row = RowAt(printable_path, taken.kind, taken.from, target);
+    row.taken = ValueWords(taken.kind, taken.value);
+    row.taken_for = DescribePlace(taken.by, target);
+    rows.push_back(std::move(row));
+  }
   return rows;
 }
 
 std::string RowNote(const ChangeRow& row) {
+  if (row.taking()) return row.taken + " taken for " + PlaceText(row.taken_for);
   if (!row.duplicate()) return {};
   return row.left_out + " left out: already used at " + PlaceText(row.first_use);
 }

@@ -29,16 +29,21 @@ struct ChangeRow {
   // for a change.
   std::string left_out;
   PlaceWords first_use;
+  // A number `place` lost to the place a template gave it to; empty for the others.
+  std::string taken;
+  PlaceWords taken_for;
 
   bool duplicate() const { return !left_out.empty(); }
+  bool taking() const { return !taken.empty(); }
 };
 
-// The changes first, then the duplicates, each in the report's order. Names come from
-// `target`, the merged record the report was built from.
+// The changes first, then the duplicates, then the takings, each in the report's order.
+// Names come from `target`, the merged record the report was built from.
 std::vector<ChangeRow> MakeChangeRows(const std::string& printable_path, const ChangeReport& report,
                                       const Patch& target);
 
-// A duplicate's "Knob 7 left out: already used at VCF (FilterF) frequency"; empty for a change.
+// A duplicate's "Knob 7 left out: already used at VCF (FilterF) frequency", a taking's "Knob 7
+// taken for VCF (FilterF) frequency"; empty for a change.
 std::string RowNote(const ChangeRow& row);
 
 // The columns of a row as a table shows it, and their headings.

@@ -90,7 +90,7 @@ void MergeTarget(const TemplateSet& templates, const RunOptions& options, Pendin
   record.ReadPatchText(bytes, !options.remove_old || !TransfersCtrl(mode),
                        !options.remove_old || !TransfersKnobs(mode));
   templates.AssignTo(record, TransfersCtrl(mode), TransfersKnobs(mode), options.match_rule,
-                     &target->pairs);
+                     &target->pairs, &target->trace);
   if (!record.RewriteText(bytes, &target->new_bytes)) {
     target->state = PendingTarget::State::kNotWritable;
     target->reason = kNoAnchorText;

@@ -16,6 +16,7 @@ namespace quillmere {
 class FileSystem;
 class Patch;
 struct BackupPlan;
+struct TransferTrace;
 struct TypePair;
 
 // Which assignments a run transfers. The values are the window's radio-group indices and
@@ -53,6 +54,9 @@ class RunObserver {
   // the target, in the order of the templates; never called with none.
   virtual void PairedByType(const std::string& /*path*/, const Patch& /*target*/,
                             const std::vector<TypePair>& /*pairs*/) {}
+  // Just before Merged: the places whose numbers the templates gave, and what they took.
+  virtual void NumbersGiven(const std::string& /*path*/, const Patch& /*target*/,
+                            const TransferTrace& /*trace*/) {}
   // A target's record after every template was applied, with the bytes it was read from,
   // just before it is (or, in a run that writes nothing, would be) written.
   virtual void Merged(const std::string& /*path*/, const Patch& /*target*/,
@@ -69,6 +73,7 @@ class RunObserver {
 struct RunOptions {
   AssignMode assign_mode = AssignMode::kControllers;
   // Drops the targets' own assignments of the transferred kinds before the templates apply.
+  // Kept, a template's number still wins over the target's other uses of it (patch.h).
   bool remove_old = true;
   // Which template modules give a target module their assignments (patch.h).
   MatchRule match_rule = MatchRule::kNames;

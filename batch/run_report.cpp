@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "prepared_template.h"
 #include "printable.h"
+#include "transfer_trace.h"
 #include "type_pair_text.h"
 
 namespace quillmere {
@@ -62,6 +63,7 @@ void RunReport::ReadError(const std::string& path, const std::string& reason) {
 
 void RunReport::WriteError(const std::string& path, const std::string& reason) {
   ++counts_.not_written;
+  pending_counts_ = {};
   ReportPiece piece = dry_run_ ? ReportPiece() : std::move(pending_);
   pending_ = {};
   piece.failure = FailureLines(kWriteErrorText, path, reason);
@@ -78,21 +80,32 @@ void RunReport::PairedByType(const std::string& path, const Patch& target,
   shown_.PairedByType(path, target, pairs);
 }
 
+void RunReport::NumbersGiven(const std::string& path, const Patch& target,
+                             const TransferTrace& trace) {
+  trace_ = &trace;
+  shown_.NumbersGiven(path, target, trace);
+}
+
 void RunReport::Merged(const std::string& path, const Patch& target, std::string_view file_bytes) {
   pending_ = {};
+  pending_counts_ = {};
   ChangeReport report;
-  if (report_changes_ && BuildChangeReport(file_bytes, target, &report)) {
+  if (report_changes_ && BuildChangeReport(file_bytes, target, &report, trace_)) {
+    static const TransferTrace kNothingGiven;
+    pending_counts_ = CountTransfer(report, target, trace_ != nullptr ? *trace_ : kNothingGiven);
     const std::string printable_path = Printable(path);
     pending_.rows = MakeChangeRows(printable_path, report, target);
     pending_.changes = FormatChangeReport(printable_path, pending_.rows);
     pending_.changes.insert(pending_.changes.find('\n') + 1, pairs_);  // under the path
   }
   pairs_.clear();
+  trace_ = nullptr;
   shown_.Merged(path, target, file_bytes);
 }
 
 void RunReport::Rewritten(const std::string& path, const BackupPlan& backup) {
   ++counts_.rewritten;
+  CountPending();
   ReportPiece piece = std::move(pending_);
   pending_ = {};
   if (report_changes_ && backup.kind == BackupPlan::Kind::kMake) {
@@ -113,12 +126,21 @@ void RunReport::Rewritten(const std::string& path, const BackupPlan& backup) {
 
 void RunReport::Unchanged(const std::string& path) {
   ++counts_.unchanged;
+  CountPending();
   Give(pending_);
   pending_ = {};
   shown_.Unchanged(path);
 }
 
 bool RunReport::ShouldStop() { return shown_.ShouldStop(); }
+
+void RunReport::CountPending() {
+  counts_.own_taken += pending_counts_.own_taken;
+  counts_.not_landing += pending_counts_.not_landing;
+  counts_.without_number += pending_counts_.without_number;
+  counts_.morph_only += pending_counts_.morph_only ? 1 : 0;
+  pending_counts_ = {};
+}
 
 void RunReport::Give(const ReportPiece& piece) {
   if (!piece.changes.empty() || !piece.failure.empty()) sink_.Add(piece);

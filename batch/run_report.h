@@ -15,6 +15,7 @@
 #include "backup.h"
 #include "change_rows.h"
 #include "run.h"
+#include "transfer_counts.h"
 
 namespace quillmere {
 
@@ -45,6 +46,12 @@ struct RunCounts {
   int not_valid = 0;
   int not_written = 0;
   int backup_problems = 0;  // rewritten, but without a backup of this run
+  // Over the rewritten and unchanged targets of a report that gives changes
+  // (transfer_counts.h).
+  int own_taken = 0;
+  int not_landing = 0;
+  int without_number = 0;
+  int morph_only = 0;
 
   bool any_failed() const { return not_valid > 0 || not_written > 0 || backup_problems > 0; }
 };
@@ -71,6 +78,9 @@ class RunReport : public RunObserver {
   // (TYPE), by type", a line for each pair.
   void PairedByType(const std::string& path, const Patch& target,
                     const std::vector<TypePair>& pairs) override;
+  // Kept for Merged.
+  void NumbersGiven(const std::string& path, const Patch& target,
+                    const TransferTrace& trace) override;
   // Nothing is given yet: the target's outcome decides.
   void Merged(const std::string& path, const Patch& target, std::string_view file_bytes) override;
   // The target's changes, and with backups "  backup kept as PATH~" (or "  backup would be
@@ -103,6 +113,8 @@ class RunReport : public RunObserver {
   };
 
   void Give(const ReportPiece& piece);
+  // Adds the pending target's counts, once its outcome is known.
+  void CountPending();
 
   TextSink own_text_;  // before sink_, which may name it
   ReportSink& sink_;
@@ -111,6 +123,8 @@ class RunReport : public RunObserver {
   const bool dry_run_;
   ReportPiece pending_;  // the merged target's changes, until its outcome is known
   std::string pairs_;    // the lines of the pairs made by type in the target being merged
+  const TransferTrace* trace_ = nullptr;  // the target being merged, from NumbersGiven to Merged
+  TransferCounts pending_counts_;
   RunCounts counts_;
 };
 

@@ -13,4 +13,15 @@ std::string RunSummaryLine(const RunCounts& counts, bool dry_run) {
   return "Targets rewritten: " + numbers;
 }
 
+std::string TransferCountLines(const RunCounts& counts) {
+  return std::to_string(counts.own_taken) +
+         " own assignments give way to the templates' numbers\n" +
+         "Template assignments that do not land: " +
+         std::to_string(counts.not_landing) + "\n" +
+         "Parameters the templates address left with no number: " +
+         std::to_string(counts.without_number) + "\n" +
+         "Targets whose only change is in their morph assignments: " +
+         std::to_string(counts.morph_only);
+}
+
 }  // namespace quillmere

@@ -12,4 +12,10 @@ struct RunCounts;
 // rewritten: ".
 std::string RunSummaryLine(const RunCounts& counts, bool dry_run);
 
+// The counts of what the templates' numbers do, a line each, as the window's forecast has
+// them: "2 own assignments give way to the templates' numbers", then the template
+// assignments that do not land, the places they address left with no number, and the
+// targets whose only change is in their morph assignments.
+std::string TransferCountLines(const RunCounts& counts);
+
 }  // namespace quillmere

@@ -101,6 +101,7 @@ void TargetBatch::Report(PendingTarget& target, const std::string& failure, std:
   observer_.Progress(target.done, total_);
   if (target.record != nullptr) {
     if (!target.pairs.empty()) observer_.PairedByType(target.path, *target.record, target.pairs);
+    observer_.NumbersGiven(target.path, *target.record, target.trace);
     observer_.Merged(target.path, *target.record, target.read.bytes);
   }
   switch (target.state) {

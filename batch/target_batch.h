@@ -16,6 +16,7 @@
 #include "file_system.h"
 #include "patch.h"
 #include "prepared_template.h"
+#include "transfer_trace.h"
 
 namespace quillmere {
 
@@ -33,6 +34,7 @@ struct PendingTarget {
   ReadTarget read;
   std::unique_ptr<Patch> record;  // the merged record; null for a file that is not valid
   std::vector<TypePair> pairs;    // made by type, in a run that pairs so
+  TransferTrace trace;            // what the templates' numbers did to it
   std::string new_bytes;          // the merged content, until it is written
   std::string written_digest;     // its ContentDigest, where the history or a backup keeps one
   State state = State::kNotValid;

@@ -54,8 +54,12 @@ class AssignCommand : public Command {
                    "type in order where names differ")
         ->check(CLI::IsMember({kMatchNames, kMatchTypes}))
         ->capture_default_str();
-    app.add_flag("--keep-old", keep_old_,
-                 "Keep the targets' own assignments of the copied kinds (templates still win)");
+    app.add_flag("--remove-old", remove_old_,
+                 "Remove the targets' own assignments of the copied kinds first; without it "
+                 "they are kept, the templates' numbers winning");
+    // What happens anyway now; still taken, so that older scripts run on.
+    app.add_flag("--keep-old", keep_old_, "Keep the targets' own assignments (the default)")
+        ->excludes("--remove-old");
     app.add_flag("--dry-run", dry_run_,
                  "Write nothing; print every assignment that would change or be left out");
     app.add_flag("--verbose", verbose_, "Print the same report for the files written");
@@ -78,7 +82,7 @@ class AssignCommand : public Command {
     ReportProblems(targets.problems);
     RunOptions options;
     options.assign_mode = ModeNamed(mode_);
-    options.remove_old = !keep_old_;
+    options.remove_old = remove_old_;
     options.match_rule = match_ == kMatchTypes ? MatchRule::kNamesThenTypes : MatchRule::kNames;
     options.write_targets = !dry_run_;
     options.keep_backups = backup_;
@@ -111,6 +115,7 @@ class AssignCommand : public Command {
   std::vector<std::string> templates_;
   std::string mode_ = NameOf(RunOptions().assign_mode);
   std::string match_ = kMatchNames;
+  bool remove_old_ = false;
   bool keep_old_ = false;
   bool dry_run_ = false;
   bool verbose_ = false;

@@ -12,7 +12,11 @@ namespace quillmere {
 // run starts.
 ConsoleObserver::ConsoleObserver(bool report, const RunOptions& options, std::ostream& out,
                                  std::ostream& err, ProgressBar& bar)
-    : RunReport(report, options, *this, nullptr), out_(out), err_(err), bar_(bar) {}
+    : RunReport(report, options, *this, nullptr),
+      report_(report),
+      out_(out),
+      err_(err),
+      bar_(bar) {}
 
 void ConsoleObserver::Progress(int done, int total) { bar_.Update(done, total); }
 
@@ -20,7 +24,11 @@ bool ConsoleObserver::ShouldStop() { return StopSignal() != 0 || output_failed()
 
 bool ConsoleObserver::output_failed() const { return out_.fail() || err_.fail(); }
 
-std::string ConsoleObserver::SummaryLine() const { return RunSummaryLine(counts(), dry_run()); }
+std::string ConsoleObserver::SummaryLine() const {
+  const std::string line = RunSummaryLine(counts(), dry_run());
+  // The counts first, so that the summary stays the last line.
+  return report_ ? TransferCountLines(counts()) + '\n' + line : line;
+}
 
 void ConsoleObserver::Add(const ReportPiece& piece) {
   bar_.Clear();

@@ -28,7 +28,8 @@ class ConsoleObserver : private ReportSink, public RunReport {
   bool ShouldStop() override;
 
   // How many targets were (or in a dry run would be) rewritten or left unchanged, how many
-  // files were not valid patches, how many targets could not be written.
+  // files were not valid patches, how many targets could not be written; with the report,
+  // the lines of what the templates' numbers do (TransferCountLines).
   std::string SummaryLine() const;
   bool any_failed() const { return counts().any_failed(); }
   // True once writing to `out` or `err` has failed.
@@ -37,6 +38,7 @@ class ConsoleObserver : private ReportSink, public RunReport {
  private:
   void Add(const ReportPiece& piece) override;
 
+  const bool report_;
   std::ostream& out_;
   std::ostream& err_;
   ProgressBar& bar_;

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "patch.h"
 #include "prepared_template.h"
+#include "transfer_trace.h"
 
 namespace quillmere::assign_rule {
 
@@ -47,20 +49,73 @@ struct TargetModules {
   }
 };
 
-inline void CopyIfSet(std::uint16_t from, std::uint16_t& to, std::uint8_t& changed) {
+// The places of each kind that one template has filled so far.
+struct Filled {
+  std::bitset<kMapPlaces> knobs;
+  std::bitset<kMapPlaces> ctrl;
+};
+
+inline void CopyIfSet(std::uint16_t from, std::uint16_t& to, std::uint8_t& changed,
+                      std::bitset<kMapPlaces>& filled, int place) {
   if (from == NotSet) return;
   to = from;
   changed = 1;
+  filled.set(static_cast<std::size_t>(place));
 }
 
 inline void CopyModule(const PreparedTemplate::Module& module, const TargetModule& target,
-                       bool ctrl, bool knobs, Patch& record) {
+                       bool ctrl, bool knobs, Patch& record, Filled& filled) {
   const int i = target.section;
   const int j = target.index;
   for (int p = 0; p < kParameters; ++p) {
-    if (ctrl) CopyIfSet(module.ctrl[p], record.CtrlMap[i][j][p], record.CtrlChanged);
-    if (knobs) CopyIfSet(module.knobs[p], record.KnobMap[i][j][p], record.KnobChanged);
+    const int place = PlaceOf(i, j, p);
+    if (ctrl) {
+      CopyIfSet(module.ctrl[p], record.CtrlMap[i][j][p], record.CtrlChanged, filled.ctrl, place);
+    }
+    if (knobs) {
+      CopyIfSet(module.knobs[p], record.KnobMap[i][j][p], record.KnobChanged, filled.knobs, place);
+    }
   }
+}
+
+// One map's places by their number in writing order.
+class MapPlaces {
+ public:
+  MapPlaces(std::uint16_t (&map)[kSections][kModules][kParameters],
+            std::uint16_t (&section2)[kSection2Slots])
+      : map_(&map[0][0][0]), section2_(section2) {}
+  std::uint16_t& operator[](int place) {
+    return place < kModulePlaces ? map_[place] : section2_[place - kModulePlaces];
+  }
+
+ private:
+  std::uint16_t* map_;
+  std::uint16_t* section2_;
+};
+
+// A template's number wins over the target's other uses of it: every place that holds a
+// number the template gave and that the template did not fill itself loses it.
+inline void GiveWay(MapPlaces map, bool knob, const std::bitset<kMapPlaces>& filled,
+                    TransferTrace* trace) {
+  if (filled.none()) return;
+  std::bitset<std::size_t{1} << 16> given;
+  for (int place = 0; place < kMapPlaces; ++place) {
+    if (filled[static_cast<std::size_t>(place)]) given.set(map[place]);
+  }
+  std::bitset<kMapPlaces>* given_places = nullptr;
+  if (trace != nullptr) given_places = knob ? &trace->given_knobs : &trace->given_ctrl;
+  for (int place = 0; place < kMapPlaces; ++place) {
+    const std::uint16_t value = map[place];
+    if (value == NotSet || !given[value] || filled[static_cast<std::size_t>(place)]) continue;
+    map[place] = NotSet;
+    if (trace == nullptr) continue;
+    int by = 0;
+    while (!filled[static_cast<std::size_t>(by)] || map[by] != value) ++by;
+    trace->taken.push_back(
+        {knob, place, value, by, !given_places->test(static_cast<std::size_t>(place))});
+    given_places->reset(static_cast<std::size_t>(place));
+  }
+  if (given_places != nullptr) *given_places |= filled;
 }
 
 // Applies `source` to `record`, whose occupied slots are `modules`. For the k-th of them,
@@ -72,14 +127,16 @@ inline void CopyModule(const PreparedTemplate::Module& module, const TargetModul
 // lookup; the template's modules come in its own order, which decides what wins. By type,
 // the matches by name come first; a target module so matched is never paired, nor is a
 // taken template slot; the others meet in record order, type by type, and the pairs are
-// told in the target's record order.
+// told in the target's record order. Then the template's numbers win over the target's
+// other uses of them (GiveWay), told to `trace` when not null.
 template <typename Matching, typename NameMatched, typename Typed, typename Taken>
 void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRule rule, bool ctrl,
-           bool knobs, Patch& record, std::vector<TypePair>* pairs, Matching matching,
-           NameMatched name_matched, Typed typed, Taken taken) {
+           bool knobs, Patch& record, std::vector<TypePair>* pairs, TransferTrace* trace,
+           Matching matching, NameMatched name_matched, Typed typed, Taken taken) {
+  Filled filled;
   for (std::size_t k = 0; k < modules.size; ++k) {
     for (const PreparedTemplate::Module& module : matching(k)) {
-      CopyModule(module, modules[k], ctrl, knobs, record);
+      CopyModule(module, modules[k], ctrl, knobs, record, filled);
     }
   }
   if (rule == MatchRule::kNamesThenTypes) {
@@ -97,7 +154,7 @@ void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRu
         const std::uint16_t number = slots.first[next++];
         const PreparedTemplate::Slot& slot = source.slot(number);
         if (slot.assigned >= 0) {
-          CopyModule(source.assigned(slot.assigned), modules[k], ctrl, knobs, record);
+          CopyModule(source.assigned(slot.assigned), modules[k], ctrl, knobs, record, filled);
         }
         if (pairs != nullptr) paired[k] = number;
       }
@@ -112,9 +169,18 @@ void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRu
     }
   }
   for (int s = 0; s < kSection2Slots; ++s) {
-    if (ctrl) CopyIfSet(source.ctrl_section2()[s], record.CtrlSection2[s], record.CtrlChanged);
-    if (knobs) CopyIfSet(source.knob_section2()[s], record.KnobSection2[s], record.KnobChanged);
+    const int place = Section2PlaceOf(s);
+    if (ctrl) {
+      CopyIfSet(source.ctrl_section2()[s], record.CtrlSection2[s], record.CtrlChanged, filled.ctrl,
+                place);
+    }
+    if (knobs) {
+      CopyIfSet(source.knob_section2()[s], record.KnobSection2[s], record.KnobChanged, filled.knobs,
+                place);
+    }
   }
+  GiveWay({record.KnobMap, record.KnobSection2}, true, filled.knobs, trace);
+  GiveWay({record.CtrlMap, record.CtrlSection2}, false, filled.ctrl, trace);
 }
 
 }  // namespace quillmere::assign_rule

@@ -6,6 +6,9 @@
 
 namespace quillmere {
 
+// The section after which the version line stands.
+inline constexpr std::string_view kHeader = "[Header]";
+
 // Read: the module types, the module names and the two maps.
 inline constexpr std::string_view kModuleDump = "[ModuleDump]";
 inline constexpr std::string_view kModuleDumpEnd = "[/ModuleDump]";
@@ -25,7 +28,8 @@ inline constexpr std::string_view kKeyboardAssignment = "[KeyboardAssignment]";
 inline constexpr std::string_view kKeyboardAssignmentEnd = "[/KeyboardAssignment]";
 inline constexpr std::string_view kCustomDump = "[CustomDump]";
 
-// The second non-blank line of every file the program accepts.
+// The second non-blank line of every file the program accepts, or the line after its first
+// "[Header]" line.
 inline constexpr std::string_view kVersionLine = "Version=Nord Modular patch 3.0";
 // How a version line of any version begins.
 inline constexpr std::string_view kVersionPrefix = "Version=Nord Modular patch ";

@@ -11,6 +11,7 @@ namespace quillmere {
 
 class PatchStream;
 class PreparedTemplate;
+struct TransferTrace;
 struct TypePair;
 
 // Which template modules give a target module their assignments. kNames: those of its type
@@ -33,12 +34,14 @@ inline constexpr int kSection2Slots = 4;
 inline constexpr int kSection2 = 2;
 inline constexpr int kSection2Module = 1;
 
-// True when the file's second non-blank line is the version line of a Nord Modular 3.0
-// patch; false also when the file cannot be opened. The first line is never examined.
+// True when the file's second non-blank line (the first is never examined), or the line
+// after its first "[Header]" line, is the version line of a Nord Modular 3.0 patch; false
+// also when the file cannot be opened.
 [[nodiscard]] bool IsValidPatch(const std::string& path);
 [[nodiscard]] bool IsValidPatchText(std::string_view file_bytes);
-// Why `file_bytes` is not a valid patch, when its first lines say: "a Nord Modular patch of
-// version 2.00; only 3.0 patches can be read". Empty when they do not.
+// Why `file_bytes` is not a valid patch: "the file is empty", "a Nord Modular patch of
+// version 2.00; only 3.0 patches can be read" when its header says so, or that it holds no
+// "[Header]" line followed by the version line. Empty for a valid patch.
 [[nodiscard]] std::string NotValidPatchReason(std::string_view file_bytes);
 
 // Fixed-shape record; its only variable parts are the 256 module names. Never copied.
@@ -73,11 +76,15 @@ class Patch {
   // Copies into this record every controller (when `copy_ctrl` is 1) and knob (when
   // `copy_knobs` is 1) assignment of each template module whose type and name equal a
   // module of this record; then the section-2 slots. NotSet never erases; flags only rise.
+  // The template's numbers win: every other place that holds a number of a kind the
+  // template gave, and that the template did not fill, loses it.
   void AssignFrom(const Patch& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs);
   // The same from a template prepared once for many targets (prepared_template.h), by
-  // `rule`; with kNamesThenTypes, each pair made by type is added to `pairs` when not null.
+  // `rule`; with kNamesThenTypes, each pair made by type is added to `pairs`, and what the
+  // numbers did is added to `trace` (transfer_trace.h), when not null.
   void AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs,
-                  MatchRule rule = MatchRule::kNames, std::vector<TypePair>* pairs = nullptr);
+                  MatchRule rule = MatchRule::kNames, std::vector<TypePair>* pairs = nullptr,
+                  TransferTrace* trace = nullptr);
 
   // Append the knob or controller block to `out` when its Changed flag is set, else nothing.
   // Within a block each number is written once, at its first place in writing order.

@@ -75,6 +75,17 @@ bool PatchStream::ReadLine(std::string_view* line, std::string_view* white_space
   return true;
 }
 
+bool PatchStream::ReadRestOfLine(std::string_view* line) {
+  *line = {};
+  if (failed_) return false;
+  while (!AtEnd() && text_[position_] != '\n' && IsWhiteSpace(text_[position_])) ++position_;
+  std::size_t end = text_.find('\n', position_);
+  if (end == std::string_view::npos) end = text_.size();
+  *line = text_.substr(position_, end - position_);
+  position_ = std::min(end + 1, text_.size());
+  return true;
+}
+
 bool PatchStream::SkipPastLine(std::string_view line) {
   if (failed_) return false;
   // A line never is empty, never starts with white space and never holds a line feed.

@@ -30,6 +30,11 @@ class PatchStream {
   // lines and indentation, which a rewrite keeps) or, when only white space is left, that.
   bool ReadLine(std::string_view* line, std::string_view* white_space_before);
 
+  // Skips the white space before the next line feed, never the line feed itself, then takes
+  // the bytes up to it, consuming it: the rest of the line being read, which may be empty.
+  // Fails only on a stream already failed.
+  bool ReadRestOfLine(std::string_view* line);
+
   // Reads lines until one equals `line`, leaving the stream just after it; fails when none
   // does. The same as ReadLine in a loop, but it searches instead of taking each line.
   bool SkipPastLine(std::string_view line);

@@ -10,6 +10,10 @@
 namespace quillmere {
 namespace {
 
+constexpr const char* kEmptyFileReason = "the file is empty";
+constexpr const char* kNoVersionLineReason =
+    "the file holds no [Header] line followed by the line Version=Nord Modular patch 3.0";
+
 bool IsSection(std::int32_t block) { return block >= 0 && block < kSections; }
 bool IsModule(std::int32_t index) { return index >= 0 && index < kModules; }
 bool IsParameter(std::int32_t index) { return index >= 0 && index < kParameters; }
@@ -61,10 +65,17 @@ bool IsValidPatchText(std::string_view file_bytes) {
   std::string_view line;
   stream.ReadLine(&line);  // the first line is never examined
   stream.ReadLine(&line);
+  if (line == kVersionLine) return true;
+  // Another editor writes sections before the header: then the header's own line counts.
+  stream.Rewind();
+  if (!stream.SkipPastLine(kHeader)) return false;
+  stream.ReadLine(&line);
   return line == kVersionLine;
 }
 
 std::string NotValidPatchReason(std::string_view file_bytes) {
+  if (IsValidPatchText(file_bytes)) return {};
+  if (file_bytes.empty()) return kEmptyFileReason;
   // A header holds a few lines before the version; further on, a "Version=" is something else.
   constexpr int kHeaderLines = 8;
   constexpr std::size_t kLongestVersion = 16;
@@ -76,7 +87,7 @@ std::string NotValidPatchReason(std::string_view file_bytes) {
     return "a Nord Modular patch of version " + std::string(version) +
            "; only 3.0 patches can be read";
   }
-  return {};
+  return kNoVersionLineReason;
 }
 
 bool IsValidPatch(const std::string& path) {
@@ -105,7 +116,8 @@ void Patch::ReadNameSection(std::int32_t block, PatchStream& stream) {
   std::string_view name;
   while (stream.ReadToken(&token) && token != kNameDumpEnd) {
     const std::int32_t index = ConvertIndex(token);
-    stream.ReadLine(&name);  // a failed read still yields its empty name
+    // The rest of the index's own line: an index alone gives an empty name.
+    stream.ReadRestOfLine(&name);
     if (IsSection(block) && IsModule(index)) ModuleName[block][index].assign(name);
   }
 }

@@ -70,10 +70,10 @@ int TemplateSet::TypeNumber(std::uint16_t type) const {
 }
 
 void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
-                           std::vector<TypePair>* pairs) const {
+                           std::vector<TypePair>* pairs, TransferTrace* trace) const {
   if (!answered_) {
     for (const PreparedTemplate& source : templates_) {
-      target.AssignFrom(source, ctrl ? 1 : 0, knobs ? 1 : 0, rule, pairs);
+      target.AssignFrom(source, ctrl ? 1 : 0, knobs ? 1 : 0, rule, pairs, trace);
     }
     return;
   }
@@ -114,7 +114,7 @@ void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
     const std::size_t types = t * types_.size();
     const std::uint32_t* const slot_keys = slot_keys_.data() + slot_starts_[t];
     assign_rule::Apply(
-        templates_[t], modules, rule, ctrl, knobs, target, pairs,
+        templates_[t], modules, rule, ctrl, knobs, target, pairs, trace,
         [&](std::size_t k) {
           const int key = lookups[k].first;
           return key < 0 ? PreparedTemplate::Modules{nullptr, nullptr}

@@ -11,6 +11,7 @@
 
 #include "patch.h"
 #include "prepared_template.h"
+#include "transfer_trace.h"
 
 namespace quillmere {
 
@@ -29,9 +30,10 @@ class TemplateSet {
   bool empty() const { return templates_.empty(); }
 
   // What Patch::AssignFrom with each template in list order, by `rule`, gives `target`;
-  // each pair made by type is added to `pairs` when not null.
-  void AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
-                std::vector<TypePair>* pairs) const;
+  // each pair made by type is added to `pairs`, and what the numbers did to `trace`, when
+  // not null.
+  void AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule, std::vector<TypePair>* pairs,
+                TransferTrace* trace = nullptr) const;
 
  private:
   struct Key {

@@ -51,35 +51,41 @@ TEST(ChangeRowsTest, TextSaysEachPlaceAndNumberInAPlayersWords) {
     std::string line;
   } kCases[] = {
       {"a knob taken away",
-       {{{knob, Poly(3, 0), 6, NotSet}}, {}},
+       {{{knob, Poly(3, 0), 6, NotSet}}, {}, {}},
        "  VCF (FilterF) frequency: Knob 7 -> none"},
       {"a controller given",
-       {{{ctrl, Poly(3, 0), NotSet, 74}}, {}},
+       {{{ctrl, Poly(3, 0), NotSet, 74}}, {}, {}},
        "  VCF (FilterF) frequency: none -> CC 74"},
       {"a knob that is the pedal",
-       {{{knob, Poly(3, 2), 0, 19}}, {}},
+       {{{knob, Poly(3, 2), 0, 19}}, {}, {}},
        "  VCF (FilterF) resonance: Knob 1 -> Pedal"},
-      {"a morph", {{{ctrl, Morph(0), NotSet, 7}}, {}}, "  Morph 1: none -> CC 7"},
+      {"a morph", {{{ctrl, Morph(0), NotSet, 7}}, {}, {}}, "  Morph 1: none -> CC 7"},
       {"an unnamed module in poly",
-       {{{ctrl, Poly(24, 1), 1, 2}}, {}},
+       {{{ctrl, Poly(24, 1), 1, 2}}, {}, {}},
        "  poly module 24 (FilterF) kbt: CC 1 -> CC 2"},
       {"an unnamed module in common",
-       {{{ctrl, {0, 24, 1}, 1, 2}}, {}},
+       {{{ctrl, {0, 24, 1}, 1, 2}}, {}, {}},
        "  common module 24 (FilterF) kbt: CC 1 -> CC 2"},
       {"a slot without a module",
-       {{{knob, Poly(5, 2), NotSet, 3}}, {}},
+       {{{knob, Poly(5, 2), NotSet, 3}}, {}, {}},
        "  poly module 5 parameter 2: none -> Knob 4"},
       {"a parameter past the type's last",
-       {{{knob, Poly(3, 21), NotSet, 30}}, {}},
+       {{{knob, Poly(3, 21), NotSet, 30}}, {}, {}},
        "  VCF (FilterF) parameter 21: none -> knob 30"},
       {"a knob left out",
-       {{}, {{knob, Poly(3, 2), 6, Poly(3, 0)}}},
+       {{}, {{knob, Poly(3, 2), 6, Poly(3, 0)}}, {}},
        "  duplicate Knob 7 left out at VCF (FilterF) resonance: already used at VCF (FilterF) "
        "frequency"},
       {"a controller left out, kept by a morph",
-       {{}, {{ctrl, Poly(24, 0), 7, Morph(3)}}},
+       {{}, {{ctrl, Poly(24, 0), 7, Morph(3)}}, {}},
        "  duplicate CC 7 left out at poly module 24 (FilterF) frequency: already used at "
        "Morph 4"},
+      {"a knob taken for a template's",
+       {{}, {}, {{knob, Poly(24, 0), 6, Poly(3, 0)}}},
+       "  Knob 7 taken from poly module 24 (FilterF) frequency for VCF (FilterF) frequency"},
+      {"a controller taken for a morph",
+       {{}, {}, {{ctrl, Poly(3, 2), 7, Morph(1)}}},
+       "  CC 7 taken from VCF (FilterF) resonance for Morph 2"},
   };
   const auto target = Target();
   for (const auto& c : kCases) {
@@ -117,13 +123,17 @@ TEST(ChangeRowsTest, FieldsFillTheTablesColumns) {
   ChangeReport report;
   report.changes.push_back({AssignmentKind::kCtrl, Morph(1), 7, NotSet});
   report.dropped.push_back({AssignmentKind::kKnob, Poly(3, 2), 6, Poly(24, 0)});
+  report.taken.push_back({AssignmentKind::kCtrl, Poly(24, 0), 20, Poly(3, 2)});
   const std::vector<ChangeRow> rows = MakeChangeRows("dir/t.pch", report, *target);
-  ASSERT_EQ(2u, rows.size());
+  ASSERT_EQ(3u, rows.size());
   EXPECT_EQ((ChangeFields{"dir/t.pch", "", "", "Morph 2", "controller", "CC 7", "none", ""}),
             RowFields(rows[0]));
   EXPECT_EQ((ChangeFields{"dir/t.pch", "VCF", "FilterF", "resonance", "knob", "", "",
                           "Knob 7 left out: already used at poly module 24 (FilterF) frequency"}),
             RowFields(rows[1]));
+  EXPECT_EQ((ChangeFields{"dir/t.pch", "poly module 24", "FilterF", "frequency", "controller", "",
+                          "", "CC 20 taken for VCF (FilterF) resonance"}),
+            RowFields(rows[2]));
 }
 
 // RFC 4180 read back: quoted fields may hold commas, quotes (doubled) and line ends.

@@ -121,7 +121,7 @@ std::vector<std::string> AssignArgs(const Library& library,
   for (const std::string& path : library.Paths(templates)) {
     args.insert(args.end(), {"-t", path});
   }
-  if (keep_old) args.push_back("--keep-old");
+  if (!keep_old) args.push_back("--remove-old");
   return args;
 }
 
@@ -191,11 +191,14 @@ TEST(CliTest, WritesTheGoldenFileOfEachMode) {
     std::vector<std::string> options;
   } kCases[] = {
       {"controllers_kept", {"--mode", "controllers", "--keep-old"}},
-      {"controllers_removed", {"--mode", "controllers"}},
+      {"controllers_kept", {"--mode", "controllers"}},  // keeping is the default
+      {"controllers_removed", {"--mode", "controllers", "--remove-old"}},
       {"knobs_kept", {"--mode", "knobs", "--keep-old"}},
-      {"knobs_removed", {"--mode", "knobs"}},
+      {"knobs_kept", {"--mode", "knobs"}},
+      {"knobs_removed", {"--mode", "knobs", "--remove-old"}},
       {"both_kept", {"--mode", "both", "--keep-old"}},
-      {"both_removed", {"--mode", "both"}},
+      {"both_kept", {"--mode", "both"}},
+      {"both_removed", {"--mode", "both", "--remove-old"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.golden);
@@ -240,7 +243,8 @@ TEST(CliTest, WritesTheRunsFilesForRealPatches) {
     ASSERT_EQ(2u, templates.size());
     // Every patch is a target.
     const CliResult result = RunCli(Joined<std::string>(
-        {"assign", "--mode", "both", "--match", kRules[r].match, "-t", by_cli[templates[0]], "-t",
+        {"assign", "--remove-old", "--mode", "both", "--match", kRules[r].match, "-t",
+         by_cli[templates[0]], "-t",
          by_cli[templates[1]], "--"},
         by_cli));
     EXPECT_LE(result.status, 1) << result.err;
@@ -412,15 +416,14 @@ TEST(CliTest, DryRunNamesChangesAndDroppedDuplicates) {
         "  Vibrato (LFOA) rate: Knob 2 -> none",
         "  Filter (FilterF) frequency: none -> CC 74",
         "  Morph 1: none -> CC 7",
-        "  duplicate Knob 2 left out at Vibrato (LFOA) rate: already used at Filter (FilterF) "
-        "frequency",
-        "  duplicate CC 74 left out at Vibrato (LFOA) rate: already used at Filter (FilterF) "
+        "  Knob 2 taken from Vibrato (LFOA) rate for Filter (FilterF) frequency",
+        "  CC 74 taken from Vibrato (LFOA) rate for Filter (FilterF) "
         "frequency"}},
       {"the later template wins",
        {"-t", "template_a.pch", "-t", "template_b.pch"},
        {"  Filter (FilterF) frequency: none -> CC 75", "  Vibrato (LFOA) rate: CC 74 -> none"}},
       {"a kind whose block goes away",
-       {"--mode", "both", "-t", "no_anchor.pch"},  // a template that matches no module
+       {"--mode", "both", "--remove-old", "-t", "no_anchor.pch"},  // it matches no module
        {"  Vibrato (LFOA) range: Knob 6 -> none", "  Vibrato (LFOA) range: CC 30 -> none",
         "  Morph 4: CC 99 -> none"}},
   };
@@ -496,7 +499,10 @@ TEST(CliTest, RejectsAWrongCommandLine) {
       {"templates only", {"assign", "-t", "target", "--"}, "TARGET is required"},
       {"unknown mode", {"assign", "-t", "target", "--mode", "all", "target"}, "--mode"},
       {"unknown match rule", {"assign", "-t", "target", "--match", "fuzzy", "target"}, "--match"},
-      {"unknown option", {"assign", "-t", "target", "--remove-old", "target"}, "--remove-old"},
+      {"unknown option", {"assign", "-t", "target", "--remove-all", "target"}, "--remove-all"},
+      {"keeping and removing the old at once",
+       {"assign", "-t", "target", "--keep-old", "--remove-old", "target"},
+       "excludes"},
       {"template without a name", {"assign", "target", "-t"}, "-t"},
       {"nothing to show", {"show"}, "FILE is required"},
       {"unknown format", {"show", "--format", "xml", "target"}, "--format"},
@@ -529,7 +535,7 @@ TEST(CliTest, PrintsHelpAndVersion) {
     const char* text;
   } kCases[] = {
       {{"--help"}, "show"},
-      {{"assign", "--help"}, "--keep-old"},
+      {{"assign", "--help"}, "--remove-old"},
       {{"show", "--help"}, "--format"},
   };
   for (const auto& c : kCases) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "file_system.h"
 #include "patch.h"
 #include "whole_patch.h"
 
@@ -17,8 +18,6 @@ namespace fs = std::filesystem;
 
 // Not Nord Modular 3.0 patches by the version-line rule.
 const std::set<std::string> kInvalid = {
-    "wesen_nmedit_patch.pch",
-    "wesen_nmedit_empty.pch",
     "aolney_nord-modular-book_WindUpToy.pch",
 };
 
@@ -58,7 +57,10 @@ TEST_F(CorpusTest, EveryValidFileLoadsAndTheInvalidOnesAreRejected) {
     if (!expect_valid) continue;
     ++valid;
     const auto patch = Load(entry.path().string());
-    EXPECT_GT(ModuleCount(*patch, 0) + ModuleCount(*patch, 1), 0);
+    // jMod's empty patch has no module at all.
+    if (name != "wesen_nmedit_empty.pch") {
+      EXPECT_GT(ModuleCount(*patch, 0) + ModuleCount(*patch, 1), 0);
+    }
   }
   EXPECT_GT(valid, 0);
 }
@@ -112,13 +114,36 @@ TEST_F(CorpusTest, EmptyNamesAndTrailingBlanks) {
   if (path.empty()) GTEST_SKIP() << "file absent";
   const auto patch = Load(path);
   EXPECT_EQ("by Clement ", patch->ModuleName[1][41]);
-  // "37 " holds only its index, so module 37 takes the next line whole and 38 stays unnamed.
-  EXPECT_EQ("38 GainControl1", patch->ModuleName[1][37]);
-  EXPECT_EQ("", patch->ModuleName[1][38]);
+  // "37 ", "55  " and "82 " hold only their index: empty names, the next lines their own.
+  for (const int empty : {37, 55, 82}) EXPECT_EQ("", patch->ModuleName[1][empty]) << empty;
+  EXPECT_EQ("GainControl1", patch->ModuleName[1][38]);
   EXPECT_EQ("ControlMixer2", patch->ModuleName[1][39]);
+  EXPECT_EQ("Previous Pitch", patch->ModuleName[1][56]);
+  EXPECT_EQ("X-Fade2", patch->ModuleName[1][83]);
   EXPECT_EQ(8, patch->KnobMap[1][97][0]);
   EXPECT_EQ(4, patch->KnobSection2[3]);
   EXPECT_EQ(0, patch->CtrlChanged);  // no controller section
+}
+
+// Another editor writes an "[Info]" section before the header; a rewrite keeps it as it is.
+TEST_F(CorpusTest, AnotherEditorsInfoSectionBeforeTheHeader) {
+  const std::string path = PathOf("wesen_nmedit_patch.pch");
+  if (path.empty()) GTEST_SKIP() << "file absent";
+  std::string bytes;
+  ASSERT_EQ(ReadResult::kRead, SystemFileSystem().ReadFile(path, &bytes, nullptr, nullptr));
+  ASSERT_TRUE(IsValidPatchText(bytes));
+  EXPECT_EQ("", NotValidPatchReason(bytes));
+  const auto patch = Load(path);
+  EXPECT_EQ(40, patch->ModuleType[1][17]);
+  patch->KnobMap[1][17][0] = 9;
+  patch->KnobChanged = 1;
+  std::string rewritten;
+  ASSERT_TRUE(patch->RewriteText(bytes, &rewritten));
+  const std::string kInfo = "[Info]\r\nCreator=jMod, version v0.5, release beta r2\r\n[/Info]\r\n";
+  EXPECT_EQ(kInfo, rewritten.substr(0, kInfo.size()));
+  auto reread = std::make_unique<Patch>();
+  reread->ReadKnobMapText(rewritten);
+  EXPECT_EQ(9, reread->KnobMap[1][17][0]);
 }
 
 }  // namespace

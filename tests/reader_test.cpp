@@ -56,7 +56,18 @@ TEST(IsValidPatchTest, SecondNonBlankLineMustBeTheVersionLine) {
       {"trailing blank", "[Header]\nVersion=Nord Modular patch 3.0 \n", false},
       {"trailing tab", "[Header]\nVersion=Nord Modular patch 3.0\t\n", false},
       {"other version", "[Header]\nVersion=Nord Modular patch 2.0\n", false},
-      {"version on the third line", "[Info]\n[Header]\nVersion=Nord Modular patch 3.0\n", false},
+      {"another editor's info section before the header",
+       "[Info]\nCreator=x\n[/Info]\n[Header]\nVersion=Nord Modular patch 3.0\n", true},
+      {"the line after the first header line counts",
+       "[Info]\n[Header]\nName=x\n[Header]\nVersion=Nord Modular patch 3.0\n", false},
+      {"a header line with a trailing blank is no header line",
+       "[Info]\n[/Info]\n[Header] \nVersion=Nord Modular patch 3.0\n", false},
+      {"indented header and version lines",
+       "[Info]\n[/Info]\n  [Header]\n\n\tVersion=Nord "
+       "Modular patch 3.0\n",
+       true},
+      {"version on the third line, no header", "[Info]\nName=x\nVersion=Nord Modular patch 3.0\n",
+       false},
       {"Ctrl-Z before the version line", "[Header]\n\x1AVersion=Nord Modular patch 3.0\n", false},
       {"Ctrl-Z right after the version line", "[Header]\nVersion=Nord Modular patch 3.0\x1Ax\n",
        true},
@@ -68,7 +79,9 @@ TEST(IsValidPatchTest, SecondNonBlankLineMustBeTheVersionLine) {
   }
 }
 
-TEST(IsValidPatchTest, AnotherVersionIsNamedAsTheReason) {
+TEST(IsValidPatchTest, EveryRefusalHasItsReason) {
+  const char* const kNoVersionLine =
+      "the file holds no [Header] line followed by the line Version=Nord Modular patch 3.0";
   const struct {
     const char* name;
     const char* bytes;
@@ -82,12 +95,15 @@ TEST(IsValidPatchTest, AnotherVersionIsNamedAsTheReason) {
       {"a version that runs on", "[Header]\nVersion=Nord Modular patch 1234567890123456789\n",
        "a Nord Modular patch of version 1234567890123456; only 3.0 patches can be read"},
       {"a valid patch", "[Header]\nVersion=Nord Modular patch 3.0\n", ""},
+      {"another editor's patch", "[Info]\n[/Info]\n[Header]\nVersion=Nord Modular patch 3.0\n", ""},
       {"3.0, but not on the second line", "[Header]\nInfo=x\nVersion=Nord Modular patch 3.0\n",
-       ""},
-      {"no version line", "[Header]\nName=x\n", ""},
+       kNoVersionLine},
+      {"no version line", "[Header]\nName=x\n", kNoVersionLine},
+      {"a text file", "Dear diary,\ntoday I made a patch.\n", kNoVersionLine},
+      {"nothing but blank lines", "\n \r\n\t\n", kNoVersionLine},
       {"a version past the header", "1\n2\n3\n4\n5\n6\n7\n8\nVersion=Nord Modular patch 2.0\n",
-       ""},
-      {"empty", "", ""},
+       kNoVersionLine},
+      {"empty", "", "the file is empty"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -181,8 +197,7 @@ TEST(ReadModulesTest, ReadsModuleAndNameBlocks) {
        "[ModuleDump]\n01\n010 010 0 0\n[/ModuleDump]\n" + kBetween +
            "[NameDump]\n01\n010 Ten\n[/NameDump]\n",
        {"ModuleType[1][10]=8", "ModuleName[1][10]=\"Ten\""}},
-      {"hexadecimal type", "[ModuleDump]\n0\n3 0x1F 0 0\n[/ModuleDump]\n",
-       {"ModuleType[0][3]=31"}},
+      {"hexadecimal type", "[ModuleDump]\n0\n3 0x1F 0 0\n[/ModuleDump]\n", {"ModuleType[0][3]=31"}},
       {"a type keeps its low 16 bits; negatives as two's complement",
        "[ModuleDump]\n0\n1 65543 0 0\n2 -1 0 0\n3 -2147483648 0 0\n4 2147483647 0 0\n"
        "5 -65530 0 0\n[/ModuleDump]\n",
@@ -191,10 +206,11 @@ TEST(ReadModulesTest, ReadsModuleAndNameBlocks) {
       {"a first field that is not a number gives index 0",
        "[ModuleDump]\n0\nOsc 7 0 0\n[/ModuleDump]\n" + kBetween +
            "[NameDump]\n1\nBergmuller\n2 2 outputs1\n3 DCO\n[/NameDump]\n",
-       {"ModuleType[0][0]=7", "ModuleName[1][0]=\"2 2 outputs1\"", "ModuleName[1][3]=\"DCO\""}},
+       {"ModuleType[0][0]=7", "ModuleName[1][2]=\"2 outputs1\"", "ModuleName[1][3]=\"DCO\""}},
       {"nothing after Ctrl-Z is read",
-       "[ModuleDump]\n1\n1 7 0 0\n\x1A" "2 9 0 0\n[/ModuleDump]\n" + kBetween +
-           "[NameDump]\n1\n1 Keyboard\n[/NameDump]\n",
+       "[ModuleDump]\n1\n1 7 0 0\n\x1A"
+       "2 9 0 0\n[/ModuleDump]\n" +
+           kBetween + "[NameDump]\n1\n1 Keyboard\n[/NameDump]\n",
        {"ModuleType[1][1]=7"}},
       {"a module block without its closing tag runs on",
        "[ModuleDump]\n1\n1 7 0 0\n[CableDump] 1 2 3\n4\n",
@@ -251,16 +267,32 @@ TEST(ReadModulesTest, KeepsNamesByteForByte) {
       {"blanks and tabs inside",
        kModuleBlock + "[NameDump]\n0\n13 \t Filter\tBank 1\t\n[/NameDump]\n",
        {"ModuleName[0][13]=\"Filter\tBank 1\t\""}},
-      {"8-bit bytes", kModuleBlock + "[NameDump]\n0\n14 \xF6l\xB4 \xFF\n[/NameDump]\n",
+      {"8-bit bytes",
+       kModuleBlock + "[NameDump]\n0\n14 \xF6l\xB4 \xFF\n[/NameDump]\n",
        {"ModuleName[0][14]=\"\xF6l\xB4 \xFF\""}},
-      {"CR LF line ends", kModuleBlock + "[NameDump]\r\n0\r\n12 Lead Osc  \r\n[/NameDump]\r\n",
+      {"CR LF line ends",
+       kModuleBlock + "[NameDump]\r\n0\r\n12 Lead Osc  \r\n[/NameDump]\r\n",
        {"ModuleName[0][12]=\"Lead Osc  \""}},
-      {"a name line holding only its index takes the next line",
-       kModuleBlock + "[NameDump]\n0\n3\n\n  Osc B \n4 Env\n[/NameDump]\n",
-       {"ModuleName[0][3]=\"Osc B \"", "ModuleName[0][4]=\"Env\""}},
+      {"a name line holding only its index names the module empty",
+       kModuleBlock + "[NameDump]\n0\n3\n4 Env\n[/NameDump]\n",
+       {"ModuleName[0][4]=\"Env\""}},
+      {"an index and blanks: an empty name, the next line its own",
+       kModuleBlock + "[NameDump]\n0\n1 \n2 Env \n[/NameDump]\n",
+       {"ModuleName[0][2]=\"Env \""}},
+      {"CR LF after an index and a blank",
+       kModuleBlock + "[NameDump]\r\n0\r\n1 \r\n2 Env \r\n[/NameDump]\r\n",
+       {"ModuleName[0][2]=\"Env \""}},
+      {"an empty name puts out an older one",
+       kModuleBlock + "[NameDump]\n0\n3 Old\n3\t\n[/NameDump]\n",
+       {}},
+      {"an index alone at the end of the file",
+       kModuleBlock + "[NameDump]\n0\n3 Osc\n4",
+       {"ModuleName[0][3]=\"Osc\""}},
       {"a later line for the same index wins",
-       kModuleBlock + "[NameDump]\n0\n3 Old\n3 New\n[/NameDump]\n", {"ModuleName[0][3]=\"New\""}},
-      {"a name that looks like a tag", kModuleBlock + "[NameDump]\n0\n3 [/NameDump]\n[/NameDump]\n",
+       kModuleBlock + "[NameDump]\n0\n3 Old\n3 New\n[/NameDump]\n",
+       {"ModuleName[0][3]=\"New\""}},
+      {"a name that looks like a tag",
+       kModuleBlock + "[NameDump]\n0\n3 [/NameDump]\n[/NameDump]\n",
        {"ModuleName[0][3]=\"[/NameDump]\""}},
   };
   for (const auto& c : kCases) ExpectModules(c);

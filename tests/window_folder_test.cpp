@@ -41,7 +41,9 @@ QString CommandLineReport(QStringList args) {
   if (!cli.waitForFinished(60000)) return {};
   QString printed = QString::fromUtf8(cli.readAll()).remove('\r');
   printed.chop(1);  // the last line end
-  return printed.left(printed.lastIndexOf('\n') + 1);
+  // The summary line and, before it, the four lines of counts that the forecast has too.
+  for (int line = 0; line < 5; ++line) printed.truncate(printed.lastIndexOf('\n'));
+  return printed + '\n';
 }
 #endif
 
@@ -87,7 +89,8 @@ void WindowFolderTest::FolderGivesTheTargetsOfTheCommandLine() {
 
   QCOMPARE(form.PatchDir, QDir::toNativeSeparators(library));
   const QString shown = form.ReportWindow->ReportText->toPlainText();
-  const QString printed = CommandLineReport({"assign", "-r", "--dry-run", "-t", template_copy, library});
+  const QString printed = CommandLineReport(
+      {"assign", "-r", "--dry-run", "--remove-old", "-t", template_copy, library});
   QVERIFY(printed.contains(targets[0]) && printed.contains(targets[1]));
   QVERIFY(printed.contains(targets[2]) && printed.contains(library + "/bank/link.pch"));
   QVERIFY2(shown.endsWith(QStringLiteral("\n\n") + printed), qPrintable(shown));

@@ -315,6 +315,9 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   QStringList printed = QString::fromUtf8(cli.readAll()).remove('\r').split('\n');
   QCOMPARE(printed.takeLast(), QString());  // after the last line end
   QVERIFY(printed.takeLast().startsWith(QStringLiteral("Targets rewritten: ")));
+  // The counts the forecast has too, which the window's report leaves to the forecast.
+  QVERIFY(printed.takeLast().startsWith(QStringLiteral("Targets whose only change")));
+  for (int line = 0; line < 3; ++line) printed.takeLast();
 
   QCOMPARE(shown.split('\n'), printed << QString());
   // Not an empty agreement: every kind of piece is there.

@@ -104,6 +104,22 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>Misc, &quot;Undo Last Run&quot; puts the rewritten files back.</source>
         <translation>Extras, „Letzten Lauf rückgängig machen“ stellt die überschriebenen Dateien wieder her.</translation>
     </message>
+    <message>
+        <source>%1 own assignments give way to the templates&apos; numbers</source>
+        <translation>%1 eigene Zuweisungen weichen den Nummern der Vorlagen</translation>
+    </message>
+    <message>
+        <source>Template assignments that would not land: %1</source>
+        <translation>Zuweisungen der Vorlagen, die nicht ankommen würden: %1</translation>
+    </message>
+    <message>
+        <source>Parameters the templates address left with no number: %1</source>
+        <translation>Parameter, die die Vorlagen ansprechen und die ohne Nummer bleiben: %1</translation>
+    </message>
+    <message>
+        <source>Targets whose only change is in their morph assignments: %1</source>
+        <translation>Ziele, die sich nur in ihren Morph-Zuweisungen ändern: %1</translation>
+    </message>
 </context>
 <context>
     <name>Library</name>

@@ -104,6 +104,22 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>Misc, &quot;Undo Last Run&quot; puts the rewritten files back.</source>
         <translation>Divers, «&#xa0;Annuler la dernière exécution&#xa0;» remet les fichiers réécrits en place.</translation>
     </message>
+    <message>
+        <source>%1 own assignments give way to the templates&apos; numbers</source>
+        <translation>%1 affectations propres cèdent la place aux numéros des modèles</translation>
+    </message>
+    <message>
+        <source>Template assignments that would not land: %1</source>
+        <translation>Affectations des modèles qui n’aboutiraient pas : %1</translation>
+    </message>
+    <message>
+        <source>Parameters the templates address left with no number: %1</source>
+        <translation>Paramètres visés par les modèles laissés sans numéro : %1</translation>
+    </message>
+    <message>
+        <source>Targets whose only change is in their morph assignments: %1</source>
+        <translation>Cibles dont seul le morph change : %1</translation>
+    </message>
 </context>
 <context>
     <name>Library</name>
