@@ -1,0 +1,193 @@
+#include "map_command.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controller_map.h"
+#include "controller_map_text.h"
+#include "file_arguments.h"
+#include "file_system.h"
+#include "library_map.h"
+#include "map_json.h"
+#include "patch.h"
+#include "printable.h"
+#include "run_report.h"
+#include "stop_signals.h"
+#include "template_coverage.h"
+
+namespace quillmere {
+namespace {
+
+constexpr const char* kMatchNames = "names";
+constexpr const char* kMatchTypes = "types";
+
+enum class Form { kText, kJson, kCsv };
+
+// What the command prints as it reads, one patch at a time, and at the end.
+class MapOutput {
+ public:
+  MapOutput(Form form, bool by_patch, bool check)
+      : form_(form), by_patch_(by_patch), check_(check) {
+    if (!by_patch_) return;
+    if (form_ == Form::kCsv) std::cout << PatchCsvHeading();
+    if (form_ == Form::kJson) std::cout << "{\"patches\":[";
+  }
+
+  void Add(const std::string& path, const Patch& patch, const std::vector<NumberPlaces>& numbers,
+           const std::vector<PatchProblem>& problems) {
+    if (check_ && form_ == Form::kText) {
+      for (const PatchProblem& problem : problems) {
+        std::cout << Printable(path) << ": " << ProblemText(problem, patch) << '\n';
+      }
+      return;
+    }
+    if (!by_patch_) return;
+    switch (form_) {
+      case Form::kText:
+        std::cout << (first_ ? "" : "\n") << PatchNumbersText(Printable(path), patch, numbers);
+        break;
+      case Form::kCsv:
+        std::cout << PatchNumbersCsv(path, patch, numbers);
+        break;
+      case Form::kJson:
+        std::cout << (first_ ? "\n" : ",\n") << PatchNumbersJson(path, patch, numbers);
+        break;
+    }
+    first_ = false;
+  }
+
+  void End(const ControllerMap& map, const std::vector<ProblemEntry>& problems,
+           std::size_t problem_patches, const std::vector<std::string>& failed,
+           const TemplateCoverage* coverage) {
+    if (check_ && form_ == Form::kText) {
+      std::cout << (problem_patches == 0
+                        ? "No patch has a clash or a number the instrument does not take."
+                        : CountText(problem_patches) + " of " + CountText(map.patch_count()) +
+                              " patches have a clash or a number the instrument does not "
+                              "take.")
+                << '\n';
+      return;
+    }
+    if (by_patch_) {
+      if (form_ == Form::kJson) {
+        std::cout << (first_ ? "" : "\n") << "],\"failed\":" << PathsJson(failed) << "}\n";
+      }
+      return;
+    }
+    switch (form_) {
+      case Form::kText:
+        if (coverage == nullptr) {
+          std::cout << MapText(map);
+          break;
+        }
+        for (const TemplateCoverage::Given& given : coverage->given()) {
+          std::cout << Printable(CoverageText(given, map.patch_count())) << '\n';
+        }
+        std::cout << CountText(map.patch_count()) << " patches read.\n";
+        break;
+      case Form::kCsv:
+        std::cout << MapCsv(map);
+        break;
+      case Form::kJson:
+        std::cout << LibraryJson(map, problems, failed, coverage) << '\n';
+        break;
+    }
+  }
+
+ private:
+  Form form_;
+  bool by_patch_;
+  bool check_;
+  bool first_ = true;
+};
+
+class MapCommand : public Command {
+ public:
+  void AddOptions(CLI::App& app) override {
+    app.add_flag("--by-patch", by_patch_, "List each patch's numbers instead of the library's");
+    auto* json = app.add_flag("--json", json_, "One JSON document (its schema in the manual)");
+    app.add_flag("--csv", csv_, "CSV for a spreadsheet")->excludes(json);
+    app.add_flag("--check", check_,
+                 "Name every clash and every number the instrument does not take; exit 1 when "
+                 "a patch has any");
+    auto* templates = app.add_option("-t,--template", templates_,
+                                     "A template: say what its numbers would reach; repeat "
+                                     "for several")
+                          ->allow_extra_args(false);
+    app.add_option("--match", match_, "How template modules would find the library's modules")
+        ->check(CLI::IsMember({kMatchNames, kMatchTypes}))
+        ->capture_default_str()
+        ->needs(templates);
+    templates->excludes("--by-patch");
+    AddRecursiveFlag(app, recursive_);
+    AddFileOption(app, "PATH", "Patch files to read, or folders with -r: at least one");
+    app.footer(
+        "Reads, never writes. Each file that is not a valid patch is named on standard error "
+        "and left out. Exit status: 0 when every file was read (and, with --check, no patch "
+        "has a problem), 1 otherwise, 2 for a wrong command line.");
+  }
+
+  ExitStatus Run() override {
+    const ExpandedFiles expanded = ExpandFolders(Files(), recursive_, templates_);
+    ReportProblems(expanded.problems);
+    FileSystem& file_system = SystemFileSystem();
+    std::vector<std::string> failed;
+    std::vector<std::unique_ptr<Patch>> template_records;
+    std::unique_ptr<TemplateCoverage> coverage;
+    if (!templates_.empty()) {
+      template_records = ReadTemplates(file_system, templates_, &failed);
+      for (const std::string& path : failed) std::cerr << ReadErrorLines(path, {}) << std::flush;
+      if (!failed.empty()) return Ending(true);
+      coverage = std::make_unique<TemplateCoverage>(
+          Records(template_records),
+          match_ == kMatchTypes ? MatchRule::kNamesThenTypes : MatchRule::kNames);
+    }
+
+    MapOutput output(csv_ ? Form::kCsv : json_ ? Form::kJson : Form::kText, by_patch_, check_);
+    ControllerMap map;
+    std::vector<ProblemEntry> problems;
+    std::size_t problem_patches = 0;
+    std::string bytes;
+    std::string reason;
+    for (const std::string& path : expanded.files) {
+      if (StopSignal() != 0 || std::cout.fail() || std::cerr.fail()) break;
+      const std::unique_ptr<Patch> patch = ReadWholePatch(file_system, path, &bytes, &reason);
+      if (patch == nullptr) {
+        std::cout << std::flush;
+        std::cerr << ReadErrorLines(path, reason) << std::flush;
+        failed.push_back(path);
+        continue;
+      }
+      const std::vector<NumberPlaces> numbers = PatchNumbers(*patch);
+      const std::vector<PatchProblem> patch_problems = ProblemsOf(numbers);
+      if (!patch_problems.empty()) ++problem_patches;
+      for (const PatchProblem& problem : patch_problems) {
+        problems.push_back(DescribeProblem(path, problem, *patch));
+      }
+      output.Add(path, *patch, numbers, patch_problems);
+      map.Add(path, *patch, numbers);
+      if (coverage) coverage->Add(*patch);
+    }
+    if (StopSignal() == 0) output.End(map, problems, problem_patches, failed, coverage.get());
+    std::cout << std::flush;
+    return Ending(!failed.empty() || (check_ && problem_patches > 0));
+  }
+
+ private:
+  std::vector<std::string> templates_;
+  std::string match_ = kMatchNames;
+  bool by_patch_ = false;
+  bool json_ = false;
+  bool csv_ = false;
+  bool check_ = false;
+  bool recursive_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> CreateMapCommand() { return std::make_unique<MapCommand>(); }
+
+}  // namespace quillmere
