@@ -24,6 +24,33 @@ std::unique_ptr<Patch> ReadWholePatch(FileSystem& file_system, const std::string
   return patch;
 }
 
+void MapLibrary(const std::vector<std::string>& files, FileSystem& file_system,
+                TemplateCoverage* coverage, LibraryMapObserver& observer, LibraryMap* result) {
+  std::string bytes;
+  std::string reason;
+  for (const std::string& path : files) {
+    if (observer.Stopped()) {
+      result->stopped = true;
+      return;
+    }
+    const std::unique_ptr<Patch> patch = ReadWholePatch(file_system, path, &bytes, &reason);
+    if (patch == nullptr) {
+      result->failed.push_back(path);
+      observer.Failed(path, reason);
+      continue;
+    }
+    const std::vector<NumberPlaces> numbers = PatchNumbers(*patch);
+    const std::vector<PatchProblem> problems = ProblemsOf(numbers);
+    if (!problems.empty()) ++result->problem_patches;
+    for (const PatchProblem& problem : problems) {
+      result->problems.push_back(DescribeProblem(path, problem, *patch));
+    }
+    result->map.Add(path, *patch, numbers);
+    if (coverage != nullptr) coverage->Add(*patch);
+    observer.Counted(path, *patch, numbers, problems);
+  }
+}
+
 std::vector<std::unique_ptr<Patch>> ReadTemplates(FileSystem& file_system,
                                                   const std::vector<std::string>& paths,
                                                   std::vector<std::string>* failed) {

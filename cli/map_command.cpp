@@ -27,7 +27,7 @@ constexpr const char* kMatchTypes = "types";
 enum class Form { kText, kJson, kCsv };
 
 // What the command prints as it reads, one patch at a time, and at the end.
-class MapOutput {
+class MapOutput : public LibraryMapObserver {
  public:
   MapOutput(Form form, bool by_patch, bool check)
       : form_(form), by_patch_(by_patch), check_(check) {
@@ -36,8 +36,16 @@ class MapOutput {
     if (form_ == Form::kJson) std::cout << "{\"patches\":[";
   }
 
-  void Add(const std::string& path, const Patch& patch, const std::vector<NumberPlaces>& numbers,
-           const std::vector<PatchProblem>& problems) {
+  bool Stopped() override { return StopSignal() != 0 || std::cout.fail() || std::cerr.fail(); }
+
+  void Failed(const std::string& path, const std::string& reason) override {
+    std::cout << std::flush;
+    std::cerr << ReadErrorLines(path, reason) << std::flush;
+  }
+
+  void Counted(const std::string& path, const Patch& patch,
+               const std::vector<NumberPlaces>& numbers,
+               const std::vector<PatchProblem>& problems) override {
     if (check_ && form_ == Form::kText) {
       for (const PatchProblem& problem : problems) {
         std::cout << Printable(path) << ": " << ProblemText(problem, patch) << '\n';
@@ -59,9 +67,9 @@ class MapOutput {
     first_ = false;
   }
 
-  void End(const ControllerMap& map, const std::vector<ProblemEntry>& problems,
-           std::size_t problem_patches, const std::vector<std::string>& failed,
-           const TemplateCoverage* coverage) {
+  void End(const LibraryMap& library, const TemplateCoverage* coverage) {
+    const ControllerMap& map = library.map;
+    const std::size_t problem_patches = library.problem_patches;
     if (check_ && form_ == Form::kText) {
       std::cout << (problem_patches == 0
                         ? "No patch has a clash or a number the instrument does not take."
@@ -73,7 +81,7 @@ class MapOutput {
     }
     if (by_patch_) {
       if (form_ == Form::kJson) {
-        std::cout << (first_ ? "" : "\n") << "],\"failed\":" << PathsJson(failed) << "}\n";
+        std::cout << (first_ ? "" : "\n") << "],\"failed\":" << PathsJson(library.failed) << "}\n";
       }
       return;
     }
@@ -92,7 +100,7 @@ class MapOutput {
         std::cout << MapCsv(map);
         break;
       case Form::kJson:
-        std::cout << LibraryJson(map, problems, failed, coverage) << '\n';
+        std::cout << LibraryJson(map, library.problems, library.failed, coverage) << '\n';
         break;
     }
   }
@@ -134,10 +142,10 @@ class MapCommand : public Command {
     const ExpandedFiles expanded = ExpandFolders(Files(), recursive_, templates_);
     ReportProblems(expanded.problems);
     FileSystem& file_system = SystemFileSystem();
-    std::vector<std::string> failed;
     std::vector<std::unique_ptr<Patch>> template_records;
     std::unique_ptr<TemplateCoverage> coverage;
     if (!templates_.empty()) {
+      std::vector<std::string> failed;
       template_records = ReadTemplates(file_system, templates_, &failed);
       for (const std::string& path : failed) std::cerr << ReadErrorLines(path, {}) << std::flush;
       if (!failed.empty()) return Ending(true);
@@ -147,33 +155,11 @@ class MapCommand : public Command {
     }
 
     MapOutput output(csv_ ? Form::kCsv : json_ ? Form::kJson : Form::kText, by_patch_, check_);
-    ControllerMap map;
-    std::vector<ProblemEntry> problems;
-    std::size_t problem_patches = 0;
-    std::string bytes;
-    std::string reason;
-    for (const std::string& path : expanded.files) {
-      if (StopSignal() != 0 || std::cout.fail() || std::cerr.fail()) break;
-      const std::unique_ptr<Patch> patch = ReadWholePatch(file_system, path, &bytes, &reason);
-      if (patch == nullptr) {
-        std::cout << std::flush;
-        std::cerr << ReadErrorLines(path, reason) << std::flush;
-        failed.push_back(path);
-        continue;
-      }
-      const std::vector<NumberPlaces> numbers = PatchNumbers(*patch);
-      const std::vector<PatchProblem> patch_problems = ProblemsOf(numbers);
-      if (!patch_problems.empty()) ++problem_patches;
-      for (const PatchProblem& problem : patch_problems) {
-        problems.push_back(DescribeProblem(path, problem, *patch));
-      }
-      output.Add(path, *patch, numbers, patch_problems);
-      map.Add(path, *patch, numbers);
-      if (coverage) coverage->Add(*patch);
-    }
-    if (StopSignal() == 0) output.End(map, problems, problem_patches, failed, coverage.get());
+    LibraryMap library;
+    MapLibrary(expanded.files, file_system, coverage.get(), output, &library);
+    if (!library.stopped) output.End(library, coverage.get());
     std::cout << std::flush;
-    return Ending(!failed.empty() || (check_ && problem_patches > 0));
+    return Ending(!library.failed.empty() || (check_ && library.problem_patches > 0));
   }
 
  private:
