@@ -1,6 +1,7 @@
 #include "controller_map.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <tuple>
 #include <utility>
@@ -18,8 +19,11 @@ using Entry = std::pair<std::uint16_t, AssignmentPlace>;
 void CollectEntries(const std::uint16_t (&map)[kSections][kModules][kParameters],
                     const std::uint16_t (&section2)[kSection2Slots], std::vector<Entry>* entries) {
   entries->clear();
+  // Most modules hold no number: one comparison of the row tells, not 22 tests.
+  static const std::vector<std::uint16_t> kEmptyRow(kParameters, NotSet);
   for (int i = 0; i < kSections; ++i) {
     for (int j = 0; j < kModules; ++j) {
+      if (std::memcmp(map[i][j], kEmptyRow.data(), sizeof map[i][j]) == 0) continue;
       for (int p = 0; p < kParameters; ++p) {
         if (map[i][j][p] != NotSet) entries->push_back({map[i][j][p], {i, j, p}});
       }
@@ -41,6 +45,14 @@ void AppendNumbers(AssignmentKind kind, std::vector<Entry>* entries,
     }
     numbers->back().places.push_back(place);
   }
+}
+
+// What DrivenWords depends on, as one number: the module type and the parameter, or the
+// morph past every type.
+std::uint32_t DrivenKey(const AssignmentPlace& place, const Patch& patch) {
+  const std::uint32_t type =
+      place.section == kSection2 ? 0x10000u : patch.ModuleType[place.section][place.module];
+  return (type << 8) | static_cast<std::uint32_t>(place.parameter & 0xff);
 }
 
 std::string PlacesText(const std::vector<AssignmentPlace>& places, const Patch& patch) {
@@ -159,13 +171,14 @@ void ControllerMap::Add(const std::string& path, const Patch& patch,
     ++counts.patches_using;
     if (use.places.size() > 1) ++counts.clash_patches;
     for (const AssignmentPlace& place : use.places) {
-      std::string driven = DrivenWords(place, patch);
-      auto found = std::find_if(counts.uses.begin(), counts.uses.end(),
-                                [&](const Use& u) { return u.driven == driven; });
-      if (found == counts.uses.end()) {
-        counts.uses.push_back({std::move(driven), {}});
-        found = counts.uses.end() - 1;
+      const std::uint32_t key = DrivenKey(place, patch);
+      const auto at = static_cast<std::size_t>(
+          std::find(counts.keys.begin(), counts.keys.end(), key) - counts.keys.begin());
+      if (at == counts.keys.size()) {
+        counts.keys.push_back(key);
+        counts.uses.push_back({DrivenWords(place, patch), {}});
       }
+      Use* const found = &counts.uses[at];
       // A patch that drives the same parameter of two modules counts once for it.
       if (found->patches.empty() || found->patches.back() != patch_number) {
         found->patches.push_back(patch_number);

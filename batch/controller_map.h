@@ -117,6 +117,8 @@ class ControllerMap {
  private:
   struct Counts {
     std::vector<Use> uses;  // in the order first met
+    // Each use's type and parameter (or morph), found before its words are made.
+    std::vector<std::uint32_t> keys;
     std::size_t patches_using = 0;
     std::size_t clash_patches = 0;
   };
