@@ -11,6 +11,9 @@
 #include "file_arguments.h"
 #include "file_system.h"
 #include "library_map.h"
+#ifdef QUILLMERE_MAP_SHEET
+#include "map_sheet.h"
+#endif
 #include "map_json.h"
 #include "patch.h"
 #include "printable.h"
@@ -26,11 +29,34 @@ constexpr const char* kMatchTypes = "types";
 
 enum class Form { kText, kJson, kCsv };
 
+#ifndef QUILLMERE_MAP_SHEET
+struct SheetPage {
+  std::string title;
+  std::string text;
+};
+#endif
+
+// The sheet's pages: the library's table first, then the patches'.
+bool WriteSheet(const std::string& path, std::vector<SheetPage> pages, const LibraryMap& library) {
+#ifdef QUILLMERE_MAP_SHEET
+  pages.insert(pages.begin(), {"Library", MapText(library.map)});
+  std::string error;
+  if (WriteMapSheet(path, pages, &error)) return true;
+  std::cerr << "quillmere-cli: cannot write the sheet " << Printable(path) << ": " << error << '\n';
+#else
+  (void)pages;
+  (void)library;
+  std::cerr << "quillmere-cli: this build writes no PDF; " << Printable(path)
+            << " is not written\n";
+#endif
+  return false;
+}
+
 // What the command prints as it reads, one patch at a time, and at the end.
 class MapOutput : public LibraryMapObserver {
  public:
-  MapOutput(Form form, bool by_patch, bool check)
-      : form_(form), by_patch_(by_patch), check_(check) {
+  MapOutput(Form form, bool by_patch, bool check, std::vector<SheetPage>* sheet)
+      : form_(form), by_patch_(by_patch), check_(check), sheet_(sheet) {
     if (!by_patch_) return;
     if (form_ == Form::kCsv) std::cout << PatchCsvHeading();
     if (form_ == Form::kJson) std::cout << "{\"patches\":[";
@@ -46,6 +72,8 @@ class MapOutput : public LibraryMapObserver {
   void Counted(const std::string& path, const Patch& patch,
                const std::vector<NumberPlaces>& numbers,
                const std::vector<PatchProblem>& problems) override {
+    if (sheet_ != nullptr)
+      sheet_->push_back({Printable(path), PatchNumbersText({}, patch, numbers)});
     if (check_ && form_ == Form::kText) {
       for (const PatchProblem& problem : problems) {
         std::cout << Printable(path) << ": " << ProblemText(problem, patch) << '\n';
@@ -109,6 +137,7 @@ class MapOutput : public LibraryMapObserver {
   Form form_;
   bool by_patch_;
   bool check_;
+  std::vector<SheetPage>* sheet_;  // a page per patch after the first, when a sheet is asked for
   bool first_ = true;
 };
 
@@ -130,6 +159,8 @@ class MapCommand : public Command {
         ->capture_default_str()
         ->needs(templates);
     templates->excludes("--by-patch");
+    app.add_option("--pdf", pdf_,
+                   "Also write a sheet to print: the library's table, then a page per patch");
     AddRecursiveFlag(app, recursive_);
     AddFileOption(app, "PATH", "Patch files to read, or folders with -r: at least one");
     app.footer(
@@ -154,17 +185,25 @@ class MapCommand : public Command {
           match_ == kMatchTypes ? MatchRule::kNamesThenTypes : MatchRule::kNames);
     }
 
-    MapOutput output(csv_ ? Form::kCsv : json_ ? Form::kJson : Form::kText, by_patch_, check_);
+    std::vector<SheetPage> sheet;
+    MapOutput output(csv_    ? Form::kCsv
+                     : json_ ? Form::kJson
+                             : Form::kText,
+                     by_patch_, check_, pdf_.empty() ? nullptr : &sheet);
     LibraryMap library;
     MapLibrary(expanded.files, file_system, coverage.get(), output, &library);
     if (!library.stopped) output.End(library, coverage.get());
     std::cout << std::flush;
-    return Ending(!library.failed.empty() || (check_ && library.problem_patches > 0));
+    const bool sheet_failed =
+        !pdf_.empty() && !library.stopped && !WriteSheet(pdf_, std::move(sheet), library);
+    return Ending(sheet_failed || !library.failed.empty() ||
+                  (check_ && library.problem_patches > 0));
   }
 
  private:
   std::vector<std::string> templates_;
   std::string match_ = kMatchNames;
+  std::string pdf_;
   bool by_patch_ = false;
   bool json_ = false;
   bool csv_ = false;

@@ -2,6 +2,7 @@
 // reserved numbers were worked out by hand from its four files (tests/data/map/library).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -221,6 +222,36 @@ TEST(CliMapTest, CsvHoldsTheTableAndNoCellASpreadsheetTakesForAFormula) {
   EXPECT_NE(std::string::npos,
             by_patch.out.find(",\"'=HYPERLINK(\"\"x\"\")\",FilterF,frequency\r\n"))
       << by_patch.out;
+}
+
+// The sheet read back as a player's PDF viewer would search it: its pages and their text.
+TEST(CliMapTest, WritesASheetWithTheLibraryFirstAndAPagePerPatch) {
+  const std::string pdftotext = "/usr/bin/pdftotext";
+  if (!std::filesystem::exists(pdftotext)) GTEST_SKIP() << "no pdftotext (poppler-utils)";
+  ScratchFolder folder;
+  const std::string sheet = folder.File("map.pdf");
+  const CliResult result = RunMap({"--pdf", sheet, "-r", kLibrary});
+  ASSERT_EQ(0, result.status) << result.err;
+  const CliResult info = RunProgram({"/usr/bin/pdfinfo", sheet});
+  EXPECT_NE(std::string::npos, info.out.find("Pages:           5\n")) << info.out;
+  // 210 x 279.4 mm: the width of A4 and the height of Letter, so it prints on both.
+  EXPECT_NE(std::string::npos, info.out.find("Page size:       595 x 792 pts")) << info.out;
+  const CliResult text = RunProgram({pdftotext, "-layout", sheet, "-"});
+  ASSERT_EQ(0, text.status) << text.err;
+  std::vector<std::string> pages;
+  for (std::size_t start = 0, end; start <= text.out.size(); start = end + 1) {
+    end = text.out.find('\f', start);
+    if (end == std::string::npos) end = text.out.size();
+    pages.push_back(text.out.substr(start, end - start));
+  }
+  ASSERT_GE(pages.size(), 5u);
+  EXPECT_NE(
+      std::string::npos,
+      pages[0].find("CC 74: FilterE frequency in 2 patches, FilterF frequency in 2; none in 1"));
+  EXPECT_NE(std::string::npos, pages[2].find(kLibrary + "/b.pch"));
+  EXPECT_NE(std::string::npos,
+            pages[2].find("CC 74: Filter (FilterF) frequency, LP (FilterE) frequency"));
+  EXPECT_NE(std::string::npos, pages[3].find("CC 121: Morph 1"));
 }
 
 TEST(CliMapTest, NamesAFileThatIsNotAPatchAndCountsTheRest) {
