@@ -145,7 +145,7 @@ void TForm1::CreateMenus() {
   UndoLastRun1 = Misc->addAction(tr("&Undo Last Run"));
   MatchByType = Misc->addAction(tr("Match Modules by &Type When Names Differ"));
   MatchByType->setCheckable(true);
-  LibraryMap1 = Misc->addAction(tr("Library &Controller Map..."));
+  LibraryMap1 = Misc->addAction(tr("Librar&y Controller Map..."));
   LibraryMapWindow = new TLibraryMapWindow(prompts_, this);
 }
 

@@ -171,7 +171,7 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
   QTest::newRow("Misc item 7") << "Misc 7"
                                << "Match Modules by &Type When Names Differ";
   QTest::newRow("Misc item 8") << "Misc 8"
-                               << "Library &Controller Map...";
+                               << "Librar&y Controller Map...";
 }
 
 void WindowControlTest::ControlsCarryTheirTexts() {
