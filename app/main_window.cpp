@@ -16,6 +16,7 @@
 
 #include "about_box.h"
 #include "error_box.h"
+#include "library_map_window.h"
 #include "radio_group.h"
 #include "report_window.h"
 #include "template_table.h"
@@ -144,6 +145,8 @@ void TForm1::CreateMenus() {
   UndoLastRun1 = Misc->addAction(tr("&Undo Last Run"));
   MatchByType = Misc->addAction(tr("Match Modules by &Type When Names Differ"));
   MatchByType->setCheckable(true);
+  LibraryMap1 = Misc->addAction(tr("Librar&y Controller Map..."));
+  LibraryMapWindow = new TLibraryMapWindow(prompts_, this);
 }
 
 // Standard keys where every system gives them the same; Qt has no standard Quit on Windows.
@@ -168,6 +171,11 @@ void TForm1::ConnectSignals() {
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(LastRunReport1, &QAction::triggered, this, &TForm1::LastRunReport1Click);
   connect(TemplateAssignments1, &QAction::triggered, this, &TForm1::TemplateAssignments1Click);
+  connect(LibraryMap1, &QAction::triggered, this, [this] {
+    LibraryMapWindow->ChooseAndMap(OpenTemplate.files, MatchByType->isChecked()
+                                                           ? MatchRule::kNamesThenTypes
+                                                           : MatchRule::kNames);
+  });
   connect(ReportWindow, &TReportWindow::RewriteChosen, this, &TForm1::RewriteChosenInDetails);
   connect(UndoLastRun1, &QAction::triggered, this, &TForm1::UndoLastRun1Click);
   // The history may change under the window (quillmere-cli shares it): asked when shown.

@@ -31,6 +31,7 @@ namespace quillmere {
 
 class RadioGroup;
 class SettingsStore;
+class TLibraryMapWindow;
 class TReportWindow;
 class TTemplateTable;
 
@@ -105,6 +106,8 @@ class TForm1 : public QMainWindow {
   QAction* LastRunReport1;
   TReportWindow* ReportWindow;
   QAction* TemplateAssignments1;
+  QAction* LibraryMap1;
+  TLibraryMapWindow* LibraryMapWindow;
   TTemplateTable* TemplateTable;
   // Checked unless the user wants the rewrite to start without a question.
   QAction* AskBeforeRewriting;

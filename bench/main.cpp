@@ -32,6 +32,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         {"BM_BatchedRun", "BM_PerFileFloor"},
         {"BM_BatchedRun", "BM_BatchedFloor"},
         {"BM_OneAtATimeRun", "BM_PerFileFloor"},
+        {"BM_MapLibrary", "BM_ReadLibrary"},
     };
     for (const auto& [run, floor] : kRatios) {
       for (const auto& [name, run_time] : medians_) {

@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "assign_command.h"
 #include "command.h"
+#include "map_command.h"
 #include "restore_command.h"
 #include "show_command.h"
 #include "stop_signals.h"
@@ -30,6 +31,8 @@ const CommandEntry kCommands[] = {
     {"assign", "Copy the templates' controller and/or knob assignments into each TARGET",
      &CreateAssignCommand},
     {"show", "Print the modules, assignments and morphs of each FILE", &CreateShowCommand},
+    {"map", "Print what every knob and controller drives across the patches of each PATH",
+     &CreateMapCommand},
     {"restore", "Put back the backup that a rewrite kept beside each PATH, as NAME~",
      &CreateRestoreCommand},
     {"undo", "Put back what the last run not undone (or RUN) rewrote, from the undo history",

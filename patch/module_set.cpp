@@ -60,7 +60,17 @@ std::string KnobWords(int knob) {
   }
 }
 
+bool IsPanelKnob(int knob) {
+  return (knob >= 0 && knob < kPanelKnobs) || knob == kPedal || knob == kAfterTouch ||
+         knob == kOnOffSwitch;
+}
+
 std::string ControllerWords(int controller) { return Numbered("CC", controller); }
+
+bool IsOfferedController(int controller) {
+  constexpr int kLastOffered = 120;
+  return controller >= 0 && controller <= kLastOffered && controller != kBankSelectController;
+}
 
 std::string MorphWords(int morph) {
   if (morph >= 0 && morph < kSection2Slots) return Numbered("Morph", morph + 1);

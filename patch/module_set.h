@@ -19,9 +19,15 @@ std::string ParameterLabel(int type, int parameter);
 // A knob map entry's value on the panel: 0 to 17 "Knob 1" to "Knob 18", 19 "Pedal", 20
 // "After touch", 22 "On/off switch"; any other "knob 23".
 std::string KnobWords(int knob);
+// Whether the panel has the knob: the values KnobWords names by their place.
+bool IsPanelKnob(int knob);
 
 // A controller map entry's value, the MIDI control change number: "CC 74".
 std::string ControllerWords(int controller);
+// Whether the instrument offers the controller for assignment: 0 to 31 and 33 to 120. 32
+// is its bank select; those above 120 are MIDI's channel mode messages.
+bool IsOfferedController(int controller);
+inline constexpr int kBankSelectController = 32;
 
 // A section-2 entry's parameter field, which names a morph: 0 to 3 "Morph 1" to "Morph 4";
 // any other "morph 5".

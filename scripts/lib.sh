@@ -32,7 +32,7 @@ need_packages() {
 
 # The packages the normal build and its tests need.
 base_packages=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev qt6-l10n-tools
-  qt6-translations-l10n libcli11-dev nlohmann-json3-dev acl attr)
+  qt6-translations-l10n libcli11-dev nlohmann-json3-dev acl attr poppler-utils)
 
 # Whether a warning stops a build. scripts/test turns it on for every build it makes, so a new
 # warning fails the tests; a build with another compiler, which may warn more, still goes on.

@@ -170,3 +170,4 @@ int RunWindowUndoTests(int argc, char** argv);
 int RunWindowFolderTests(int argc, char** argv);
 int RunWindowStopTests(int argc, char** argv);
 int RunWindowRecentTests(int argc, char** argv);
+int RunWindowMapTests(int argc, char** argv);

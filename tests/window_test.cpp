@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
   failures += RunWindowFolderTests(argc, argv);
   failures += RunWindowStopTests(argc, argv);
   failures += RunWindowRecentTests(argc, argv);
+  failures += RunWindowMapTests(argc, argv);
   return failures == 0 ? 0 : 1;
 }

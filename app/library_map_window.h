@@ -1,0 +1,80 @@
+// Misc, "Library Controller Map...": what every knob and controller drives across the
+// patches below a folder, read on a thread of its own so that the window stays responsive,
+// with a progress bar and Stop; a row opens the patches behind it; "Save..." writes the
+// table as text or CSV.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+
+#include "patch.h"
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QThread;
+class QTimer;
+QT_END_NAMESPACE
+
+namespace quillmere {
+
+class LibraryMapModel;
+class Prompts;
+struct LibraryMap;
+class TemplateCoverage;
+
+class TLibraryMapWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  TLibraryMapWindow(Prompts& prompts, QWidget* parent);
+  ~TLibraryMapWindow() override;
+
+  // Asks for a folder and maps it, with the coverage of `templates` when there are any.
+  void ChooseAndMap(const QStringList& templates, MatchRule rule);
+  // Shows the window and maps the patches below `folder`; a mapping under way is stopped.
+  void Map(const QString& folder, const QStringList& templates, MatchRule rule);
+  bool mapping() const { return worker_ != nullptr; }
+
+  // The patches behind a row of the table as it is sorted.
+  QStringList PatchesBehind(int shown_row) const;
+
+  LibraryMapModel* Model;
+  QSortFilterProxyModel* Sorted;
+  QTableView* Table;
+  QProgressBar* Progress;
+  QLabel* Status;
+  QPushButton* StopBt;
+  QPushButton* SaveBt;
+  QPushButton* CloseBt;
+
+ signals:
+  // A mapping ended, stopped or not; the table shows what it read.
+  void Mapped();
+
+ private:
+  void StopAndWait();
+  void Finished();
+  void ShowProgress();
+  void OpenRow(const QModelIndex& index);
+  void SaveBtClick();
+  QByteArray SavedBytes(const QString& path) const;
+
+  Prompts& prompts_;
+  QThread* worker_ = nullptr;
+  QTimer* progress_timer_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> done_{0};
+  std::atomic<int> total_{0};
+  std::unique_ptr<LibraryMap> reading_;
+  std::unique_ptr<TemplateCoverage> reading_coverage_;
+  std::vector<std::unique_ptr<Patch>> templates_;
+  QString failed_templates_;
+};
+
+}  // namespace quillmere

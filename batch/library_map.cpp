@@ -1,0 +1,78 @@
+#include "library_map.h"
+
+#include <utility>
+
+#include "file_system.h"
+#include "patch.h"
+
+namespace quillmere {
+
+std::unique_ptr<Patch> ReadWholePatch(FileSystem& file_system, const std::string& path,
+                                      std::string* bytes, std::string* reason) {
+  std::string error;
+  const ReadResult result = file_system.ReadFile(path, bytes, nullptr, &error);
+  if (result != ReadResult::kRead) {
+    *reason = ReadFailureText(result, error);
+    return nullptr;
+  }
+  if (!IsValidPatchText(*bytes)) {
+    *reason = NotValidPatchReason(*bytes);
+    return nullptr;
+  }
+  auto patch = std::make_unique<Patch>();
+  patch->ReadPatchText(*bytes, true, true);
+  return patch;
+}
+
+void MapLibrary(const std::vector<std::string>& files, FileSystem& file_system,
+                TemplateCoverage* coverage, LibraryMapObserver& observer, LibraryMap* result) {
+  std::string bytes;
+  std::string reason;
+  for (const std::string& path : files) {
+    if (observer.Stopped()) {
+      result->stopped = true;
+      return;
+    }
+    const std::unique_ptr<Patch> patch = ReadWholePatch(file_system, path, &bytes, &reason);
+    if (patch == nullptr) {
+      result->failed.push_back(path);
+      observer.Failed(path, reason);
+      continue;
+    }
+    const std::vector<NumberPlaces> numbers = PatchNumbers(*patch);
+    const std::vector<PatchProblem> problems = ProblemsOf(numbers);
+    if (!problems.empty()) ++result->problem_patches;
+    for (const PatchProblem& problem : problems) {
+      result->problems.push_back(DescribeProblem(path, problem, *patch));
+    }
+    result->map.Add(path, *patch, numbers);
+    if (coverage != nullptr) coverage->Add(*patch);
+    observer.Counted(path, *patch, numbers, problems);
+  }
+}
+
+std::vector<std::unique_ptr<Patch>> ReadTemplates(FileSystem& file_system,
+                                                  const std::vector<std::string>& paths,
+                                                  std::vector<std::string>* failed) {
+  std::vector<std::unique_ptr<Patch>> templates;
+  std::string bytes;
+  std::string reason;
+  for (const std::string& path : paths) {
+    std::unique_ptr<Patch> patch = ReadWholePatch(file_system, path, &bytes, &reason);
+    if (patch == nullptr) {
+      failed->push_back(path);
+      continue;
+    }
+    templates.push_back(std::move(patch));
+  }
+  return templates;
+}
+
+std::vector<const Patch*> Records(const std::vector<std::unique_ptr<Patch>>& templates) {
+  std::vector<const Patch*> records;
+  records.reserve(templates.size());
+  for (const auto& patch : templates) records.push_back(patch.get());
+  return records;
+}
+
+}  // namespace quillmere

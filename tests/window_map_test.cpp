@@ -1,0 +1,141 @@
+// Misc, "Library Controller Map..." as a user opens it: a folder chosen, the table over the
+// small library of the map's fixtures, sorted by a column, a row's patches, the templates'
+// column, Save as CSV, and Stop.
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTest>
+
+#include "library_map_model.h"
+#include "library_map_window.h"
+#include "window_harness.h"
+
+using quillmere::LibraryMapModel;
+using quillmere::TForm1;
+using quillmere::TLibraryMapWindow;
+
+namespace {
+
+const QString kMapData = QStringLiteral(QUILLMERE_TEST_DATA "/map/");
+const QString kLibrary = kMapData + QStringLiteral("library");
+
+// Opens the map from the menu on `folder` and waits until it is read.
+TLibraryMapWindow& OpenMap(TForm1& form, const QString& folder) {
+  TestPrompts().QueueFolder(folder);
+  QSignalSpy mapped(form.LibraryMapWindow, &TLibraryMapWindow::Mapped);
+  form.LibraryMap1->trigger();
+  if (form.LibraryMapWindow->mapping()) [&] { QVERIFY(mapped.wait(10000)); }();
+  return *form.LibraryMapWindow;
+}
+
+// Each row as shown: "number | drives | patches", and the templates' column when there.
+QStringList ShownRows(const TLibraryMapWindow& window) {
+  QStringList rows;
+  const QAbstractItemModel* model = window.Table->model();
+  for (int r = 0; r < model->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < model->columnCount(); ++c) cells << model->index(r, c).data().toString();
+    rows << cells.join(QStringLiteral(" | "));
+  }
+  return rows;
+}
+
+}  // namespace
+
+class WindowMapTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ShowsWhatEachNumberDrivesSortable();
+  void ShowsTheTemplatesCoverage();
+  void SavesTheTableAsCsv();
+  void StopEndsTheReading();
+};
+
+void WindowMapTest::ShowsWhatEachNumberDrivesSortable() {
+  Workspace workspace;
+  TLibraryMapWindow& window = OpenMap(workspace.Start(), kLibrary);
+  QVERIFY(window.isVisible());
+  QCOMPARE(ShownRows(window), (QStringList{
+                                  "Knob 1 | FilterE frequency | 1",
+                                  "Knob 1 | FilterF frequency | 1",
+                                  "Knob 1 | none | 2",
+                                  "knob 23 | FilterF resonance | 1",
+                                  "knob 23 | none | 3",
+                                  "CC 7 | Mixer3 in sense 1 | 1",
+                                  "CC 7 | none | 3",
+                                  "CC 32 | FilterE resonance | 1",
+                                  "CC 32 | none | 3",
+                                  "CC 74 | FilterE frequency | 2",
+                                  "CC 74 | FilterF frequency | 2",
+                                  "CC 74 | none | 1",
+                                  "CC 121 | Morph 1 | 1",
+                                  "CC 121 | none | 3",
+                              }));
+  QVERIFY(window.Status->text().startsWith(QStringLiteral("4 patches read.")));
+  QCOMPARE(window.PatchesBehind(10), (QStringList{kLibrary + "/a.pch", kLibrary + "/b.pch"}));
+  QCOMPARE(window.PatchesBehind(11), QStringList{kLibrary + "/d.pch"});
+
+  // By count, as numbers: 3 before 2 before 1, however many digits.
+  window.Table->horizontalHeader()->setSortIndicator(LibraryMapModel::kPatches,
+                                                     Qt::DescendingOrder);
+  const QStringList by_count = ShownRows(window);
+  QVERIFY(by_count.front().endsWith(QStringLiteral("| 3")));
+  QVERIFY(by_count.back().endsWith(QStringLiteral("| 1")));
+}
+
+void WindowMapTest::ShowsTheTemplatesCoverage() {
+  Workspace workspace;
+  TForm1& form = workspace.Start();
+  form.TakeTemplates({kMapData + QStringLiteral("template.pch")});
+  const QStringList rows = ShownRows(OpenMap(form, kLibrary));
+  QVERIFY(rows.contains(QStringLiteral(
+      "CC 74 | FilterF frequency | 2 | CC 74 (VCF frequency): lands in 1 of 4; no FilterF in 2; "
+      "FilterF unmatched in 1")));
+  QVERIFY(rows.contains(QStringLiteral("Knob 1 | none | 2 | ")));
+}
+
+void WindowMapTest::SavesTheTableAsCsv() {
+  Workspace workspace;
+  TLibraryMapWindow& window = OpenMap(workspace.Start(), kLibrary);
+  const QString path = workspace.Fixture(QStringLiteral("map.csv"));
+  TestPrompts().QueueSaveFile(path);
+  window.SaveBt->click();
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray csv = file.readAll();
+  QVERIFY(
+      csv.startsWith("number,kind,value,drives,patches\r\nKnob 1,knob,0,FilterE frequency,1\r\n"));
+  QVERIFY(csv.contains("CC 74,controller,74,FilterF frequency,2\r\n"));
+}
+
+void WindowMapTest::StopEndsTheReading() {
+  Workspace workspace;
+  for (int i = 0; i < 3000; ++i) {
+    workspace.CopyFixture(QStringLiteral("target.pch"), QStringLiteral("big"),
+                          QStringLiteral("p%1.pch").arg(i));
+  }
+  TForm1& form = workspace.Start();
+  TestPrompts().QueueFolder(workspace.Fixture(QString(), QStringLiteral("big")));
+  QSignalSpy mapped(form.LibraryMapWindow, &TLibraryMapWindow::Mapped);
+  form.LibraryMap1->trigger();
+  TLibraryMapWindow& window = *form.LibraryMapWindow;
+  QVERIFY(window.StopBt->isEnabled());
+  window.StopBt->click();
+  QVERIFY(mapped.count() == 1 || mapped.wait(10000));
+  QVERIFY2(window.Status->text().startsWith(QStringLiteral("Stopped: ")),
+           qPrintable(window.Status->text()));
+  QVERIFY(!window.StopBt->isEnabled());
+}
+
+int RunWindowMapTests(int argc, char** argv) {
+  WindowMapTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_map_test.moc"
