@@ -219,13 +219,30 @@ class OnExit {
   Action action_;
 };
 
-// The kernel's rule for links in sticky folders, applied everywhere: a link is followed
-// only when its owner could have made the change it makes.
-bool TrustedLink(const std::string& link, const struct stat& link_info) {
-  if (link_info.st_uid == geteuid() || link_info.st_uid == 0) return true;
-  struct stat named {};
-  return stat(link.c_str(), &named) == 0 && named.st_uid == link_info.st_uid;
-}
+// A descriptor of the walk's own, closed as soon as the walk is past it.
+class WalkDescriptor {
+ public:
+  explicit WalkDescriptor(int fd = -1) : fd_(fd) {}
+  WalkDescriptor(WalkDescriptor&& other) noexcept : fd_(other.release()) {}
+  WalkDescriptor& operator=(WalkDescriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = other.release();
+    }
+    return *this;
+  }
+  WalkDescriptor(const WalkDescriptor&) = delete;
+  WalkDescriptor& operator=(const WalkDescriptor&) = delete;
+  ~WalkDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
 
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> components;
@@ -252,9 +269,10 @@ std::string WithoutDots(const std::string& path) {
   return plain.empty() ? "/" : plain;
 }
 
-bool ReadLink(const std::string& link, std::string* target) {
+// What the link open at `link` (O_PATH | O_NOFOLLOW) names, read from that very link.
+bool ReadLinkAt(int link, std::string* target) {
   std::string buffer(PATH_MAX, '\0');
-  const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
+  const ssize_t length = readlinkat(link, "", buffer.data(), buffer.size());
   if (length < 0) return false;
   target->assign(buffer.data(), static_cast<std::size_t>(length));
   return true;
@@ -272,54 +290,92 @@ bool FromRoot(const std::string& path, std::string* absolute) {
   return true;
 }
 
-// Follows `path` one component at a time, as realpath does, checking each link on the way.
-ReadResult ResolveTrusted(const std::string& path, std::string* file) {
+// Where a walk by descriptors stands: the place opened (O_PATH) and its path, "" for the root.
+struct Place {
+  WalkDescriptor fd;
+  std::string path;
+};
+
+bool OpenRoot(Place* place) {
+  place->fd = WalkDescriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  place->path.clear();
+  return place->fd.valid();
+}
+
+// Walks `components` on from `place` a component at a time, each opened from the one before
+// and never followed by the system. A link is opened itself and followed from what that one
+// open reads; it is followed only when it belongs to the running user or to root, or when the
+// file it leads to, reached by that walk, belongs to the link's owner too (the kernel's rule
+// for links in sticky folders, applied everywhere). A link changed meanwhile can thus lead
+// nowhere but where the link that was judged leads.
+ReadResult Walk(const std::vector<std::string>& components, Place* place, int* links) {
+  for (std::size_t index = 0; index < components.size(); ++index) {
+    const std::string& component = components[index];
+    const bool last = index + 1 == components.size();
+    if (component == ".") continue;
+    if (component == "..") {
+      place->fd = WalkDescriptor(openat(place->fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (!place->fd.valid()) return ReadResult::kCannotOpen;
+      place->path.erase(place->path.rfind('/') == std::string::npos ? 0 : place->path.rfind('/'));
+      continue;
+    }
+    WalkDescriptor next(
+        openat(place->fd.get(), component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!next.valid() || fstat(next.get(), &info) != 0) return ReadResult::kCannotOpen;
+    if (S_ISLNK(info.st_mode)) {
+      const uid_t link_owner = info.st_uid;
+      if (++*links > kMaxLinks) {
+        errno = ELOOP;
+        return ReadResult::kCannotOpen;
+      }
+      std::string target;
+      if (!ReadLinkAt(next.get(), &target)) return ReadResult::kCannotOpen;
+      if (!target.empty() && target.front() == '/' && !OpenRoot(place)) {
+        return ReadResult::kCannotOpen;
+      }
+      const bool owner_trusted = link_owner == geteuid() || link_owner == 0;
+      const ReadResult followed = Walk(Components(target), place, links);
+      if (followed != ReadResult::kRead) {
+        // What an untrusted link names cannot vouch for it when it cannot be reached.
+        return owner_trusted ? followed : ReadResult::kUntrustedLink;
+      }
+      if (fstat(place->fd.get(), &info) != 0) return ReadResult::kCannotOpen;
+      if (!owner_trusted && info.st_uid != link_owner) return ReadResult::kUntrustedLink;
+    } else {
+      place->fd = std::move(next);
+      place->path += "/" + component;
+    }
+    if (!last && !S_ISDIR(info.st_mode)) {
+      errno = ENOTDIR;
+      return ReadResult::kCannotOpen;
+    }
+  }
+  return ReadResult::kRead;
+}
+
+// Follows `path` one component at a time, as realpath does, checking each link on the way;
+// `opened`, where asked, is the file found, opened as O_PATH.
+ReadResult ResolveTrusted(const std::string& path, std::string* file,
+                          WalkDescriptor* opened = nullptr) {
   std::string pending;
   if (!FromRoot(path, &pending)) return ReadResult::kCannotOpen;
   // Most paths hold no link at all, which one open tells; then the path is its own
   // resolution, once its "." and ".." are taken away.
-  const int fd = OpenWithoutLinks(pending, O_PATH);
-  if (fd >= 0) {
-    close(fd);
+  WalkDescriptor plain(OpenWithoutLinks(pending, O_PATH));
+  if (plain.valid()) {
     *file = WithoutDots(pending);
+    if (opened != nullptr) *opened = std::move(plain);
     return ReadResult::kRead;
   }
   if (errno != ELOOP && !CannotOpenWithoutLinks()) return ReadResult::kCannotOpen;
-  std::vector<std::string> rest = Components(pending);
-  std::reverse(rest.begin(), rest.end());  // the next component last
-  std::string resolved;                    // "" stands for the root
+  Place place;
+  if (!OpenRoot(&place)) return ReadResult::kCannotOpen;
   int links = 0;
-  while (!rest.empty()) {
-    const std::string component = std::move(rest.back());
-    rest.pop_back();
-    if (component == ".") continue;
-    if (component == "..") {
-      resolved.erase(resolved.rfind('/') == std::string::npos ? 0 : resolved.rfind('/'));
-      continue;
-    }
-    const std::string candidate = resolved + "/" + component;
-    struct stat info {};
-    if (lstat(candidate.c_str(), &info) != 0) return ReadResult::kCannotOpen;
-    if (!S_ISLNK(info.st_mode)) {
-      if (!rest.empty() && !S_ISDIR(info.st_mode)) {
-        errno = ENOTDIR;
-        return ReadResult::kCannotOpen;
-      }
-      resolved = candidate;
-      continue;
-    }
-    if (++links > kMaxLinks) {
-      errno = ELOOP;
-      return ReadResult::kCannotOpen;
-    }
-    if (!TrustedLink(candidate, info)) return ReadResult::kUntrustedLink;
-    std::string target;
-    if (!ReadLink(candidate, &target)) return ReadResult::kCannotOpen;
-    if (!target.empty() && target.front() == '/') resolved.clear();
-    std::vector<std::string> more = Components(target);
-    rest.insert(rest.end(), more.rbegin(), more.rend());
-  }
-  *file = resolved.empty() ? "/" : resolved;
+  const ReadResult walked = Walk(Components(pending), &place, &links);
+  if (walked != ReadResult::kRead) return walked;
+  *file = place.path.empty() ? "/" : place.path;
+  if (opened != nullptr) *opened = std::move(place.fd);
   return ReadResult::kRead;
 }
 
@@ -1130,9 +1186,11 @@ class LinuxFileSystem : public FileSystem {
     int fd = OpenWithoutLinks(path, O_PATH);
     const bool has_links = fd < 0 && (errno == ELOOP || CannotOpenWithoutLinks());
     if (has_links) {
-      const ReadResult followed = ResolveTrusted(path, &resolved);
+      // The file the walk found is the one read: nothing changed since can redirect it.
+      WalkDescriptor found;
+      const ReadResult followed = ResolveTrusted(path, &resolved, &found);
       if (followed != ReadResult::kRead) return Failed(followed, error);
-      fd = OpenResolved(resolved, O_PATH);
+      fd = found.release();
     }
     ScopedDescriptor place(fd);
     if (!place.valid()) return Failed(ReadResult::kCannotOpen, error);

@@ -3,9 +3,11 @@
 // length limit, backups that are not what their names say.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backup.h"
@@ -317,6 +320,63 @@ TEST(HostileFolderTest, ALinkIsFollowedOnlyForItsOwnerRootOrTheFilesOwner) {
       // Named without the link, the backup goes back: only the link stopped it.
       EXPECT_TRUE(RestoreBackup(SystemFileSystem(), secret, false, &reason)) << reason;
     }
+  }
+}
+
+// Another user flips her link, as fast as she can, between her own patch and a third user's
+// (or between folders of each): whatever the link named when it was judged is what a read by
+// root reaches, so the third user's patch is never read for a rewrite.
+TEST(HostileFolderTest, ALinkFlippedMeanwhileIsFollowedAsItWasJudged) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to make links and files of other users";
+  const struct {
+    const char* name;
+    bool to_folders;
+  } kCases[] = {
+      {"a link flipped between two patches", false},
+      {"a link flipped between two folders", true},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Library library;
+    const std::string hers = library.folder.File("hers");
+    const std::string theirs = library.folder.File("theirs");
+    for (const auto& [folder, owner] :
+         {std::pair{hers, kOtherUser}, std::pair{theirs, kThirdUser}}) {
+      Must(mkdir(folder.c_str(), 0700) == 0, "mkdir " + folder);
+      WriteBytes(folder + "/patch.pch", folder == hers ? library.original : "the third user's");
+      OwnedBy(folder + "/patch.pch", owner);
+      OwnedBy(folder, owner);
+    }
+    const std::string tree = library.folder.File("tree");
+    Must(mkdir(tree.c_str(), 0777) == 0 && chmod(tree.c_str(), 0777) == 0, "mkdir " + tree);
+    const std::string link = tree + (test.to_folders ? "/folder" : "/link.pch");
+    const std::string path = test.to_folders ? link + "/patch.pch" : link;
+    const std::string to_hers = test.to_folders ? hers : hers + "/patch.pch";
+    const std::string to_theirs = test.to_folders ? theirs : theirs + "/patch.pch";
+    PlantLink(to_hers, link, kOtherUser);
+
+    const std::string owner = std::to_string(kOtherUser);
+    const char* words[] = {QUILLMERE_LINK_FLIPPER, link.c_str(),      owner.c_str(), "1",
+                           to_hers.c_str(),        to_theirs.c_str(), nullptr};
+    pid_t flipper = 0;
+    ASSERT_EQ(
+        0, posix_spawn(&flipper, words[0], nullptr, nullptr, const_cast<char**>(words), environ));
+    std::set<std::string> seen;
+    int status = 0;
+    while (waitpid(flipper, &status, WNOHANG) == 0) {
+      ReadTarget target;
+      std::string reason;
+      if (!ReadForRewrite(SystemFileSystem(), path, &target, &reason)) {
+        seen.insert(reason);
+      } else if (target.file == RealPath(hers) + "/patch.pch" && target.bytes == library.original) {
+        seen.insert("hers");
+      } else {
+        seen.insert("read " + target.file);
+      }
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the flipper failed";
+    EXPECT_EQ((std::set<std::string>{"hers", "a link owned by another user"}), seen);
+    EXPECT_EQ("the third user's", ReadBytes(theirs + "/patch.pch"));
   }
 }
 
