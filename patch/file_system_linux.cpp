@@ -112,6 +112,18 @@ void FillRandom(std::string* pattern) {
   std::generate(pattern->end() - 6, pattern->end(), [&] { return kLetters[pick(source)]; });
 }
 
+// Fills the X's that end `name` until `take` makes the file of that name in its folder,
+// exclusively: false when it fails but for a name taken, or finds no free name.
+template <typename Take>
+bool TakeFreeName(std::string* name, Take take) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    FillRandom(name);
+    if (take(NameOf(*name))) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 // The names of a file's extended attributes (an ACL among them); none where the file
 // system keeps none. False on any other failure.
 template <typename List>
@@ -135,12 +147,12 @@ bool AttributeNames(List list, std::vector<std::string>* names) {
   return true;
 }
 
-bool AttributeValue(const std::string& file, const std::string& name, std::string* value) {
+bool AttributeValue(int file, const std::string& name, std::string* value) {
   for (;;) {
-    const ssize_t size = lgetxattr(file.c_str(), name.c_str(), nullptr, 0);
+    const ssize_t size = fgetxattr(file, name.c_str(), nullptr, 0);
     if (size < 0) return false;
     value->assign(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = lgetxattr(file.c_str(), name.c_str(), value->data(), value->size());
+    const ssize_t got = fgetxattr(file, name.c_str(), value->data(), value->size());
     if (got < 0 && errno == ERANGE) continue;
     if (got < 0) return false;
     value->resize(static_cast<std::size_t>(got));
@@ -148,9 +160,9 @@ bool AttributeValue(const std::string& file, const std::string& name, std::strin
   }
 }
 
-// Makes the extended attributes of `fd` exactly `wanted`, those of `file`: one it was given
-// as a new file (among `present`) that `file` lacks goes, every one of `file`'s is set.
-bool CopyExtendedAttributes(const std::string& file, const std::vector<std::string>& wanted,
+// Makes the extended attributes of `fd` exactly `wanted`, those of `file` (open): one it was
+// given as a new file (among `present`) that `file` lacks goes, every one of `file`'s is set.
+bool CopyExtendedAttributes(int file, const std::vector<std::string>& wanted,
                             const std::vector<std::string>& present, int fd) {
   for (const std::string& name : present) {
     // A name a folder's earlier new file was given may be missing from this one.
@@ -842,10 +854,16 @@ class LinuxFileSystem : public FileSystem {
     // There (a network share, mostly) a file still open may not be renamed or removed as
     // others are, so nothing read is kept open to the batch's end.
     CloseHeldNow();
+    // In the folder's handle, with O_CREAT | O_EXCL, which never follows a link at the name.
     std::string name = TemporaryPattern(file);
-    // mkostemp opens with O_CREAT | O_EXCL, which never follows a link at the final name.
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return Failed(error);
+    int fd = -1;
+    if (!TakeFreeName(&name, [&](const std::string& free) {
+          fd = openat(folder.get(), free.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                      S_IRUSR | S_IWUSR);
+          return fd >= 0;
+        })) {
+      return Failed(error);
+    }
     *temporary = TemporaryFile(*this, name, fd, false);
     return true;
   }
@@ -892,12 +910,15 @@ class LinuxFileSystem : public FileSystem {
     const uid_t owner = original.owner;
     const gid_t group = original.group;
     const mode_t mode = original.mode & 07777;
+    // The attributes are read from the original itself, found in its folder as opened
+    // before, never by a path that a folder swapped for a link since could redirect.
+    WalkDescriptor source(original.has_attributes ? OpenOriginal(file, original) : -1);
+    const auto list = [&](char* names, std::size_t size) {
+      return flistxattr(source.get(), names, size);
+    };
     std::vector<std::string> wanted;
     std::vector<std::string> present;
-    if ((original.has_attributes &&
-         !AttributeNames([&](char* list, std::size_t size) {
-           return llistxattr(file.c_str(), list, size);
-         }, &wanted)) ||
+    if ((original.has_attributes && (!source.valid() || !AttributeNames(list, &wanted))) ||
         !NewFileAttributes(FolderOf(file), fd, &present)) {
       return Failed(error);
     }
@@ -914,7 +935,7 @@ class LinuxFileSystem : public FileSystem {
     // The owner first, as a change of owner clears the set-user and set-group bits; then
     // the attributes, as an ACL sets the group bits; then the mode, exactly.
     if (fchown(fd, owner, group) != 0 ||
-        (any_attribute && !CopyExtendedAttributes(file, wanted, present, fd)) ||
+        (any_attribute && !CopyExtendedAttributes(source.get(), wanted, present, fd)) ||
         fchmod(fd, mode) != 0 || fstat(fd, &copy) != 0) {
       return Failed(error);
     }
@@ -1238,6 +1259,22 @@ class LinuxFileSystem : public FileSystem {
     return again.release();
   }
 
+  // The file read as `original`, opened for reading through its folder's handle; ESTALE when
+  // another file has its name now.
+  static int OpenOriginal(const std::string& file, const FileIdentity& original) {
+    const OpenFolder folder(FolderOf(file));
+    if (!folder.valid()) return -1;
+    WalkDescriptor place(
+        openat(folder.get(), NameOf(file).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!place.valid() || fstat(place.get(), &info) != 0) return -1;
+    if (!IdentityOf(info).SameFile(original)) {
+      errno = ESTALE;
+      return -1;
+    }
+    return OpenForReading(place.get(), file, original);
+  }
+
   static bool IsOwnBackup(const std::string& file, const FileIdentity& identity) {
     struct stat backup {};
     return lstat(BackupPath(file).c_str(), &backup) == 0 && IdentityOf(backup).SameFile(identity);
@@ -1264,24 +1301,25 @@ class LinuxFileSystem : public FileSystem {
   }
 
   // Links the complete anonymous file to a free temporary name; it has none until now, so
-  // an interrupted run never leaves one behind.
+  // an interrupted run never leaves one behind. The name is made in the folder's handle, as
+  // the replace takes it, never by a path that a folder swapped for a link would redirect.
   static bool GiveName(TemporaryFile* temporary) {
+    const OpenFolder folder(FolderOf(temporary->path));
+    if (!folder.valid()) return false;
     const std::string own = "/proc/self/fd/" + std::to_string(temporary->handle);
     std::string name = temporary->path;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      FillRandom(&name);
-      int linked = linkat(AT_FDCWD, own.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-      if (linked != 0 && errno == ENOENT) {  // no /proc: the privileged form
-        linked = linkat(Descriptor(*temporary), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
-      }
-      if (linked == 0) {
-        temporary->path = name;
-        temporary->anonymous = false;
-        return true;
-      }
-      if (errno != EEXIST) return false;
+    if (!TakeFreeName(&name, [&](const std::string& free) {
+          int linked = linkat(AT_FDCWD, own.c_str(), folder.get(), free.c_str(), AT_SYMLINK_FOLLOW);
+          if (linked != 0 && errno == ENOENT) {  // no /proc: the privileged form
+            linked = linkat(Descriptor(*temporary), "", folder.get(), free.c_str(), AT_EMPTY_PATH);
+          }
+          return linked == 0;
+        })) {
+      return false;
     }
-    return false;
+    temporary->path = name;
+    temporary->anonymous = false;
+    return true;
   }
 };
 

@@ -380,6 +380,52 @@ TEST(HostileFolderTest, ALinkFlippedMeanwhileIsFollowedAsItWasJudged) {
   }
 }
 
+// The target's folder is swapped for a link to another folder once the run has opened it:
+// the steps after that take the folder opened, so nothing is made in the other folder and the
+// attributes of the file there are not copied onto the new one.
+TEST(HostileFolderTest, AFolderSwappedForALinkMeanwhileIsNotEntered) {
+  const struct {
+    const char* name;
+    Step swapped;  // just before this step, and back just before the next
+    Step back;
+  } kCases[] = {
+      {"while the attributes are copied", Step::kCopyAttributes, Step::kClose},
+      {"while the new file is named", Step::kClose, Step::kReplace},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Library library;
+    const std::string mine = library.folder.File("mine");
+    const std::string theirs = library.folder.File("theirs");
+    Must(mkdir(mine.c_str(), 0755) == 0 && mkdir(theirs.c_str(), 0755) == 0, "mkdir");
+    const std::string target = mine + "/patch.pch";
+    WriteBytes(target, library.original);
+    WriteBytes(theirs + "/patch.pch", library.original);
+    if (setxattr(target.c_str(), "user.origin", "mine", 4, 0) != 0 ||
+        setxattr((theirs + "/patch.pch").c_str(), "user.secret", "theirs", 6, 0) != 0) {
+      GTEST_SKIP() << "no user attributes on this file system";
+    }
+    const std::map<std::string, std::string> attributes = Attributes(target);
+    const std::map<std::string, std::string> before = Snapshots(theirs);
+    std::map<std::string, std::string> during;
+    FailingFileSystem file_system;
+    file_system.Before(test.swapped, 1, [&] {
+      Must(rename(mine.c_str(), (mine + ".away").c_str()) == 0, "rename " + mine);
+      Must(symlink("theirs", mine.c_str()) == 0, "symlink " + mine);
+    });
+    file_system.Before(test.back, 1, [&] {
+      during = Snapshots(theirs);
+      Must(unlink(mine.c_str()) == 0, "unlink " + mine);
+      Must(rename((mine + ".away").c_str(), mine.c_str()) == 0, "rename back " + mine);
+    });
+    EXPECT_EQ(std::vector<std::string>{"rewritten " + target}, library.Run({target}, &file_system));
+    EXPECT_EQ(before, during);
+    EXPECT_NE(library.original, ReadBytes(target));
+    EXPECT_EQ(attributes, Attributes(target));
+    EXPECT_EQ(std::set<std::string>{"patch.pch"}, library.folder.Entries("mine"));
+  }
+}
+
 // In a shared folder anyone may add a name beside another user's patch. Restore puts back
 // only a backup proper, forced or not, and changes nothing when there is none.
 TEST(HostileFolderTest, RestoreTakesOnlyABackupProper) {
