@@ -107,7 +107,8 @@ std::string TemporaryPattern(const std::string& file) {
 
 void FillRandom(std::string* pattern) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937 source{std::random_device{}()};
+  // Each thread draws its own, as two runs in one process may name files at once.
+  thread_local std::mt19937 source{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
   std::generate(pattern->end() - 6, pattern->end(), [&] { return kLetters[pick(source)]; });
 }
@@ -422,26 +423,25 @@ void RenewBackup(int folder, const std::string& backup_name, const std::string& 
   }
 }
 
-// The displaced file, the version read, is removed or becomes the backup. False, with
-// nothing changed, when the backup cannot be made.
+// The displaced file, the version read, is removed or becomes the backup, so that nothing
+// stays at its temporary name. False, with nothing changed, when neither can be done.
 bool PutAside(int folder, const std::string& displaced_name, const std::string& file_name,
               const std::string& backup_name) {
-  if (backup_name.empty()) {
-    unlinkat(folder, displaced_name.c_str(), 0);
-    return true;
-  }
+  if (backup_name.empty()) return unlinkat(folder, displaced_name.c_str(), 0) == 0;
   if (renameat2(folder, displaced_name.c_str(), folder, backup_name.c_str(), RENAME_NOREPLACE) ==
       0) {
     return true;
   }
   if (errno == EINVAL) {  // no RENAME_NOREPLACE here: a new link fails on an existing name too
     if (linkat(folder, displaced_name.c_str(), folder, backup_name.c_str(), 0) == 0) {
-      unlinkat(folder, displaced_name.c_str(), 0);
-      return true;
+      if (unlinkat(folder, displaced_name.c_str(), 0) == 0) return true;
+      const int error = errno;
+      unlinkat(folder, backup_name.c_str(), 0);  // the link just made, which nothing else knows
+      errno = error;
+      return false;
     }
   }
-  if (errno != EEXIST) return false;
-  unlinkat(folder, displaced_name.c_str(), 0);
+  if (errno != EEXIST || unlinkat(folder, displaced_name.c_str(), 0) != 0) return false;
   RenewBackup(folder, backup_name, file_name);
   return true;
 }
@@ -1104,12 +1104,13 @@ class LinuxFileSystem : public FileSystem {
     // Exactly, change time and all, as an edit in place that kept the modification time
     // shows only there, and the exchange below changes it.
     if (!IsVersion(folder.get(), to_name, expected, false)) return ReplaceResult::kChanged;
+    // Another file that took the new file's name is never put in place.
+    if (!IsVersion(folder.get(), from_name, replacement, true)) return ReplaceResult::kNameTaken;
     // The exchange tells exactly which file it displaced, so a save by another program at
     // any moment before it is seen, and undone.
     if (renameat2(folder.get(), from_name.c_str(), folder.get(), to_name.c_str(),
                   RENAME_EXCHANGE) != 0) {
       if (errno != EINVAL && errno != ENOSYS) return Failed(ReplaceResult::kFailed, error);
-      if (!IsVersion(folder.get(), from_name, replacement, true)) return ReplaceResult::kNameTaken;
       const ReplaceResult replaced =
           ReplaceWithoutExchange(folder.get(), from_name, to_name, backup_name);
       if (replaced == ReplaceResult::kFailed) return Failed(replaced, error);
@@ -1124,17 +1125,15 @@ class LinuxFileSystem : public FileSystem {
           Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
       return undone == ReplaceResult::kFailed ? Failed(undone, error) : undone;
     }
-    // What the exchange put in place is the file `from` named then: another file that took
-    // that name first goes back to it, and the target is as it was.
+    // What the exchange put in place is the new file, as checked just before. Another file
+    // there now came after it (another program's save, another run's rewrite) and stays: put
+    // back, the version read would go over it, and that run would keep its new file aside.
     struct stat put {};
-    if (!StatAt(folder.get(), to_name, &put) || !IdentityOf(put).SameVersionRenamed(replacement)) {
-      if (renameat2(folder.get(), from_name.c_str(), folder.get(), to_name.c_str(),
-                    RENAME_EXCHANGE) != 0) {
-        return Failed(ReplaceResult::kFailed, error);
-      }
-      return ReplaceResult::kNameTaken;
+    if (placed != nullptr) {
+      const bool ours =
+          StatAt(folder.get(), to_name, &put) && IdentityOf(put).SameVersionRenamed(replacement);
+      *placed = ours ? IdentityOf(put) : replacement;
     }
-    if (placed != nullptr) *placed = IdentityOf(put);
     if (PutAside(folder.get(), from_name, to_name, backup_name)) return ReplaceResult::kReplaced;
     const std::string put_aside_error = std::strerror(errno);
     const ReplaceResult undone =
