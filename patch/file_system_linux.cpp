@@ -716,6 +716,13 @@ FolderAnswers* AnswersFor(const std::string& folder) {
   return batch_answers == nullptr ? nullptr : &batch_answers->folders[folder];
 }
 
+// The handle the batch holds on `folder`; -1 when it opened none.
+int OpenedFolder(const std::string& folder) {
+  if (batch_answers == nullptr) return -1;
+  const auto found = batch_answers->folders.find(folder);
+  return found == batch_answers->folders.end() ? -1 : found->second.handle;
+}
+
 // The running user, asked again outside a batch: a process may change who it is.
 template <typename Use>
 auto WithRunningUser(Use use) {
@@ -1159,10 +1166,19 @@ class LinuxFileSystem : public FileSystem {
   }
 
  private:
+  // A named one is removed in the folder's handle where the batch opened one, as it was
+  // named there; else (a new file of CreateNew, whose path may hold links) by its path.
   void Discard(TemporaryFile* temporary) override {
     if (temporary->handle >= 0) close(Descriptor(*temporary));
     temporary->handle = -1;
-    if (!temporary->anonymous && !temporary->path.empty()) unlink(temporary->path.c_str());
+    if (!temporary->anonymous && !temporary->path.empty()) {
+      const int folder = OpenedFolder(FolderOf(temporary->path));
+      if (folder >= 0) {
+        unlinkat(folder, NameOf(temporary->path).c_str(), 0);
+      } else {
+        unlink(temporary->path.c_str());
+      }
+    }
     temporary->path.clear();
   }
 

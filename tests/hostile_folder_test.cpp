@@ -381,16 +381,18 @@ TEST(HostileFolderTest, ALinkFlippedMeanwhileIsFollowedAsItWasJudged) {
 }
 
 // The target's folder is swapped for a link to another folder once the run has opened it:
-// the steps after that take the folder opened, so nothing is made in the other folder and the
-// attributes of the file there are not copied onto the new one.
+// the steps after that take the folder opened, so nothing is made or removed in the other
+// folder and the attributes of the file there are not copied onto the new one.
 TEST(HostileFolderTest, AFolderSwappedForALinkMeanwhileIsNotEntered) {
   const struct {
     const char* name;
-    Step swapped;  // just before this step, and back just before the next
+    Step swapped;  // just before this step, and back just before `back` or after the run
     Step back;
+    Step failing;  // none, or a step that fails, so that the new file is removed
   } kCases[] = {
-      {"while the attributes are copied", Step::kCopyAttributes, Step::kClose},
-      {"while the new file is named", Step::kClose, Step::kReplace},
+      {"while the attributes are copied", Step::kCopyAttributes, Step::kClose, Step::kNone},
+      {"while the new file is named", Step::kClose, Step::kReplace, Step::kNone},
+      {"while a new file that failed is removed", Step::kReplace, Step::kNone, Step::kReplace},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
@@ -406,21 +408,33 @@ TEST(HostileFolderTest, AFolderSwappedForALinkMeanwhileIsNotEntered) {
       GTEST_SKIP() << "no user attributes on this file system";
     }
     const std::map<std::string, std::string> attributes = Attributes(target);
-    const std::map<std::string, std::string> before = Snapshots(theirs);
+    std::map<std::string, std::string> before;
     std::map<std::string, std::string> during;
-    FailingFileSystem file_system;
+    FailingFileSystem file_system(test.failing);
     file_system.Before(test.swapped, 1, [&] {
       Must(rename(mine.c_str(), (mine + ".away").c_str()) == 0, "rename " + mine);
       Must(symlink("theirs", mine.c_str()) == 0, "symlink " + mine);
+      // The other folder has a file of the new file's name, once that has one.
+      const std::string named = file_system.temporary_path();
+      if (!named.empty()) WriteBytes(theirs + named.substr(named.rfind('/')), "theirs");
+      before = Snapshots(theirs);
     });
-    file_system.Before(test.back, 1, [&] {
+    const auto swap_back = [&] {
       during = Snapshots(theirs);
       Must(unlink(mine.c_str()) == 0, "unlink " + mine);
       Must(rename((mine + ".away").c_str(), mine.c_str()) == 0, "rename back " + mine);
-    });
-    EXPECT_EQ(std::vector<std::string>{"rewritten " + target}, library.Run({target}, &file_system));
+    };
+    if (test.back != Step::kNone) file_system.Before(test.back, 1, swap_back);
+    const std::vector<std::string> outcomes = library.Run({target}, &file_system);
+    if (test.back == Step::kNone) swap_back();
+    const bool rewritten = test.failing == Step::kNone;
+    EXPECT_EQ(std::vector<std::string>{rewritten ? "rewritten " + target
+                                                 : "write error " + target +
+                                                       ": the new file cannot take the old "
+                                                       "one's place: Input/output error"},
+              outcomes);
     EXPECT_EQ(before, during);
-    EXPECT_NE(library.original, ReadBytes(target));
+    EXPECT_EQ(rewritten, library.original != ReadBytes(target));
     EXPECT_EQ(attributes, Attributes(target));
     EXPECT_EQ(std::set<std::string>{"patch.pch"}, library.folder.Entries("mine"));
   }
