@@ -228,8 +228,8 @@ class FileSystem {
   // such version holds the name. The displaced file is removed, or becomes `backup` when
   // that is not empty and no file of that name exists; an existing backup stays, its change
   // time renewed when it is a backup of the file's owner, so that it counts as made now.
-  // For kReplaced, `placed` (where not null) is what then stands at `to`; `error` is set
-  // for kFailed.
+  // For kReplaced, `placed` (where not null) is what then stands at `to`, or `replacement`
+  // when a later save already took its place; `error` is set for kFailed.
   virtual ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                                       const FileIdentity& expected,
                                       const FileIdentity& replacement, const std::string& backup,

@@ -107,9 +107,22 @@ std::string TemporaryPattern(const std::string& file) {
 
 void FillRandom(std::string* pattern) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937 source{std::random_device{}()};
+  // Each thread draws its own, as two runs in one process may name files at once.
+  thread_local std::mt19937 source{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
   std::generate(pattern->end() - 6, pattern->end(), [&] { return kLetters[pick(source)]; });
+}
+
+// Fills the X's that end `name` until `take` makes the file of that name in its folder,
+// exclusively: false when it fails but for a name taken, or finds no free name.
+template <typename Take>
+bool TakeFreeName(std::string* name, Take take) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    FillRandom(name);
+    if (take(NameOf(*name))) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 // The names of a file's extended attributes (an ACL among them); none where the file
@@ -135,12 +148,12 @@ bool AttributeNames(List list, std::vector<std::string>* names) {
   return true;
 }
 
-bool AttributeValue(const std::string& file, const std::string& name, std::string* value) {
+bool AttributeValue(int file, const std::string& name, std::string* value) {
   for (;;) {
-    const ssize_t size = lgetxattr(file.c_str(), name.c_str(), nullptr, 0);
+    const ssize_t size = fgetxattr(file, name.c_str(), nullptr, 0);
     if (size < 0) return false;
     value->assign(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = lgetxattr(file.c_str(), name.c_str(), value->data(), value->size());
+    const ssize_t got = fgetxattr(file, name.c_str(), value->data(), value->size());
     if (got < 0 && errno == ERANGE) continue;
     if (got < 0) return false;
     value->resize(static_cast<std::size_t>(got));
@@ -148,9 +161,9 @@ bool AttributeValue(const std::string& file, const std::string& name, std::strin
   }
 }
 
-// Makes the extended attributes of `fd` exactly `wanted`, those of `file`: one it was given
-// as a new file (among `present`) that `file` lacks goes, every one of `file`'s is set.
-bool CopyExtendedAttributes(const std::string& file, const std::vector<std::string>& wanted,
+// Makes the extended attributes of `fd` exactly `wanted`, those of `file` (open): one it was
+// given as a new file (among `present`) that `file` lacks goes, every one of `file`'s is set.
+bool CopyExtendedAttributes(int file, const std::vector<std::string>& wanted,
                             const std::vector<std::string>& present, int fd) {
   for (const std::string& name : present) {
     // A name a folder's earlier new file was given may be missing from this one.
@@ -219,13 +232,30 @@ class OnExit {
   Action action_;
 };
 
-// The kernel's rule for links in sticky folders, applied everywhere: a link is followed
-// only when its owner could have made the change it makes.
-bool TrustedLink(const std::string& link, const struct stat& link_info) {
-  if (link_info.st_uid == geteuid() || link_info.st_uid == 0) return true;
-  struct stat named {};
-  return stat(link.c_str(), &named) == 0 && named.st_uid == link_info.st_uid;
-}
+// A descriptor of the walk's own, closed as soon as the walk is past it.
+class WalkDescriptor {
+ public:
+  explicit WalkDescriptor(int fd = -1) : fd_(fd) {}
+  WalkDescriptor(WalkDescriptor&& other) noexcept : fd_(other.release()) {}
+  WalkDescriptor& operator=(WalkDescriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = other.release();
+    }
+    return *this;
+  }
+  WalkDescriptor(const WalkDescriptor&) = delete;
+  WalkDescriptor& operator=(const WalkDescriptor&) = delete;
+  ~WalkDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
 
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> components;
@@ -252,9 +282,10 @@ std::string WithoutDots(const std::string& path) {
   return plain.empty() ? "/" : plain;
 }
 
-bool ReadLink(const std::string& link, std::string* target) {
+// What the link open at `link` (O_PATH | O_NOFOLLOW) names, read from that very link.
+bool ReadLinkAt(int link, std::string* target) {
   std::string buffer(PATH_MAX, '\0');
-  const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
+  const ssize_t length = readlinkat(link, "", buffer.data(), buffer.size());
   if (length < 0) return false;
   target->assign(buffer.data(), static_cast<std::size_t>(length));
   return true;
@@ -272,54 +303,92 @@ bool FromRoot(const std::string& path, std::string* absolute) {
   return true;
 }
 
-// Follows `path` one component at a time, as realpath does, checking each link on the way.
-ReadResult ResolveTrusted(const std::string& path, std::string* file) {
+// Where a walk by descriptors stands: the place opened (O_PATH) and its path, "" for the root.
+struct Place {
+  WalkDescriptor fd;
+  std::string path;
+};
+
+bool OpenRoot(Place* place) {
+  place->fd = WalkDescriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  place->path.clear();
+  return place->fd.valid();
+}
+
+// Walks `components` on from `place` a component at a time, each opened from the one before
+// and never followed by the system. A link is opened itself and followed from what that one
+// open reads; it is followed only when it belongs to the running user or to root, or when the
+// file it leads to, reached by that walk, belongs to the link's owner too (the kernel's rule
+// for links in sticky folders, applied everywhere). A link changed meanwhile can thus lead
+// nowhere but where the link that was judged leads.
+ReadResult Walk(const std::vector<std::string>& components, Place* place, int* links) {
+  for (std::size_t index = 0; index < components.size(); ++index) {
+    const std::string& component = components[index];
+    const bool last = index + 1 == components.size();
+    if (component == ".") continue;
+    if (component == "..") {
+      place->fd = WalkDescriptor(openat(place->fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (!place->fd.valid()) return ReadResult::kCannotOpen;
+      place->path.erase(place->path.rfind('/') == std::string::npos ? 0 : place->path.rfind('/'));
+      continue;
+    }
+    WalkDescriptor next(
+        openat(place->fd.get(), component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!next.valid() || fstat(next.get(), &info) != 0) return ReadResult::kCannotOpen;
+    if (S_ISLNK(info.st_mode)) {
+      const uid_t link_owner = info.st_uid;
+      if (++*links > kMaxLinks) {
+        errno = ELOOP;
+        return ReadResult::kCannotOpen;
+      }
+      std::string target;
+      if (!ReadLinkAt(next.get(), &target)) return ReadResult::kCannotOpen;
+      if (!target.empty() && target.front() == '/' && !OpenRoot(place)) {
+        return ReadResult::kCannotOpen;
+      }
+      const bool owner_trusted = link_owner == geteuid() || link_owner == 0;
+      const ReadResult followed = Walk(Components(target), place, links);
+      if (followed != ReadResult::kRead) {
+        // What an untrusted link names cannot vouch for it when it cannot be reached.
+        return owner_trusted ? followed : ReadResult::kUntrustedLink;
+      }
+      if (fstat(place->fd.get(), &info) != 0) return ReadResult::kCannotOpen;
+      if (!owner_trusted && info.st_uid != link_owner) return ReadResult::kUntrustedLink;
+    } else {
+      place->fd = std::move(next);
+      place->path += "/" + component;
+    }
+    if (!last && !S_ISDIR(info.st_mode)) {
+      errno = ENOTDIR;
+      return ReadResult::kCannotOpen;
+    }
+  }
+  return ReadResult::kRead;
+}
+
+// Follows `path` one component at a time, as realpath does, checking each link on the way;
+// `opened`, where asked, is the file found, opened as O_PATH.
+ReadResult ResolveTrusted(const std::string& path, std::string* file,
+                          WalkDescriptor* opened = nullptr) {
   std::string pending;
   if (!FromRoot(path, &pending)) return ReadResult::kCannotOpen;
   // Most paths hold no link at all, which one open tells; then the path is its own
   // resolution, once its "." and ".." are taken away.
-  const int fd = OpenWithoutLinks(pending, O_PATH);
-  if (fd >= 0) {
-    close(fd);
+  WalkDescriptor plain(OpenWithoutLinks(pending, O_PATH));
+  if (plain.valid()) {
     *file = WithoutDots(pending);
+    if (opened != nullptr) *opened = std::move(plain);
     return ReadResult::kRead;
   }
   if (errno != ELOOP && !CannotOpenWithoutLinks()) return ReadResult::kCannotOpen;
-  std::vector<std::string> rest = Components(pending);
-  std::reverse(rest.begin(), rest.end());  // the next component last
-  std::string resolved;                    // "" stands for the root
+  Place place;
+  if (!OpenRoot(&place)) return ReadResult::kCannotOpen;
   int links = 0;
-  while (!rest.empty()) {
-    const std::string component = std::move(rest.back());
-    rest.pop_back();
-    if (component == ".") continue;
-    if (component == "..") {
-      resolved.erase(resolved.rfind('/') == std::string::npos ? 0 : resolved.rfind('/'));
-      continue;
-    }
-    const std::string candidate = resolved + "/" + component;
-    struct stat info {};
-    if (lstat(candidate.c_str(), &info) != 0) return ReadResult::kCannotOpen;
-    if (!S_ISLNK(info.st_mode)) {
-      if (!rest.empty() && !S_ISDIR(info.st_mode)) {
-        errno = ENOTDIR;
-        return ReadResult::kCannotOpen;
-      }
-      resolved = candidate;
-      continue;
-    }
-    if (++links > kMaxLinks) {
-      errno = ELOOP;
-      return ReadResult::kCannotOpen;
-    }
-    if (!TrustedLink(candidate, info)) return ReadResult::kUntrustedLink;
-    std::string target;
-    if (!ReadLink(candidate, &target)) return ReadResult::kCannotOpen;
-    if (!target.empty() && target.front() == '/') resolved.clear();
-    std::vector<std::string> more = Components(target);
-    rest.insert(rest.end(), more.rbegin(), more.rend());
-  }
-  *file = resolved.empty() ? "/" : resolved;
+  const ReadResult walked = Walk(Components(pending), &place, &links);
+  if (walked != ReadResult::kRead) return walked;
+  *file = place.path.empty() ? "/" : place.path;
+  if (opened != nullptr) *opened = std::move(place.fd);
   return ReadResult::kRead;
 }
 
@@ -354,26 +423,25 @@ void RenewBackup(int folder, const std::string& backup_name, const std::string& 
   }
 }
 
-// The displaced file, the version read, is removed or becomes the backup. False, with
-// nothing changed, when the backup cannot be made.
+// The displaced file, the version read, is removed or becomes the backup, so that nothing
+// stays at its temporary name. False, with nothing changed, when neither can be done.
 bool PutAside(int folder, const std::string& displaced_name, const std::string& file_name,
               const std::string& backup_name) {
-  if (backup_name.empty()) {
-    unlinkat(folder, displaced_name.c_str(), 0);
-    return true;
-  }
+  if (backup_name.empty()) return unlinkat(folder, displaced_name.c_str(), 0) == 0;
   if (renameat2(folder, displaced_name.c_str(), folder, backup_name.c_str(), RENAME_NOREPLACE) ==
       0) {
     return true;
   }
   if (errno == EINVAL) {  // no RENAME_NOREPLACE here: a new link fails on an existing name too
     if (linkat(folder, displaced_name.c_str(), folder, backup_name.c_str(), 0) == 0) {
-      unlinkat(folder, displaced_name.c_str(), 0);
-      return true;
+      if (unlinkat(folder, displaced_name.c_str(), 0) == 0) return true;
+      const int error = errno;
+      unlinkat(folder, backup_name.c_str(), 0);  // the link just made, which nothing else knows
+      errno = error;
+      return false;
     }
   }
-  if (errno != EEXIST) return false;
-  unlinkat(folder, displaced_name.c_str(), 0);
+  if (errno != EEXIST || unlinkat(folder, displaced_name.c_str(), 0) != 0) return false;
   RenewBackup(folder, backup_name, file_name);
   return true;
 }
@@ -648,6 +716,13 @@ FolderAnswers* AnswersFor(const std::string& folder) {
   return batch_answers == nullptr ? nullptr : &batch_answers->folders[folder];
 }
 
+// The handle the batch holds on `folder`; -1 when it opened none.
+int OpenedFolder(const std::string& folder) {
+  if (batch_answers == nullptr) return -1;
+  const auto found = batch_answers->folders.find(folder);
+  return found == batch_answers->folders.end() ? -1 : found->second.handle;
+}
+
 // The running user, asked again outside a batch: a process may change who it is.
 template <typename Use>
 auto WithRunningUser(Use use) {
@@ -786,10 +861,16 @@ class LinuxFileSystem : public FileSystem {
     // There (a network share, mostly) a file still open may not be renamed or removed as
     // others are, so nothing read is kept open to the batch's end.
     CloseHeldNow();
+    // In the folder's handle, with O_CREAT | O_EXCL, which never follows a link at the name.
     std::string name = TemporaryPattern(file);
-    // mkostemp opens with O_CREAT | O_EXCL, which never follows a link at the final name.
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return Failed(error);
+    int fd = -1;
+    if (!TakeFreeName(&name, [&](const std::string& free) {
+          fd = openat(folder.get(), free.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                      S_IRUSR | S_IWUSR);
+          return fd >= 0;
+        })) {
+      return Failed(error);
+    }
     *temporary = TemporaryFile(*this, name, fd, false);
     return true;
   }
@@ -836,12 +917,15 @@ class LinuxFileSystem : public FileSystem {
     const uid_t owner = original.owner;
     const gid_t group = original.group;
     const mode_t mode = original.mode & 07777;
+    // The attributes are read from the original itself, found in its folder as opened
+    // before, never by a path that a folder swapped for a link since could redirect.
+    WalkDescriptor source(original.has_attributes ? OpenOriginal(file, original) : -1);
+    const auto list = [&](char* names, std::size_t size) {
+      return flistxattr(source.get(), names, size);
+    };
     std::vector<std::string> wanted;
     std::vector<std::string> present;
-    if ((original.has_attributes &&
-         !AttributeNames([&](char* list, std::size_t size) {
-           return llistxattr(file.c_str(), list, size);
-         }, &wanted)) ||
+    if ((original.has_attributes && (!source.valid() || !AttributeNames(list, &wanted))) ||
         !NewFileAttributes(FolderOf(file), fd, &present)) {
       return Failed(error);
     }
@@ -858,7 +942,7 @@ class LinuxFileSystem : public FileSystem {
     // The owner first, as a change of owner clears the set-user and set-group bits; then
     // the attributes, as an ACL sets the group bits; then the mode, exactly.
     if (fchown(fd, owner, group) != 0 ||
-        (any_attribute && !CopyExtendedAttributes(file, wanted, present, fd)) ||
+        (any_attribute && !CopyExtendedAttributes(source.get(), wanted, present, fd)) ||
         fchmod(fd, mode) != 0 || fstat(fd, &copy) != 0) {
       return Failed(error);
     }
@@ -1027,12 +1111,13 @@ class LinuxFileSystem : public FileSystem {
     // Exactly, change time and all, as an edit in place that kept the modification time
     // shows only there, and the exchange below changes it.
     if (!IsVersion(folder.get(), to_name, expected, false)) return ReplaceResult::kChanged;
+    // Another file that took the new file's name is never put in place.
+    if (!IsVersion(folder.get(), from_name, replacement, true)) return ReplaceResult::kNameTaken;
     // The exchange tells exactly which file it displaced, so a save by another program at
     // any moment before it is seen, and undone.
     if (renameat2(folder.get(), from_name.c_str(), folder.get(), to_name.c_str(),
                   RENAME_EXCHANGE) != 0) {
       if (errno != EINVAL && errno != ENOSYS) return Failed(ReplaceResult::kFailed, error);
-      if (!IsVersion(folder.get(), from_name, replacement, true)) return ReplaceResult::kNameTaken;
       const ReplaceResult replaced =
           ReplaceWithoutExchange(folder.get(), from_name, to_name, backup_name);
       if (replaced == ReplaceResult::kFailed) return Failed(replaced, error);
@@ -1047,17 +1132,15 @@ class LinuxFileSystem : public FileSystem {
           Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
       return undone == ReplaceResult::kFailed ? Failed(undone, error) : undone;
     }
-    // What the exchange put in place is the file `from` named then: another file that took
-    // that name first goes back to it, and the target is as it was.
+    // What the exchange put in place is the new file, as checked just before. Another file
+    // there now came after it (another program's save, another run's rewrite) and stays: put
+    // back, the version read would go over it, and that run would keep its new file aside.
     struct stat put {};
-    if (!StatAt(folder.get(), to_name, &put) || !IdentityOf(put).SameVersionRenamed(replacement)) {
-      if (renameat2(folder.get(), from_name.c_str(), folder.get(), to_name.c_str(),
-                    RENAME_EXCHANGE) != 0) {
-        return Failed(ReplaceResult::kFailed, error);
-      }
-      return ReplaceResult::kNameTaken;
+    if (placed != nullptr) {
+      const bool ours =
+          StatAt(folder.get(), to_name, &put) && IdentityOf(put).SameVersionRenamed(replacement);
+      *placed = ours ? IdentityOf(put) : replacement;
     }
-    if (placed != nullptr) *placed = IdentityOf(put);
     if (PutAside(folder.get(), from_name, to_name, backup_name)) return ReplaceResult::kReplaced;
     const std::string put_aside_error = std::strerror(errno);
     const ReplaceResult undone =
@@ -1121,10 +1204,19 @@ class LinuxFileSystem : public FileSystem {
   }
 
  private:
+  // A named one is removed in the folder's handle where the batch opened one, as it was
+  // named there; else (a new file of CreateNew, whose path may hold links) by its path.
   void Discard(TemporaryFile* temporary) override {
     if (temporary->handle >= 0) close(Descriptor(*temporary));
     temporary->handle = -1;
-    if (!temporary->anonymous && !temporary->path.empty()) unlink(temporary->path.c_str());
+    if (!temporary->anonymous && !temporary->path.empty()) {
+      const int folder = OpenedFolder(FolderOf(temporary->path));
+      if (folder >= 0) {
+        unlinkat(folder, NameOf(temporary->path).c_str(), 0);
+      } else {
+        unlink(temporary->path.c_str());
+      }
+    }
     temporary->path.clear();
   }
 
@@ -1168,9 +1260,11 @@ class LinuxFileSystem : public FileSystem {
     int fd = OpenWithoutLinks(path, O_PATH);
     const bool has_links = fd < 0 && (errno == ELOOP || CannotOpenWithoutLinks());
     if (has_links) {
-      const ReadResult followed = ResolveTrusted(path, &resolved);
+      // The file the walk found is the one read: nothing changed since can redirect it.
+      WalkDescriptor found;
+      const ReadResult followed = ResolveTrusted(path, &resolved, &found);
       if (followed != ReadResult::kRead) return Failed(followed, error);
-      fd = OpenResolved(resolved, O_PATH);
+      fd = found.release();
     }
     ScopedDescriptor place(fd);
     if (!place.valid()) return Failed(ReadResult::kCannotOpen, error);
@@ -1237,6 +1331,22 @@ class LinuxFileSystem : public FileSystem {
     return OpenForReading(place.get(), backup, IdentityOf(*info));
   }
 
+  // The file read as `original`, opened for reading through its folder's handle; ESTALE when
+  // another file has its name now.
+  static int OpenOriginal(const std::string& file, const FileIdentity& original) {
+    const OpenFolder folder(FolderOf(file));
+    if (!folder.valid()) return -1;
+    WalkDescriptor place(
+        openat(folder.get(), NameOf(file).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!place.valid() || fstat(place.get(), &info) != 0) return -1;
+    if (!IdentityOf(info).SameFile(original)) {
+      errno = ESTALE;
+      return -1;
+    }
+    return OpenForReading(place.get(), file, original);
+  }
+
   static bool IsOwnBackup(const std::string& file, const FileIdentity& identity) {
     struct stat backup {};
     return lstat(BackupPath(file).c_str(), &backup) == 0 && IdentityOf(backup).SameFile(identity);
@@ -1263,24 +1373,25 @@ class LinuxFileSystem : public FileSystem {
   }
 
   // Links the complete anonymous file to a free temporary name; it has none until now, so
-  // an interrupted run never leaves one behind.
+  // an interrupted run never leaves one behind. The name is made in the folder's handle, as
+  // the replace takes it, never by a path that a folder swapped for a link would redirect.
   static bool GiveName(TemporaryFile* temporary) {
+    const OpenFolder folder(FolderOf(temporary->path));
+    if (!folder.valid()) return false;
     const std::string own = "/proc/self/fd/" + std::to_string(temporary->handle);
     std::string name = temporary->path;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      FillRandom(&name);
-      int linked = linkat(AT_FDCWD, own.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-      if (linked != 0 && errno == ENOENT) {  // no /proc: the privileged form
-        linked = linkat(Descriptor(*temporary), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
-      }
-      if (linked == 0) {
-        temporary->path = name;
-        temporary->anonymous = false;
-        return true;
-      }
-      if (errno != EEXIST) return false;
+    if (!TakeFreeName(&name, [&](const std::string& free) {
+          int linked = linkat(AT_FDCWD, own.c_str(), folder.get(), free.c_str(), AT_SYMLINK_FOLLOW);
+          if (linked != 0 && errno == ENOENT) {  // no /proc: the privileged form
+            linked = linkat(Descriptor(*temporary), "", folder.get(), free.c_str(), AT_EMPTY_PATH);
+          }
+          return linked == 0;
+        })) {
+      return false;
     }
-    return false;
+    temporary->path = name;
+    temporary->anonymous = false;
+    return true;
   }
 };
 

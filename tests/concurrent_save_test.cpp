@@ -11,11 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "error_log.h"
+#include "failing_file_system.h"
 #include "run.h"
 #include "scratch_folder.h"
 
@@ -128,6 +131,50 @@ TEST(ConcurrentSaveTest, NoSaveByAnotherProgramIsLost) {
     for (std::size_t i = 0; i < files.size(); ++i) {
       EXPECT_EQ(saver->last()[i], SaveNumber(ReadBytes(files[i]))) << files[i];
     }
+  }
+}
+
+// Two runs at once over one folder, as two `assign -r` would be, each rewriting every target
+// with its own template: a run rewrites a target or sees it changed by the other, and no
+// temporary file of either is left beside the targets.
+TEST(ConcurrentSaveTest, TwoRunsAtOnceLeaveNoTemporaryFile) {
+  ScratchFolder folder;
+  std::vector<std::string> targets;
+  for (int i = 0; i < 32; ++i) {
+    targets.push_back(folder.File("patch " + std::to_string(i) + ".pch"));
+    WriteBytes(targets.back(), ReadBytes(kData + "target.pch"));
+  }
+  std::set<std::string> reasons;
+  std::mutex reasons_lock;
+  const auto end = std::chrono::steady_clock::now() + SaveDuration();
+  const auto runs = [&](const std::string& template_path) {
+    // What is on the disk does not matter here, only what the runs leave at the names.
+    FailingFileSystem file_system;
+    file_system.SkipFlushes();
+    RunOptions options;
+    options.file_system = &file_system;
+    while (std::chrono::steady_clock::now() < end) {
+      RunLog log;
+      RunAssignment({template_path}, targets, options, log);
+      const std::lock_guard<std::mutex> lock(reasons_lock);
+      for (const std::string& outcome : log.Outcomes()) {
+        const std::size_t colon = outcome.find(": ");
+        reasons.insert(colon == std::string::npos ? outcome.substr(0, outcome.find(' '))
+                                                  : outcome.substr(colon + 2));
+      }
+    }
+  };
+  std::thread first(runs, kData + "template_a.pch");
+  std::thread second(runs, kData + "template_b.pch");
+  first.join();
+  second.join();
+  std::set<std::string> names;
+  for (const std::string& target : targets) names.insert(target.substr(target.rfind('/') + 1));
+  EXPECT_EQ(names, folder.Entries());
+  for (const std::string& reason : reasons) {
+    EXPECT_TRUE(reason == "rewritten" || reason == "unchanged" ||
+                reason == "the file changed after it was read")
+        << reason;
   }
 }
 

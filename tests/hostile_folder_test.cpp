@@ -3,9 +3,11 @@
 // length limit, backups that are not what their names say.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backup.h"
@@ -318,6 +321,123 @@ TEST(HostileFolderTest, ALinkIsFollowedOnlyForItsOwnerRootOrTheFilesOwner) {
       // Named without the link, the backup goes back: only the link stopped it.
       EXPECT_TRUE(RestoreBackup(SystemFileSystem(), secret, false, {}, &reason)) << reason;
     }
+  }
+}
+
+// Another user flips her link, as fast as she can, between her own patch and a third user's
+// (or between folders of each): whatever the link named when it was judged is what a read by
+// root reaches, so the third user's patch is never read for a rewrite.
+TEST(HostileFolderTest, ALinkFlippedMeanwhileIsFollowedAsItWasJudged) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to make links and files of other users";
+  const struct {
+    const char* name;
+    bool to_folders;
+  } kCases[] = {
+      {"a link flipped between two patches", false},
+      {"a link flipped between two folders", true},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Library library;
+    const std::string hers = library.folder.File("hers");
+    const std::string theirs = library.folder.File("theirs");
+    for (const auto& [folder, owner] :
+         {std::pair{hers, kOtherUser}, std::pair{theirs, kThirdUser}}) {
+      Must(mkdir(folder.c_str(), 0700) == 0, "mkdir " + folder);
+      WriteBytes(folder + "/patch.pch", folder == hers ? library.original : "the third user's");
+      OwnedBy(folder + "/patch.pch", owner);
+      OwnedBy(folder, owner);
+    }
+    const std::string tree = library.folder.File("tree");
+    Must(mkdir(tree.c_str(), 0777) == 0 && chmod(tree.c_str(), 0777) == 0, "mkdir " + tree);
+    const std::string link = tree + (test.to_folders ? "/folder" : "/link.pch");
+    const std::string path = test.to_folders ? link + "/patch.pch" : link;
+    const std::string to_hers = test.to_folders ? hers : hers + "/patch.pch";
+    const std::string to_theirs = test.to_folders ? theirs : theirs + "/patch.pch";
+    PlantLink(to_hers, link, kOtherUser);
+
+    const std::string owner = std::to_string(kOtherUser);
+    const char* words[] = {QUILLMERE_LINK_FLIPPER, link.c_str(),      owner.c_str(), "1",
+                           to_hers.c_str(),        to_theirs.c_str(), nullptr};
+    pid_t flipper = 0;
+    ASSERT_EQ(
+        0, posix_spawn(&flipper, words[0], nullptr, nullptr, const_cast<char**>(words), environ));
+    std::set<std::string> seen;
+    int status = 0;
+    while (waitpid(flipper, &status, WNOHANG) == 0) {
+      ReadTarget target;
+      std::string reason;
+      if (!ReadForRewrite(SystemFileSystem(), path, &target, &reason)) {
+        seen.insert(reason);
+      } else if (target.file == RealPath(hers) + "/patch.pch" && target.bytes == library.original) {
+        seen.insert("hers");
+      } else {
+        seen.insert("read " + target.file);
+      }
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the flipper failed";
+    EXPECT_EQ((std::set<std::string>{"hers", "a link owned by another user"}), seen);
+    EXPECT_EQ("the third user's", ReadBytes(theirs + "/patch.pch"));
+  }
+}
+
+// The target's folder is swapped for a link to another folder once the run has opened it:
+// the steps after that take the folder opened, so nothing is made or removed in the other
+// folder and the attributes of the file there are not copied onto the new one.
+TEST(HostileFolderTest, AFolderSwappedForALinkMeanwhileIsNotEntered) {
+  const struct {
+    const char* name;
+    Step swapped;  // just before this step, and back just before `back` or after the run
+    Step back;
+    Step failing;  // none, or a step that fails, so that the new file is removed
+  } kCases[] = {
+      {"while the attributes are copied", Step::kCopyAttributes, Step::kClose, Step::kNone},
+      {"while the new file is named", Step::kClose, Step::kReplace, Step::kNone},
+      {"while a new file that failed is removed", Step::kReplace, Step::kNone, Step::kReplace},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Library library;
+    const std::string mine = library.folder.File("mine");
+    const std::string theirs = library.folder.File("theirs");
+    Must(mkdir(mine.c_str(), 0755) == 0 && mkdir(theirs.c_str(), 0755) == 0, "mkdir");
+    const std::string target = mine + "/patch.pch";
+    WriteBytes(target, library.original);
+    WriteBytes(theirs + "/patch.pch", library.original);
+    if (setxattr(target.c_str(), "user.origin", "mine", 4, 0) != 0 ||
+        setxattr((theirs + "/patch.pch").c_str(), "user.secret", "theirs", 6, 0) != 0) {
+      GTEST_SKIP() << "no user attributes on this file system";
+    }
+    const std::map<std::string, std::string> attributes = Attributes(target);
+    std::map<std::string, std::string> before;
+    std::map<std::string, std::string> during;
+    FailingFileSystem file_system(test.failing);
+    file_system.Before(test.swapped, 1, [&] {
+      Must(rename(mine.c_str(), (mine + ".away").c_str()) == 0, "rename " + mine);
+      Must(symlink("theirs", mine.c_str()) == 0, "symlink " + mine);
+      // The other folder has a file of the new file's name, once that has one.
+      const std::string named = file_system.temporary_path();
+      if (!named.empty()) WriteBytes(theirs + named.substr(named.rfind('/')), "theirs");
+      before = Snapshots(theirs);
+    });
+    const auto swap_back = [&] {
+      during = Snapshots(theirs);
+      Must(unlink(mine.c_str()) == 0, "unlink " + mine);
+      Must(rename((mine + ".away").c_str(), mine.c_str()) == 0, "rename back " + mine);
+    };
+    if (test.back != Step::kNone) file_system.Before(test.back, 1, swap_back);
+    const std::vector<std::string> outcomes = library.Run({target}, &file_system);
+    if (test.back == Step::kNone) swap_back();
+    const bool rewritten = test.failing == Step::kNone;
+    EXPECT_EQ(std::vector<std::string>{rewritten ? "rewritten " + target
+                                                 : "write error " + target +
+                                                       ": the new file cannot take the old "
+                                                       "one's place: Input/output error"},
+              outcomes);
+    EXPECT_EQ(before, during);
+    EXPECT_EQ(rewritten, library.original != ReadBytes(target));
+    EXPECT_EQ(attributes, Attributes(target));
+    EXPECT_EQ(std::set<std::string>{"patch.pch"}, library.folder.Entries("mine"));
   }
 }
 
