@@ -67,6 +67,13 @@ class FailingFileSystem : public FileSystem {
     if (Fails(Step::kReadFile, error)) return ReadResult::kReadError;
     return real_.ReadFile(path, bytes, identity, error);
   }
+  // The system's own ReadResolved, with both of its steps counted and either made to fail.
+  ReadResult ReadResolved(const std::string& path, std::string* file, std::string* bytes,
+                          FileIdentity* identity, std::string* error) override {
+    if (Fails(Step::kResolveLinks, error)) return ReadResult::kCannotOpen;
+    if (Fails(Step::kReadFile, error)) return ReadResult::kReadError;
+    return real_.ReadResolved(path, file, bytes, identity, error);
+  }
   ReadResult ResolveLinks(const std::string& path, std::string* file,
                           std::string* error) override {
     if (Fails(Step::kResolveLinks, error)) return ReadResult::kCannotOpen;
@@ -90,6 +97,17 @@ class FailingFileSystem : public FileSystem {
     static_cast<void>(real_.Write(temporary, bytes.substr(0, bytes.size() / 2), nullptr));
     return false;
   }
+  // One write counted for each piece; the system's own WriteAll unless one is to fail.
+  bool WriteAll(const TemporaryFile& temporary, const std::vector<std::string_view>& pieces,
+                std::string* error) override {
+    const int first = calls_[Step::kWrite] + 1;
+    const int last = first + static_cast<int>(pieces.size()) - 1;
+    if (failing_ == Step::kWrite && occurrence_ >= first && occurrence_ <= last) {
+      return FileSystem::WriteAll(temporary, pieces, error);
+    }
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) Fails(Step::kWrite, nullptr);
+    return real_.WriteAll(temporary, pieces, error);
+  }
   bool CopyAttributes(const std::string& file, const FileIdentity& original,
                       TemporaryFile* temporary, std::string* error) override {
     return !Fails(Step::kCopyAttributes, error) &&
@@ -106,6 +124,7 @@ class FailingFileSystem : public FileSystem {
   }
   void BeginBatch() override { real_.BeginBatch(); }
   void EndBatch() override { real_.EndBatch(); }
+  void NextBatch() override { real_.NextBatch(); }
   bool SyncNames(const std::vector<std::string>& files) override {
     return !flush_ || real_.SyncNames(files);
   }

@@ -46,16 +46,14 @@ class HeldSyncFileSystem : public FailingFileSystem {
   bool LastSyncedOnAReadingThread() const { return last_on_reading_thread_; }
 
   bool SyncsWhileReading() const override { return reads_on_; }
+  // Where a run reads its templates, and its targets, as the system's own form does.
   ReadResult ReadFile(const std::string& path, std::string* bytes, FileIdentity* identity,
                       std::string* error) override {
-    const ReadResult result = FailingFileSystem::ReadFile(path, bytes, identity, error);
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      ++reads_;
-      reading_threads_.push_back(std::this_thread::get_id());
-    }
-    read_.notify_all();
-    return result;
+    return Counted(FailingFileSystem::ReadFile(path, bytes, identity, error));
+  }
+  ReadResult ReadResolved(const std::string& path, std::string* file, std::string* bytes,
+                          FileIdentity* identity, std::string* error) override {
+    return Counted(FailingFileSystem::ReadResolved(path, file, bytes, identity, error));
   }
   std::vector<std::string> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
     thread_local int syncs_on_this_thread = 0;
@@ -76,6 +74,16 @@ class HeldSyncFileSystem : public FailingFileSystem {
   }
 
  private:
+  ReadResult Counted(ReadResult result) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      ++reads_;
+      reading_threads_.push_back(std::this_thread::get_id());
+    }
+    read_.notify_all();
+    return result;
+  }
+
   const bool reads_on_;
   const std::vector<int> reads_before_sync_;
   std::map<int, std::function<void()>> actions_;
