@@ -4,18 +4,20 @@
 
 namespace quillmere {
 
-std::string CsvCell(const std::string& field) {
-  std::string cell = field;
-  if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string::npos) {
-    cell.insert(0, 1, '\'');
-  }
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
+std::string CsvQuoted(const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
   std::string quoted = "\"";
-  for (const char c : cell) {
+  for (const char c : field) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
   return quoted + '"';
+}
+
+std::string CsvCell(const std::string& field) {
+  const bool could_be_formula =
+      !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string::npos;
+  return CsvQuoted(could_be_formula ? '\'' + field : field);
 }
 
 void AppendCsvLine(const std::vector<std::string>& fields, std::string* out) {

@@ -11,6 +11,10 @@ namespace quillmere {
 // The cell as the file holds it.
 std::string CsvCell(const std::string& field);
 
+// The same without the guard, for the program's own words and numbers, which never start a
+// formula (a "-1" stays a number).
+std::string CsvQuoted(const std::string& field);
+
 // The fields as cells, comma-separated, and CR LF.
 void AppendCsvLine(const std::vector<std::string>& fields, std::string* out);
 

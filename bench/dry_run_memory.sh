@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Peak resident memory of `quillmere-cli assign --dry-run -r` against the run it foresees,
-# `assign -r` with its undo history, over COUNT copies of a small patch in folders of 1,000,
-# from GNU time (Debian package `time`). What the dry run holds should not grow with the
-# library faster than what the run holds.
+# `assign -r` with its undo history, and the `undo` of that run, over COUNT copies of a small
+# patch in folders of 1,000, from GNU time (Debian package `time`). What the dry run and the
+# undo hold should not grow with the library faster than what the run holds.
 #   bench/dry_run_memory.sh [path/to/quillmere-cli [COUNT]]   (COUNT: 100000)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,11 +33,12 @@ echo "$count copies of $patch ($(stat -c %s "$patch") bytes); cli: $cli"
 measure() {
   local what=$1
   shift
-  /usr/bin/time -v -o "$work/time.txt" "$cli" assign -t "$template" --mode both "$@" \
-    -r "$work/library" >/dev/null 2>&1 || true
+  /usr/bin/time -v -o "$work/time.txt" "$cli" "$@" >/dev/null 2>&1 || true
   peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$work/time.txt")
   echo "$what: peak $peak KB, $wall wall clock"
 }
-measure "assign --dry-run -r" --dry-run
-measure "assign -r"
+assign=(assign -t "$template" --mode both -r "$work/library")
+measure "assign --dry-run -r" "${assign[@]}" --dry-run
+measure "assign -r" "${assign[@]}"
+measure "undo" undo
