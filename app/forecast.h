@@ -31,10 +31,6 @@ struct Forecast {
   RunEnd end = RunEnd::kFinished;
   std::vector<FailedFile> invalid_templates;
   RunCounts counts;
-  // Valid targets with no module of a template's type and name, nor one paired by type.
-  int sharing_no_module = 0;
-  // The targets' own numbers that the rewritten ones would lose, removed or replaced.
-  int own_assignments_dropped = 0;
   // The dry run's report, in the words of quillmere-cli assign --dry-run --verbose.
   std::string report;
 };

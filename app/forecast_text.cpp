@@ -24,16 +24,14 @@ QString ForecastText(const Forecast& forecast, const RunOptions& options) {
         << Words::tr("Would stay unchanged: %1").arg(counts.unchanged)
         << Words::tr("Not valid patches: %1").arg(counts.not_valid)
         << Words::tr("Cannot be rewritten: %1").arg(counts.not_written)
-        << Words::tr("Share no module with any template: %1").arg(forecast.sharing_no_module);
-  if (forecast.sharing_no_module > 0 && options.remove_old) {
+        << Words::tr("Share no module with any template: %1").arg(counts.sharing_no_module);
+  if (counts.sharing_no_module > 0 && options.remove_old) {
     lines << Words::tr(
         "With \"Remove old assignments\" checked these only lose their own "
         "assignments.");
   }
-  lines << Words::tr("Own assignments that would be dropped: %1")
-               .arg(forecast.own_assignments_dropped)
-        << Words::tr("%1 own assignments give way to the templates' numbers")
-               .arg(counts.own_taken)
+  lines << Words::tr("Own assignments that would be dropped: %1").arg(counts.own_dropped)
+        << Words::tr("%1 own assignments give way to the templates' numbers").arg(counts.own_taken)
         << Words::tr("Template assignments that would not land: %1").arg(counts.not_landing)
         << Words::tr("Parameters the templates address left with no number: %1")
                .arg(counts.without_number)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -129,6 +130,7 @@ FolderTargets FindTargetsBelow(const std::string& folder,
     FileIdentity identity;
     if (file_system.IdentifyFile(path, &identity, nullptr)) kept_out.push_back(identity);
   }
+  std::set<fs::path> banks;
   for (std::string& file : below) {
     FileIdentity identity;
     const bool is_template =
@@ -138,9 +140,11 @@ FolderTargets FindTargetsBelow(const std::string& folder,
     if (is_template) {
       ++targets.templates_left_out;
     } else {
+      banks.insert(PathOf(file).parent_path());
       targets.files.push_back(std::move(file));
     }
   }
+  targets.bank_folders = static_cast<int>(banks.size());
   return targets;
 }
 

@@ -37,8 +37,10 @@ bool FindFilesBelow(const std::string& folder, std::string_view suffix,
 
 // The targets a run takes from a folder of patches: the patch files below it, less those
 // that are one of `templates`, which are read by the run and so never rewritten as targets.
+// A bank folder is one that holds targets itself: the folder chosen, or any below it.
 struct FolderTargets {
   std::vector<std::string> files;  // in FindFilesBelow's order
+  int bank_folders = 0;
   int templates_left_out = 0;
   std::vector<UnreadableFolder> unreadable;
 };

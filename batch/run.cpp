@@ -34,6 +34,7 @@ bool LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_sys
     return false;
   }
   record.ReadPatchText(bytes, TransfersCtrl(mode), TransfersKnobs(mode));
+  observer.TemplateLoaded(path, record);
   return true;
 }
 

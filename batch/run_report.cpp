@@ -71,8 +71,14 @@ void RunReport::WriteError(const std::string& path, const std::string& reason) {
   shown_.WriteError(path, reason);
 }
 
+void RunReport::TemplateLoaded(const std::string& path, const Patch& record) {
+  template_modules_.Add(record);
+  shown_.TemplateLoaded(path, record);
+}
+
 void RunReport::PairedByType(const std::string& path, const Patch& target,
                              const std::vector<TypePair>& pairs) {
+  paired_ = true;
   pairs_.clear();
   if (report_changes_) {
     for (const TypePair& pair : pairs) pairs_ += TypePairLine(pair, target);
@@ -89,6 +95,8 @@ void RunReport::NumbersGiven(const std::string& path, const Patch& target,
 void RunReport::Merged(const std::string& path, const Patch& target, std::string_view file_bytes) {
   pending_ = {};
   pending_counts_ = {};
+  if (!paired_ && !template_modules_.SharedWith(target)) ++counts_.sharing_no_module;
+  paired_ = false;
   ChangeReport report;
   if (report_changes_ && BuildChangeReport(file_bytes, target, &report, trace_)) {
     static const TransferTrace kNothingGiven;
@@ -135,6 +143,7 @@ void RunReport::Unchanged(const std::string& path) {
 bool RunReport::ShouldStop() { return shown_.ShouldStop(); }
 
 void RunReport::CountPending() {
+  counts_.own_dropped += pending_counts_.own_dropped;
   counts_.own_taken += pending_counts_.own_taken;
   counts_.not_landing += pending_counts_.not_landing;
   counts_.without_number += pending_counts_.without_number;

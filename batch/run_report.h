@@ -15,6 +15,7 @@
 #include "backup.h"
 #include "change_rows.h"
 #include "run.h"
+#include "template_modules.h"
 #include "transfer_counts.h"
 
 namespace quillmere {
@@ -46,8 +47,11 @@ struct RunCounts {
   int not_valid = 0;
   int not_written = 0;
   int backup_problems = 0;  // rewritten, but without a backup of this run
+  // Valid targets with no module of a template's type and name, nor one paired by type.
+  int sharing_no_module = 0;
   // Over the rewritten and unchanged targets of a report that gives changes
   // (transfer_counts.h).
+  int own_dropped = 0;
   int own_taken = 0;
   int not_landing = 0;
   int without_number = 0;
@@ -74,6 +78,8 @@ class RunReport : public RunObserver {
   void ReadError(const std::string& path, const std::string& reason) override;
   // A real run has made the target's changes before the write failed: they come first.
   void WriteError(const std::string& path, const std::string& reason) override;
+  // Kept, for the targets that share no module with any template.
+  void TemplateLoaded(const std::string& path, const Patch& record) override;
   // Kept for the target's changes, under its path: "  NAME (TYPE) <- template "NAME"
   // (TYPE), by type", a line for each pair.
   void PairedByType(const std::string& path, const Patch& target,
@@ -81,7 +87,7 @@ class RunReport : public RunObserver {
   // Kept for Merged.
   void NumbersGiven(const std::string& path, const Patch& target,
                     const TransferTrace& trace) override;
-  // Nothing is given yet: the target's outcome decides.
+  // Nothing is given yet but whether it shares a module: the target's outcome decides.
   void Merged(const std::string& path, const Patch& target, std::string_view file_bytes) override;
   // The target's changes, and with backups "  backup kept as PATH~" (or "  backup would be
   // kept as PATH~" when the run writes nothing) or "  the backup of an earlier run was kept:
@@ -123,6 +129,8 @@ class RunReport : public RunObserver {
   const bool dry_run_;
   ReportPiece pending_;  // the merged target's changes, until its outcome is known
   std::string pairs_;    // the lines of the pairs made by type in the target being merged
+  bool paired_ = false;  // whether the target being merged has such a pair
+  TemplateModules template_modules_;
   const TransferTrace* trace_ = nullptr;  // the target being merged, from NumbersGiven to Merged
   TransferCounts pending_counts_;
   RunCounts counts_;

@@ -13,9 +13,13 @@ struct RunCounts;
 std::string RunSummaryLine(const RunCounts& counts, bool dry_run);
 
 // The counts of what the templates' numbers do, a line each, as the window's forecast has
-// them: "2 own assignments give way to the templates' numbers", then the template
-// assignments that do not land, the places they address left with no number, and the
-// targets whose only change is in their morph assignments.
+// them: the targets that share no module with any template, the own assignments dropped,
+// "2 own assignments give way to the templates' numbers", then the template assignments
+// that do not land, the places they address left with no number, and the targets whose
+// only change is in their morph assignments.
 std::string TransferCountLines(const RunCounts& counts);
+
+// "Folder chosen: PATH; bank folders below it that hold targets: 11" (patch_files.h).
+std::string ChosenFolderLine(const std::string& folder, int bank_folders);
 
 }  // namespace quillmere

@@ -33,6 +33,10 @@ bool Holds(const Patch& merged, AssignmentKind kind, int place,
 TransferCounts CountTransfer(const ChangeReport& report, const Patch& merged,
                              const TransferTrace& trace) {
   TransferCounts counts;
+  counts.own_dropped = static_cast<int>(
+      std::count_if(report.changes.begin(), report.changes.end(),
+                    // a change always differs from the old
+                    [](const AssignmentChange& change) { return change.old_value != NotSet; }));
   counts.own_taken = static_cast<int>(std::count_if(
       trace.taken.begin(), trace.taken.end(), [](const TakenNumber& taken) { return taken.own; }));
   std::bitset<kMapPlaces> dropped_knobs;

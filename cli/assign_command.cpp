@@ -11,6 +11,7 @@
 #include "printable.h"
 #include "progress_bar.h"
 #include "run.h"
+#include "run_summary.h"
 
 namespace quillmere {
 namespace {
@@ -103,11 +104,20 @@ class AssignCommand : public Command {
       }
     }
     ProgressBar bar(std::cerr, StandardErrorIsTerminal());
-    ConsoleObserver observer(dry_run_ || verbose_, options, std::cout, std::cerr, bar);
+    const bool report = dry_run_ || verbose_;
+    ConsoleObserver observer(report, options, std::cout, std::cerr, bar);
     const RunEnd end = RunAssignment(templates_, targets.files, options, observer);
     bar.Clear();
-    std::cout << (end == RunEnd::kTemplateNotValid ? kTemplateNotValidText : observer.SummaryLine())
-              << std::endl;
+    if (end == RunEnd::kTemplateNotValid) {
+      std::cout << kTemplateNotValidText << std::endl;
+      return Ending(observer.any_failed());
+    }
+    if (report) {
+      for (const ChosenFolder& folder : targets.folders) {
+        std::cout << ChosenFolderLine(folder.path, folder.bank_folders) << '\n';
+      }
+    }
+    std::cout << observer.SummaryLine() << std::endl;
     return Ending(observer.any_failed());
   }
 

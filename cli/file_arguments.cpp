@@ -47,6 +47,7 @@ ExpandedFiles ExpandFolders(const std::vector<std::string>& names, bool recursiv
                                  "is a folder; -r, --recursive takes the patch files below it");
     }
     FolderTargets below = FindTargetsBelow(name, keep_out);
+    expanded.folders.push_back({name, below.bank_folders});
     AddUnreadable(below.unreadable, &expanded.problems);
     if (below.files.empty() && below.templates_left_out == 0) {
       expanded.problems.push_back({FolderProblem::Kind::kNoPatchFile, name, ""});

@@ -21,10 +21,18 @@ struct FolderProblem {
   std::string reason;  // why it could not be listed; empty for kNoPatchFile
 };
 
-// The files that names stand for, and the folders that gave less than asked, in the order
-// they were walked. A command names each problem and fails for it.
+// A folder named for its patch files, and how many bank folders below it hold targets.
+struct ChosenFolder {
+  std::string path;
+  int bank_folders = 0;
+};
+
+// The files that names stand for, the folders among the names, and the folders that gave
+// less than asked, in the order they were walked. A command names each problem and fails
+// for it.
 struct ExpandedFiles {
   std::vector<std::string> files;
+  std::vector<ChosenFolder> folders;
   std::vector<FolderProblem> problems;
 };
 

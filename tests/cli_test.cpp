@@ -604,6 +604,34 @@ TEST(CliTest, AssignsToTheLibraryBelowAFolder) {
   EXPECT_EQ(ReadBytes(kData + "target.pch"), ReadBytes(tree.Path("notes.txt")));
 }
 
+// The dry run's summary has every count of the window's forecast, and for a folder how many
+// bank folders below it hold targets: a fixture library with a case for each count.
+TEST(CliTest, DryRunSummaryGivesTheForecastsCountsAndTheBankFolders) {
+  ScratchFolder folder;
+  const std::string fixtures = QUILLMERE_TEST_DATA "/forecast/";
+  std::filesystem::copy(fixtures + "library", folder.File("library"),
+                        std::filesystem::copy_options::recursive);
+  const CliResult result = RunCli({"assign", "-r", "--dry-run", "--mode", "both", "-t",
+                                   fixtures + "template.pch", folder.File("library")});
+
+  EXPECT_EQ(1, result.status);  // one file of the library is not a patch
+  const std::vector<std::string> lines = Lines(result.out);
+  ASSERT_LE(8u, lines.size());
+  EXPECT_EQ((std::vector<std::string>{
+                "Folder chosen: " + folder.File("library") +
+                    "; bank folders below it that hold targets: 2",
+                "Targets that share no module with any template: 2",
+                "Own assignments dropped: 1",
+                "1 own assignments give way to the templates' numbers",
+                "Template assignments that do not land: 2",
+                "Parameters the templates address left with no number: 1",
+                "Targets whose only change is in their morph assignments: 1",
+                "Dry run, no file changed. Targets that would be rewritten: 3, unchanged: 1, not "
+                "valid patches: 1, could not be written: 0",
+            }),
+            std::vector<std::string>(lines.end() - 8, lines.end()));
+}
+
 TEST(CliTest, NamesAFolderWithoutPatchesAndDoesTheRest) {
   ScratchFolder folder;
   const Library library(folder.File("files"));

@@ -152,6 +152,30 @@ TEST(PatchFilesTest, TargetsBelowAFolderLeaveOutTheTemplates) {
   EXPECT_EQ(none.unreadable.size(), 1u);
 }
 
+// The bank folders are those that hold targets themselves, the folder chosen among them.
+TEST(PatchFilesTest, TargetsBelowAFolderCountTheBankFoldersHoldingThem) {
+  struct BankCase {
+    const char* name;
+    std::vector<Entry> entries;
+    int bank_folders;
+  };
+  const BankCase cases[] = {
+      {"banks side by side", {{"one/a.pch"}, {"one/b.pch"}, {"two/c.pch"}}, 2},
+      {"the folder itself, and a bank deep below", {{"a.pch"}, {"x/y/b.pch"}, {"x/notes.txt"}}, 2},
+      {"a bank of nothing but the template, one of other files, one hidden",
+       {{"tpl/template.pch"}, {"docs/readme.txt"}, {".old/a.pch"}, {"kept/b.pch"}, {"empty/"}},
+       1},
+      {"no targets at all", {{"tpl/template.pch"}}, 0},
+  };
+  for (const BankCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    ASSERT_TRUE(Build(fs::u8path(folder.path()), c.entries));
+    EXPECT_EQ(c.bank_folders,
+              FindTargetsBelow(folder.path(), {folder.File("tpl/template.pch")}).bank_folders);
+  }
+}
+
 // A template with another name below the folder, a hard link of it, is the template too.
 TEST(PatchFilesTest, TargetsBelowAFolderLeaveOutATemplatesOtherNames) {
   ScratchFolder folder;

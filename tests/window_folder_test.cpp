@@ -41,8 +41,9 @@ QString CommandLineReport(QStringList args) {
   if (!cli.waitForFinished(60000)) return {};
   QString printed = QString::fromUtf8(cli.readAll()).remove('\r');
   printed.chop(1);  // the last line end
-  // The summary line and, before it, the four lines of counts that the forecast has too.
-  for (int line = 0; line < 5; ++line) printed.truncate(printed.lastIndexOf('\n'));
+  // The summary line and, before it, the six lines of counts that the forecast has too and
+  // the line of the folder chosen.
+  for (int line = 0; line < 8; ++line) printed.truncate(printed.lastIndexOf('\n'));
   return printed + '\n';
 }
 #endif

@@ -495,8 +495,8 @@ void WindowForecastTest::RealBoxAnswersWithItsButtons() {
   forecast.counts.unchanged = 1;
   forecast.counts.not_valid = 1;
   forecast.counts.not_written = 1;
-  forecast.sharing_no_module = 2;
-  forecast.own_assignments_dropped = 14;
+  forecast.counts.sharing_no_module = 2;
+  forecast.counts.own_dropped = 14;
   quillmere::RunOptions options;
   options.keep_backups = true;
   const QString text = quillmere::ForecastText(forecast, options);

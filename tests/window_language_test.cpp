@@ -352,7 +352,7 @@ void WindowLanguageTest::ForecastNamesTheControlsAsTheyRead() {
   Workspace space;
   TForm1& form = space.Start();
   quillmere::Forecast forecast;
-  forecast.sharing_no_module = 1;
+  forecast.counts.sharing_no_module = 1;
   quillmere::RunOptions options;
   options.remove_old = true;
 

@@ -317,7 +317,7 @@ void WindowReportTest::ReportIsWhatTheCommandLinePrints() {
   QVERIFY(printed.takeLast().startsWith(QStringLiteral("Targets rewritten: ")));
   // The counts the forecast has too, which the window's report leaves to the forecast.
   QVERIFY(printed.takeLast().startsWith(QStringLiteral("Targets whose only change")));
-  for (int line = 0; line < 3; ++line) printed.takeLast();
+  for (int line = 0; line < 5; ++line) printed.takeLast();
 
   QCOMPARE(shown.split('\n'), printed << QString());
   // Not an empty agreement: every kind of piece is there.

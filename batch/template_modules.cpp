@@ -1,6 +1,5 @@
-#include "forecast_counts.h"
+#include "template_modules.h"
 
-#include "change_report.h"
 #include "patch.h"
 
 namespace quillmere {
@@ -26,14 +25,6 @@ bool TemplateModules::SharedWith(const Patch& target) const {
     }
   }
   return false;
-}
-
-int OwnAssignmentsDropped(const ChangeReport& report) {
-  int dropped = 0;
-  for (const AssignmentChange& change : report.changes) {
-    if (change.old_value != NotSet) ++dropped;  // a change always differs from the old
-  }
-  return dropped;
 }
 
 }  // namespace quillmere
