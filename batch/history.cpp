@@ -371,17 +371,91 @@ bool ExpectedVersion(const std::vector<StoredRun>& runs, const EntriesByFile& in
   return true;
 }
 
+// Puts a run's entries back a batch at a time, as the run wrote them: each batch's new files
+// are made durable in one step before any of them is renamed into place.
 class Undoer {
  public:
-  Undoer(FileSystem& file_system, std::vector<StoredRun>& runs, std::size_t r, bool force)
-      : file_system_(file_system), runs_(runs), index_(IndexEntries(runs)), r_(r), force_(force) {
+  // At most this many new files, and about this many bytes, wait for one sync.
+  static constexpr std::size_t kBatchFiles = 256;
+  static constexpr std::size_t kBatchBytes = 64 * 1024 * 1024;
+
+  Undoer(FileSystem& file_system, std::vector<StoredRun>& runs, std::size_t r, bool force,
+         UndoReport* report)
+      : file_system_(file_system),
+        runs_(runs),
+        index_(IndexEntries(runs)),
+        r_(r),
+        force_(force),
+        report_(*report),
+        batch_files_(std::min(kBatchFiles, file_system.MaxOpenTemporaries())) {
     record_.Text(kUndoneFormat);
   }
 
-  // Puts entry `i` back; false, with `reason`, when it is refused or fails.
-  bool PutBack(std::size_t i, std::string* reason) {
+  // Puts entry `i` back, or takes it into the batch to be put back; a refusal or failure
+  // goes to the report.
+  void PutBack(std::size_t i) {
     Entry& entry = runs_[r_].entries[i];
+    // A file the batch holds already is read again once the batch is in place.
+    if (std::any_of(pending_.begin(), pending_.end(),
+                    [&](const Pending& held) { return held.target.file == entry.file; })) {
+      Flush();
+    }
+    std::string reason;
+    if (!Prepare(i, &reason)) report_.failures.push_back({entry.file, reason});
+    if (pending_.size() >= batch_files_ || pending_bytes_ >= kBatchBytes) Flush();
+  }
+
+  // Makes the batch durable, renames each into place that is still as read, and records it.
+  void Flush() {
+    std::vector<const TemporaryFile*> files;
+    for (const Pending& held : pending_) files.push_back(&held.temporary);
+    const std::vector<std::string> errors =
+        files.empty() ? std::vector<std::string>() : file_system_.SyncAll(files);
+    for (std::size_t k = 0; k < pending_.size(); ++k) {
+      Pending& held = pending_[k];
+      Entry& entry = runs_[r_].entries[held.entry];
+      std::string reason = errors[k].empty() ? std::string() : SyncFailureText(errors[k]);
+      if (reason.empty() &&
+          CommitReplacement(file_system_, held.target, &held.temporary, "", &reason)) {
+        Record(entry, {held.own, false, held.kept_digest});
+        renamed_on_.emplace(held.own.device, held.target.file);
+      } else {
+        held.temporary = TemporaryFile();
+        report_.failures.push_back({entry.file, reason});
+      }
+    }
+    pending_.clear();
+    pending_bytes_ = 0;
+  }
+
+  // Makes the renames so far survive a power cut, then writes down the targets put back.
+  bool WriteRecord(std::string* error) {
+    std::vector<std::string> files;
+    for (const auto& [device, file] : renamed_on_) files.push_back(file);
+    if (!files.empty() && !file_system_.SyncNames(files)) {
+      *error = "the renames cannot be made durable";
+      return false;
+    }
+    StoredRun& run = runs_[r_];
+    const std::string path = Join(run.folder, kUndonePrefix + Padded(run.undo_records + 1));
+    return WriteDurable(file_system_, path, record_.text(), error);
+  }
+
+ private:
+  struct Pending {
+    std::size_t entry = 0;
     ReadTarget target;
+    TemporaryFile temporary;
+    FileIdentity own;  // the new file as the undo wrote it
+    std::string kept_digest;
+  };
+
+  // False, with `reason`, when entry `i` is refused or fails before its rename.
+  bool Prepare(std::size_t i, std::string* reason) {
+    Entry& entry = runs_[r_].entries[i];
+    Pending held;
+    held.entry = i;
+    ReadTarget& target = held.target;
     if (!ReadForRewrite(file_system_, entry.file, &target, reason)) return false;
     std::string kept;
     if (!KeptContent(entry, &kept)) {
@@ -392,45 +466,34 @@ class Undoer {
       *reason = "the path now leads to another file";
       return false;
     }
+    held.kept_digest = ContentDigest(kept);
     // Already as it was: a run stopped before this rename, or an undo whose record was lost.
     if (target.bytes == kept) {
-      Record(entry, {target.identity, true, ContentDigest(kept)});
+      Record(entry, {target.identity, true, held.kept_digest});
       return true;
     }
     Version expected;
-    const bool stands =
-        ExpectedVersion(runs_, index_, r_, i, &expected) &&
-        Matches(expected, target.identity,
-                expected.digest.empty() ? std::string() : ContentDigest(target.bytes));
+    const bool stands = ExpectedVersion(runs_, index_, r_, i, &expected) &&
+                        Matches(expected, target.identity,
+                                expected.digest.empty() ? std::string()
+                                                        : ContentDigest(target.bytes));
     if (!stands && !force_) {
       *reason = kChangedText;
       return false;
     }
-    TemporaryFile temporary;
-    if (!PrepareReplacement(file_system_, target, kept, &temporary, reason)) return false;
+    if (!PrepareReplacement(file_system_, target, kept, &held.temporary, reason)) return false;
     // The undo's own file as it wrote it: whatever stands there later may be another's.
-    const FileIdentity own = temporary.identity;
-    std::string error;
-    if (!file_system_.Sync(temporary, &error)) {
-      *reason = SyncFailureText(error);
-      return false;
-    }
-    if (!CommitReplacement(file_system_, target, &temporary, "", reason)) return false;
-    Record(entry, {own, false, ContentDigest(kept)});
+    held.own = held.temporary.identity;
+    pending_bytes_ += kept.size();
+    target.bytes.clear();  // only its identity is needed from here on
+    pending_.push_back(std::move(held));
     return true;
   }
 
-  // Writes down the targets put back.
-  bool WriteRecord(std::string* error) {
-    StoredRun& run = runs_[r_];
-    const std::string path = Join(run.folder, kUndonePrefix + Padded(run.undo_records + 1));
-    return WriteDurable(file_system_, path, record_.text(), error);
-  }
-
- private:
   void Record(Entry& entry, const Version& version) {
     entry.put_back = true;
     entry.put_back_as = version;
+    ++report_.put_back;
     record_.Number(entry.batch).Number(entry.index).Identity(version.identity);
     record_.Number(version.exact ? 1 : 0).Text(version.digest);
   }
@@ -448,6 +511,11 @@ class Undoer {
   const EntriesByFile index_;
   const std::size_t r_;
   const bool force_;
+  UndoReport& report_;
+  const std::size_t batch_files_;
+  std::vector<Pending> pending_;
+  std::size_t pending_bytes_ = 0;
+  std::map<std::uint64_t, std::string> renamed_on_;  // a file put back per device
   WordWriter record_;
 };
 
@@ -567,18 +635,13 @@ UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std
     if (run_lock.busy()) report.error = "the run " + report.run + " is going on or being undone";
     return report;
   }
-  Undoer undoer(file_system, runs, r, force);
+  Undoer undoer(file_system, runs, r, force, &report);
   // Last first, so a file the run rewrote twice gets its first previous content last.
   for (std::size_t i = runs[r].entries.size(); i-- > 0;) {
     const Entry& entry = runs[r].entries[i];
-    if (entry.outcome == Entry::Outcome::kFailed || entry.put_back) continue;
-    std::string reason;
-    if (undoer.PutBack(i, &reason)) {
-      ++report.put_back;
-    } else {
-      report.failures.push_back({entry.file, reason});
-    }
+    if (entry.outcome != Entry::Outcome::kFailed && !entry.put_back) undoer.PutBack(i);
   }
+  undoer.Flush();
   std::string error;
   if (!undoer.WriteRecord(&error)) report.error = "the undo cannot be recorded: " + error;
   return report;
