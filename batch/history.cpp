@@ -408,9 +408,14 @@ class Undoer {
     }
     TemporaryFile temporary;
     if (!PrepareReplacement(file_system_, target, kept, &temporary, reason)) return false;
+    std::string error;
+    if (!file_system_.SetModified(&temporary, entry.read.modified_seconds,
+                                  entry.read.modified_nanoseconds, &error)) {
+      *reason = "its modification time cannot be put back: " + error;
+      return false;
+    }
     // The undo's own file as it wrote it: whatever stands there later may be another's.
     const FileIdentity own = temporary.identity;
-    std::string error;
     if (!file_system_.Sync(temporary, &error)) {
       *reason = SyncFailureText(error);
       return false;
@@ -533,7 +538,7 @@ WrittenDigestSource HistoryDigests(const std::string& folder) {
 }
 
 UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std::string& run,
-                   bool force) {
+                   bool force, const UndoWatch& watch) {
   UndoReport report;
   if (!FolderExists(folder)) {
     report.error = run.empty() ? "no run is left to undo" : "the history keeps no run " + run;
@@ -568,17 +573,33 @@ UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std
     return report;
   }
   Undoer undoer(file_system, runs, r, force);
+  const auto waiting = [](const Entry& entry) {
+    return entry.outcome != Entry::Outcome::kFailed && !entry.put_back;
+  };
+  const auto& entries = runs[r].entries;
+  const auto total =
+      static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), waiting));
+  std::size_t done = 0;
+  std::size_t batch = 0;
   // Last first, so a file the run rewrote twice gets its first previous content last.
-  for (std::size_t i = runs[r].entries.size(); i-- > 0;) {
-    const Entry& entry = runs[r].entries[i];
-    if (entry.outcome == Entry::Outcome::kFailed || entry.put_back) continue;
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    const Entry& entry = entries[i];
+    if (!waiting(entry)) continue;
+    if (done > 0 && entry.batch != batch && watch.should_stop && watch.should_stop()) {
+      report.stopped = true;
+      break;
+    }
+    batch = entry.batch;
     std::string reason;
     if (undoer.PutBack(i, &reason)) {
       ++report.put_back;
+      report.put_back_files.push_back(entry.file);
     } else {
-      report.failures.push_back({entry.file, reason});
+      report.failures.push_back({entry.file, reason, reason == kChangedText});
     }
+    if (watch.progress) watch.progress(++done, total);
   }
+  report.left = static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), waiting));
   std::string error;
   if (!undoer.WriteRecord(&error)) report.error = "the undo cannot be recorded: " + error;
   return report;
