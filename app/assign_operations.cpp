@@ -15,6 +15,7 @@
 #include "forecast.h"
 #include "forecast_text.h"
 #include "history.h"
+#include "invalid_targets_text.h"
 #include "library_text.h"
 #include "main_window.h"
 #include "messages.h"
@@ -156,7 +157,7 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
   {
     const WaitCursor busy(Qt::BusyCursor);  // the window still takes Stop
     const RunLock lock(*this);
-    StatusLabel->setText(tr("Checking patch files..."));
+    StatusLabel->setText(tr("Checking patch files…"));
     forecast = MakeForecast(
         plan, [this](int done, int total) { ShowProgress(done, total); },
         [this] { return StopRequested(); });
@@ -164,6 +165,7 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
   if (forecast.end == RunEnd::kStopped) {  // nothing written, as after Cancel
     StatusLabel->setText(status);
     ProgressBar->setValue(0);
+    CloseIfAsked();
     return;
   }
   if (forecast.end == RunEnd::kTemplateNotValid) {
@@ -176,6 +178,7 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
     return;
   }
   const QString text = ForecastText(forecast, plan.options);
+  for (const FailedFile& failed : forecast.invalid_targets) plan.known_invalid.insert(failed.path);
   switch (prompts_.ConfirmRewrite(tr("Rewrite Patch Files"), text)) {
     case RewriteAnswer::kRewrite:
       Rewrite(plan);
@@ -185,6 +188,7 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
       ProgressBar->setValue(0);
       pending_ = std::move(plan);
       ReportWindow->ShowForecast(text + QStringLiteral("\n\n") +
+                                 InvalidTargetsText(forecast.invalid_targets) +
                                  QString::fromUtf8(forecast.report.c_str()));
       return;
     case RewriteAnswer::kCancel:
@@ -216,7 +220,7 @@ void TForm1::Rewrite(const RunPlan& plan) {
                        FromLibraryText(problem) + tr(": no patch file was rewritten."));
     return;
   }
-  WindowRunObserver observer(*this);
+  WindowRunObserver observer(*this, plan.known_invalid);
   RunReport report(observer, options);
   RunEnd end = RunEnd::kFinished;
   {
@@ -229,17 +233,25 @@ void TForm1::Rewrite(const RunPlan& plan) {
     // What is done stays done; the report says how far the run got.
     StatusLabel->setText(TranslateLibraryText(kDoneText));
     const RunCounts& counts = report.counts();
-    ending = tr("Stopped after %1 of %2 targets.")
-                 .arg(counts.rewritten + counts.unchanged + counts.not_valid + counts.not_written)
-                 .arg(plan.targets.size());
+    ending = tr("Stopped after %1 of %n targets.", nullptr, static_cast<int>(plan.targets.size()))
+                 .arg(counts.rewritten + counts.unchanged + counts.not_valid + counts.not_written);
   }
   ReportWindow->SetReport(report, ending);
-  // The boxes quieted, the failures they did not show are offered at once, in one box.
-  if (observer.quieted() && report.counts().any_failed()) {
-    QString text = tr("Some files failed; their boxes were not shown.") + QLatin1Char('\n') +
-                   RunSummaryText(report.counts(), report.dry_run());
-    if (!ending.isEmpty()) text += QLatin1Char('\n') + ending;
-    if (prompts_.OfferReport(tr("Run Finished"), text)) LastRunReport1Click();
+  if (CloseIfAsked()) return;
+  // The failures no box showed, quieted or known from the forecast, are offered at once, in
+  // one box.
+  const bool quieted = observer.quieted() && report.counts().any_failed();
+  if (quieted || observer.known_invalid_found() > 0) {
+    QStringList lines;
+    if (quieted) lines << tr("Some files failed; their boxes were not shown.");
+    lines << RunSummaryText(report.counts(), report.dry_run());
+    if (observer.known_invalid_found() > 0) {
+      lines << tr("%Ln files were not patches.", nullptr, observer.known_invalid_found());
+    }
+    if (!ending.isEmpty()) lines << ending;
+    if (prompts_.OfferReport(tr("Run Finished"), lines.join(QLatin1Char('\n')))) {
+      LastRunReport1Click();
+    }
   }
 }
 

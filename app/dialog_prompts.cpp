@@ -74,6 +74,13 @@ void DialogPrompts::ShowError(const QString& caption, const QString& text) {
   box.exec();
 }
 
+void DialogPrompts::ShowInformation(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
 // Not modal, so that the window's Stop button can be pressed while it is open; the run
 // waits for the box all the same, and every other control of a run is disabled meanwhile.
 bool DialogPrompts::ShowRunError(const QString& caption, const QString& text) {
@@ -98,7 +105,7 @@ RewriteAnswer DialogPrompts::ConfirmRewrite(const QString& caption, const QStrin
   QPushButton* rewrite = box.addButton(QCoreApplication::translate("DialogPrompts", "Rewrite"),
                                        QMessageBox::AcceptRole);
   QPushButton* details = box.addButton(
-      QCoreApplication::translate("DialogPrompts", "Show Details..."), QMessageBox::ActionRole);
+      QCoreApplication::translate("DialogPrompts", "Show Details…"), QMessageBox::ActionRole);
   QPushButton* cancel = box.addButton(QCoreApplication::translate("DialogPrompts", "Cancel"),
                                       QMessageBox::RejectRole);
   box.setDefaultButton(rewrite);
@@ -120,6 +127,13 @@ bool DialogPrompts::ConfirmUndo(const QString& caption, const QString& text) {
   return AskTwoWays(QMessageBox::Question, caption, text,
                     QT_TRANSLATE_NOOP("DialogPrompts", "Undo"),
                     QT_TRANSLATE_NOOP("DialogPrompts", "Cancel"), false);
+}
+
+bool DialogPrompts::ConfirmStopAndClose(const QString& caption, const QString& text) {
+  // The run goes on unless the user means to stop it.
+  return AskTwoWays(QMessageBox::Question, caption, text,
+                    QT_TRANSLATE_NOOP("DialogPrompts", "Stop and Close"),
+                    QT_TRANSLATE_NOOP("DialogPrompts", "Keep Running"), false);
 }
 
 }  // namespace quillmere

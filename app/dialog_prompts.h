@@ -11,10 +11,12 @@ class DialogPrompts : public Prompts {
   QString ChooseFolder(const QString& title, const QString& initial_dir) override;
   QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
+  void ShowInformation(const QString& caption, const QString& text) override;
   bool ShowRunError(const QString& caption, const QString& text) override;
   RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;
   bool OfferReport(const QString& caption, const QString& text) override;
   bool ConfirmUndo(const QString& caption, const QString& text) override;
+  bool ConfirmStopAndClose(const QString& caption, const QString& text) override;
 };
 
 }  // namespace quillmere

@@ -18,7 +18,8 @@ class ForecastTally : public RunObserver {
     if (text == kAssigningText) at_targets_ = true;
   }
   void ReadError(const std::string& path, const std::string& reason) override {
-    if (!at_targets_) forecast_.invalid_templates.push_back({path, reason});
+    (at_targets_ ? forecast_.invalid_targets : forecast_.invalid_templates)
+        .push_back({path, reason});
   }
   void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {}
   bool ShouldStop() override { return should_stop_ && should_stop_(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct RunPlan {
   std::vector<std::string> templates;
   std::vector<std::string> targets;
   RunOptions options;
+  // Targets the forecast found not valid: the rewrite shows no box for them, only a count.
+  std::set<std::string> known_invalid;
 };
 
 // A file the run could not take, and why (empty when its content is not a patch).
@@ -30,6 +33,8 @@ struct Forecast {
   // nothing else was counted.
   RunEnd end = RunEnd::kFinished;
   std::vector<FailedFile> invalid_templates;
+  // The targets that are not valid patches or cannot be read, in the run's order.
+  std::vector<FailedFile> invalid_targets;
   RunCounts counts;
   // The dry run's report, in the words of quillmere-cli assign --dry-run --verbose.
   std::string report;

@@ -18,7 +18,7 @@ struct Words {
 QString ForecastText(const Forecast& forecast, const RunOptions& options) {
   const RunCounts& counts = forecast.counts;
   QStringList lines;
-  lines << Words::tr("Rewrite the %1 chosen target patch files?").arg(forecast.targets)
+  lines << Words::tr("Rewrite the %n chosen target patch files?", nullptr, forecast.targets)
         << QString();
   lines << Words::tr("Would be rewritten: %1").arg(counts.rewritten)
         << Words::tr("Would stay unchanged: %1").arg(counts.unchanged)
@@ -31,7 +31,8 @@ QString ForecastText(const Forecast& forecast, const RunOptions& options) {
         "assignments.");
   }
   lines << Words::tr("Own assignments that would be dropped: %1").arg(counts.own_dropped)
-        << Words::tr("%1 own assignments give way to the templates' numbers").arg(counts.own_taken)
+        << Words::tr("%n own assignments give way to the templates' numbers", nullptr,
+                     counts.own_taken)
         << Words::tr("Template assignments that would not land: %1").arg(counts.not_landing)
         << Words::tr("Parameters the templates address left with no number: %1")
                .arg(counts.without_number)

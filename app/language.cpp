@@ -34,7 +34,10 @@ QString WindowLanguage(const QLocale& locale) {
 
 QString InstallTranslators(const QLocale& locale) {
   const QString language = WindowLanguage(locale);
-  if (language.isEmpty()) return language;
+  if (language.isEmpty()) {
+    Install(Translation("quillmere", QStringLiteral("en")));  // its plural forms alone
+    return language;
+  }
   Install(Translation("qtbase", language));
   Install(Translation("quillmere", language));
   return language;

@@ -17,8 +17,8 @@ namespace quillmere {
 QString WindowLanguage(const QLocale& locale);
 
 // Installs the translators of WindowLanguage(locale), the window's and Qt's, both built into
-// the program; none for English. Returns that language. Call it once, after the application
-// object is made and before any window or text of the window is.
+// the program; for English, the window's plural forms alone. Returns that language. Call it
+// once, after the application object is made and before any window or text of the window is.
 QString InstallTranslators(const QLocale& locale);
 
 }  // namespace quillmere

@@ -45,6 +45,7 @@ TForm1::TForm1(QSettings& settings, Prompts& prompts, QWidget* parent)
   SetShortcuts();
   ConnectSignals();
   ReadSettings();
+  ShowUndoOffered();
   setAcceptDrops(true);
 }
 
@@ -70,9 +71,9 @@ void TForm1::CreateWidgets() {
 }
 
 void TForm1::CreateButtons(QWidget* client) {
-  SelectTemplateFilesBt = new QPushButton(tr("Select &template patch files..."), client);
+  SelectTemplateFilesBt = new QPushButton(tr("Select &template patch files…"), client);
   SelectTemplateFilesBt->setGeometry(8, 8, 217, 33);
-  AssignToPchBt = new QPushButton(tr("Assign to &patch files..."), client);
+  AssignToPchBt = new QPushButton(tr("Assign to &patch files…"), client);
   AssignToPchBt->setGeometry(8, 48, 217, 33);
   AssignToPchBt->setEnabled(false);
   StopBt = new QPushButton(tr("&Stop"), client);
@@ -116,11 +117,11 @@ void TForm1::CreateTemplateLine(QWidget* client) {
 void TForm1::CreateMenus() {
   MainMenu1 = menuBar();
   File1 = MainMenu1->addMenu(tr("&File"));
-  SelectTemplatePatchFiles1 = File1->addAction(tr("Select &Template Patch Files..."));
+  SelectTemplatePatchFiles1 = File1->addAction(tr("Select &Template Patch Files…"));
   CreateRecentTemplates();
-  AssignToPatchFiles1 = File1->addAction(tr("Assign To &Patch Files..."));
+  AssignToPatchFiles1 = File1->addAction(tr("Assign To &Patch Files…"));
   AssignToPatchFiles1->setEnabled(false);
-  AssignToPatchFolder1 = File1->addAction(tr("Assign To Patch &Folder..."));
+  AssignToPatchFolder1 = File1->addAction(tr("Assign To Patch &Folder…"));
   AssignToPatchFolder1->setEnabled(false);
   Exit1 = File1->addAction(tr("E&xit"));
   Misc = MainMenu1->addMenu(tr("&Misc"));
@@ -135,9 +136,9 @@ void TForm1::CreateMenus() {
   RemoveRegInfo->setCheckable(true);
   KeepBackups = Misc->addAction(tr("Keep &Backup Copies"));
   KeepBackups->setCheckable(true);
-  LastRunReport1 = Misc->addAction(tr("&Last Run Report..."));
+  LastRunReport1 = Misc->addAction(tr("&Last Run Report…"));
   ReportWindow = new TReportWindow(prompts_, this);
-  TemplateAssignments1 = Misc->addAction(tr("&What the templates assign..."));
+  TemplateAssignments1 = Misc->addAction(tr("&What the templates assign…"));
   TemplateTable = new TTemplateTable(this);
   AskBeforeRewriting = Misc->addAction(tr("As&k Before Rewriting"));
   AskBeforeRewriting->setCheckable(true);
@@ -178,16 +179,29 @@ void TForm1::ConnectSignals() {
   });
   connect(ReportWindow, &TReportWindow::RewriteChosen, this, &TForm1::RewriteChosenInDetails);
   connect(UndoLastRun1, &QAction::triggered, this, &TForm1::UndoLastRun1Click);
-  // The history may change under the window (quillmere-cli shares it): asked when shown.
-  connect(Misc, &QMenu::aboutToShow, this,
-          [this] { UndoLastRun1->setEnabled(!running_ && CanUndo()); });
+  // The history may change under the window (quillmere-cli shares it): asked again when the
+  // menu opens and when the window comes back to the front.
+  connect(Misc, &QMenu::aboutToShow, this, &TForm1::ShowUndoOffered);
 }
 
-// The run holds the window's thread: closing it mid-run stops the run instead.
+void TForm1::ShowUndoOffered() { UndoLastRun1->setEnabled(!running_ && CanUndo()); }
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) ShowUndoOffered();
+  QMainWindow::changeEvent(event);
+}
+
+// The run holds the window's thread: closing it mid-run asks, and then stops the run; the
+// window closes once the batch in hand is finished (CloseIfAsked).
 void TForm1::closeEvent(QCloseEvent* event) {
   if (running_) {
-    stop_requested_ = true;
     event->ignore();
+    if (close_when_stopped_) return;
+    if (prompts_.ConfirmStopAndClose(QString::fromLatin1(kProgramTitle),
+                                     tr("Stop after the current batch and close?"))) {
+      close_when_stopped_ = true;
+      StopBtClick();
+    }
     return;
   }
   WriteSettings();
@@ -228,6 +242,13 @@ void TForm1::LastRunReport1Click() {
 }
 
 void TForm1::UndoLastRun1Click() { UndoLastRun(); }
+
+bool TForm1::CloseIfAsked() {
+  if (!close_when_stopped_) return false;
+  close_when_stopped_ = false;
+  close();
+  return true;
+}
 
 void TForm1::StopBtClick() {
   stop_requested_ = true;

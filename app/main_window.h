@@ -70,7 +70,7 @@ class TForm1 : public QMainWindow {
   // (undo_operations.cpp); CanUndo is false when no such run is kept.
   void UndoLastRun();
   [[nodiscard]] bool CanUndo() const;
-  // True once the user pressed Stop (or closed the window) in the run going on.
+  // True once the user pressed Stop (or chose to stop when closing) in the run going on.
   [[nodiscard]] bool StopRequested() const { return stop_requested_; }
   // Shows a run's progress and lets the window repaint and take the Stop button's click.
   void ShowProgress(int done, int total);
@@ -123,6 +123,8 @@ class TForm1 : public QMainWindow {
  protected:
   // Both ways out, the close box and File, Exit, store the settings here.
   void closeEvent(QCloseEvent* event) override;
+  // Coming back to the front, the window asks the history again whether Undo has a run.
+  void changeEvent(QEvent* event) override;
   // Patch files dragged onto the window are offered to TakeTemplates (template_drop.cpp).
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -158,6 +160,11 @@ class TForm1 : public QMainWindow {
   void ReadRecentTemplates(SettingsStore& store);
   void WriteSettings();
   void ShowTemplateLine();
+  // Enables Undo Last Run when no run goes and the history keeps a run to undo.
+  void ShowUndoOffered();
+  // After a run or an undo: closes the window when the user closed it meanwhile and chose
+  // to stop; true then, and nothing more of the run is shown.
+  bool CloseIfAsked();
   // Takes `files` as the templates when all are valid patches; else shows each that is not
   // in an error box and takes nothing (the dialog's choice and a recent list).
   void TakeCheckedTemplates(const QStringList& files);
@@ -197,6 +204,7 @@ class TForm1 : public QMainWindow {
   RecentTemplates recent_templates_;
   bool running_ = false;
   bool stop_requested_ = false;
+  bool close_when_stopped_ = false;
 };
 
 }  // namespace quillmere

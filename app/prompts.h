@@ -44,6 +44,10 @@ class Prompts {
   // plain text, never as markup. Returns when the user has closed it.
   virtual void ShowError(const QString& caption, const QString& text) = 0;
 
+  // The same box with the information icon, for what is no failure ("No run is left to
+  // undo.").
+  virtual void ShowInformation(const QString& caption, const QString& text) = 0;
+
   // The same box for a file that failed in a run, with the check box "Do not show further
   // errors in this run" below the text; true when the user checked it. It leaves the
   // window's Stop button at hand, so it is not modal; it returns when the user has closed it.
@@ -60,6 +64,11 @@ class Prompts {
   // An application-modal question with the buttons "Undo" and "Cancel"; `text` is plain
   // text. True for "Undo"; closing the box cancels.
   virtual bool ConfirmUndo(const QString& caption, const QString& text) = 0;
+
+  // An application-modal question, asked when the window is closed during a run, with the
+  // buttons "Stop and Close" and "Keep Running"; `text` is plain text. True for "Stop and
+  // Close"; closing the box keeps the run going.
+  virtual bool ConfirmStopAndClose(const QString& caption, const QString& text) = 0;
 };
 
 }  // namespace quillmere

@@ -64,7 +64,7 @@ void TReportWindow::CreateWidgets() {
   Views = new QTabWidget(this);
   Views->addTab(ChangeTable, tr("C&hanges"));
   Views->addTab(ReportText, tr("&Text"));
-  SaveBt = new QPushButton(tr("&Save..."), this);
+  SaveBt = new QPushButton(tr("&Save…"), this);
   CloseBt = new QPushButton(tr("&Close"), this);
   RewriteBt = new QPushButton(tr("Rewrite"), this);
   RewriteBt->hide();

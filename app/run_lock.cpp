@@ -36,6 +36,7 @@ TForm1::RunLock::~RunLock() {
   for (const auto& [widget, enabled] : widgets_) widget->setEnabled(enabled);
   for (const auto& [action, enabled] : actions_) action->setEnabled(enabled);
   form_.running_ = false;
+  form_.ShowUndoOffered();  // the run may have left one to undo, or undone the last
 }
 
 }  // namespace quillmere

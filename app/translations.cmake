@@ -34,9 +34,18 @@ foreach(language IN LISTS QUILLMERE_LANGUAGES)
   list(APPEND ts_files ${ts})
   list(APPEND qm_files ${qm} ${qtbase})
 endforeach()
+# English, the language of the code, takes from its file only the plural forms of the texts
+# that count (%n); Qt's own texts are English already.
+set(english_ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/quillmere_en.ts)
+set(english_qm ${translation_dir}/quillmere_en.qm)
+add_custom_command(OUTPUT ${english_qm}
+  COMMAND ${QUILLMERE_LRELEASE} -silent ${english_ts} -qm ${english_qm}
+  DEPENDS ${english_ts} VERBATIM)
+set_source_files_properties(${english_qm} PROPERTIES QT_RESOURCE_ALIAS quillmere_en.qm)
+list(APPEND qm_files ${english_qm})
 qt_add_resources(quillmere_window translations PREFIX /translations FILES ${qm_files})
 # The languages, for the tests of the translations.
-set_property(TARGET quillmere_window PROPERTY QUILLMERE_LANGUAGES ${QUILLMERE_LANGUAGES})
+set_property(TARGET quillmere_window PROPERTY QUILLMERE_LANGUAGES en ${QUILLMERE_LANGUAGES})
 
 # `cmake --build <dir> --target update_translations` takes the texts of the window and those
 # the libraries mark (batch/translatable.h) into the .ts files; texts gone from the code go.
@@ -47,5 +56,9 @@ if(QUILLMERE_LUPDATE)
     COMMAND ${QUILLMERE_LUPDATE} -source-language en -locations none -no-obsolete
       -extensions cpp,h -tr-function-alias QT_TRANSLATE_NOOP+=QUILLMERE_TRANSLATE_NOOP
       ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/batch -ts ${ts_files}
+    COMMAND ${QUILLMERE_LUPDATE} -source-language en -target-language en -pluralonly
+      -locations none -no-obsolete -extensions cpp,h
+      -tr-function-alias QT_TRANSLATE_NOOP+=QUILLMERE_TRANSLATE_NOOP
+      ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/batch -ts ${english_ts}
     VERBATIM)
 endif()

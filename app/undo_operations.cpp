@@ -1,5 +1,6 @@
 // The window's Undo Last Run: the history's most recent run not undone is put back, after a
-// question, and its result is shown as a run's is: a box per failing file and the report.
+// question, as a run goes: its progress, the controls locked but Stop, and at the end one
+// box that says what happened and offers the report, which names each file.
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
@@ -19,13 +20,15 @@
 namespace quillmere {
 namespace {
 
-// The most recent run not undone, or null.
+// The most recent run not undone, or null; a run partly undone is taken again.
 const HistoryRun* LastRunNotUndone(const std::vector<HistoryRun>& runs) {
   for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
     if (!run->undone && run->damaged.empty()) return &*run;
   }
   return nullptr;
 }
+
+int Count(std::size_t count) { return static_cast<int>(count); }
 
 }  // namespace
 
@@ -39,14 +42,15 @@ void TForm1::UndoLastRun() {
   const std::vector<HistoryRun> runs = ListHistory(folder);
   const HistoryRun* run = LastRunNotUndone(runs);
   if (run == nullptr) {
-    prompts_.ShowError(caption, tr("No run is left to undo."));
+    prompts_.ShowInformation(caption, tr("No run is left to undo."));
     return;
   }
   const QString started =
       QLocale().toString(QDateTime::fromSecsSinceEpoch(run->started), QLocale::ShortFormat);
   const QString question =
-      tr("Undo the run of %1, which rewrote %n patch file(s)?", nullptr,
-         static_cast<int>(run->targets))
+      (run->left < run->targets
+           ? tr("Undo the run of %1, partly undone: %n patches left?", nullptr, Count(run->left))
+           : tr("Undo the run of %1, which rewrote %n patch files?", nullptr, Count(run->targets)))
           .arg(started) +
       QStringLiteral("\n\n") +
       tr("Each is put back as it was before that run. A file changed since then is left as "
@@ -54,27 +58,50 @@ void TForm1::UndoLastRun() {
   if (!prompts_.ConfirmUndo(caption, question)) return;
   UndoReport report;
   {
-    const WaitCursor wait;
+    const WaitCursor busy(Qt::BusyCursor);  // the window still takes Stop
+    const RunLock lock(*this);
     ProgressBar->setValue(0);
-    StatusLabel->setText(tr("Undoing the last run..."));
-    repaint();
-    report = UndoRun(SystemFileSystem(), folder, run->name, false);
+    StatusLabel->setText(tr("Undoing the last run…"));
+    UndoWatch watch;
+    watch.progress = [this](std::size_t done, std::size_t total) {
+      ShowProgress(Count(done), Count(total));
+    };
+    watch.should_stop = [this] { return StopRequested(); };
+    report = UndoRun(SystemFileSystem(), folder, run->name, false, watch);
   }
-  std::string text = "Undo of the run of " + ToLibraryText(started) + ":\n";
-  for (const UndoFailure& failure : report.failures) {
-    text += UndoFailureLines(failure);
-    prompts_.ShowError(tr("Error Undoing Run"),
-                       TranslateLibraryText(kUndoErrorText) + QLatin1Char('\n') +
-                           FromLibraryText(failure.path) + QLatin1Char('\n') +
-                           FromLibraryText(failure.reason));
-  }
-  if (!report.error.empty()) {
-    text += report.error + '\n';
-    prompts_.ShowError(caption, FromLibraryText(report.error));
-  }
-  text += UndoSummaryLine(report) + '\n';
-  ReportWindow->SetReport(FromLibraryText(text));
   StatusLabel->setText(TranslateLibraryText(kDoneText));
+  QString text = tr("Undo of the run of %1:").arg(started) + QLatin1Char('\n');
+  for (const std::string& path : report.put_back_files) {
+    text += FromLibraryText(UndoPutBackLine(path));
+  }
+  int changed = 0;
+  for (const UndoFailure& failure : report.failures) {
+    if (failure.changed) ++changed;
+    text += FromLibraryText(UndoFailureLines(failure));
+  }
+  if (!report.error.empty()) text += FromLibraryText(report.error) + QLatin1Char('\n');
+  text += FromLibraryText(UndoSummaryLine(report)) + QLatin1Char('\n');
+  QString ending;
+  if (report.stopped) {
+    ending = tr("Stopped: %n patches are left to put back.", nullptr, Count(report.left));
+    text += ending + QLatin1Char('\n');
+  }
+  ReportWindow->SetReport(text);
+  if (CloseIfAsked()) return;
+  if (!report.error.empty()) {
+    prompts_.ShowError(caption, FromLibraryText(report.error));
+    return;
+  }
+  QStringList said = {tr("Put back %Ln patches.", nullptr, Count(report.put_back))};
+  if (changed > 0) {
+    said << tr("%Ln were changed after the run and kept as they are.", nullptr, changed);
+  }
+  const int failed = Count(report.failures.size()) - changed;
+  if (failed > 0) said << tr("%Ln could not be put back.", nullptr, failed);
+  if (!ending.isEmpty()) said << ending;
+  if (prompts_.OfferReport(tr("Undo Finished"), said.join(QLatin1Char(' ')))) {
+    LastRunReport1Click();
+  }
 }
 
 }  // namespace quillmere

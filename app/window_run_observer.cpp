@@ -15,6 +15,10 @@ void WindowRunObserver::StatusText(const std::string& text) {
 
 // The run goes on either way; the report names every failure, shown or not.
 void WindowRunObserver::ReadError(const std::string& path, const std::string& reason) {
+  if (known_invalid_.count(path) != 0) {
+    ++known_invalid_found_;
+    return;
+  }
   if (quieted_) return;
   quieted_ = form_.ShowRunError(TForm1::FileError::kRead, FromLibraryText(path),
                                 FromLibraryText(reason));

@@ -401,7 +401,7 @@ class Undoer {
       Flush();
     }
     std::string reason;
-    if (!Prepare(i, &reason)) report_.failures.push_back({entry.file, reason});
+    if (!Prepare(i, &reason)) report_.failures.push_back({entry.file, reason, reason == kChangedText});
     if (pending_.size() >= batch_files_ || pending_bytes_ >= kBatchBytes) Flush();
   }
 
@@ -421,7 +421,7 @@ class Undoer {
         renamed_on_.emplace(held.own.device, held.target.file);
       } else {
         held.temporary = TemporaryFile();
-        report_.failures.push_back({entry.file, reason});
+        report_.failures.push_back({entry.file, reason, false});
       }
     }
     pending_.clear();
@@ -482,6 +482,13 @@ class Undoer {
       return false;
     }
     if (!PrepareReplacement(file_system_, target, kept, &held.temporary, reason)) return false;
+    std::string error;
+    if (!file_system_.SetModified(&held.temporary, entry.read.modified_seconds,
+                                  entry.read.modified_nanoseconds, &error)) {
+      held.temporary = TemporaryFile();
+      *reason = "its modification time cannot be put back: " + error;
+      return false;
+    }
     // The undo's own file as it wrote it: whatever stands there later may be another's.
     held.own = held.temporary.identity;
     pending_bytes_ += kept.size();
@@ -494,6 +501,7 @@ class Undoer {
     entry.put_back = true;
     entry.put_back_as = version;
     ++report_.put_back;
+    report_.put_back_files.push_back(entry.file);
     record_.Number(entry.batch).Number(entry.index).Identity(version.identity);
     record_.Number(version.exact ? 1 : 0).Text(version.digest);
   }
@@ -601,7 +609,7 @@ WrittenDigestSource HistoryDigests(const std::string& folder) {
 }
 
 UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std::string& run,
-                   bool force) {
+                   bool force, const UndoWatch& watch) {
   UndoReport report;
   if (!FolderExists(folder)) {
     report.error = run.empty() ? "no run is left to undo" : "the history keeps no run " + run;
@@ -636,12 +644,28 @@ UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std
     return report;
   }
   Undoer undoer(file_system, runs, r, force, &report);
+  const auto waiting = [](const Entry& entry) {
+    return entry.outcome != Entry::Outcome::kFailed && !entry.put_back;
+  };
+  const auto& entries = runs[r].entries;
+  const auto total =
+      static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), waiting));
+  std::size_t done = 0;
+  std::size_t batch = 0;
   // Last first, so a file the run rewrote twice gets its first previous content last.
-  for (std::size_t i = runs[r].entries.size(); i-- > 0;) {
-    const Entry& entry = runs[r].entries[i];
-    if (entry.outcome != Entry::Outcome::kFailed && !entry.put_back) undoer.PutBack(i);
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    const Entry& entry = entries[i];
+    if (!waiting(entry)) continue;
+    if (done > 0 && entry.batch != batch && watch.should_stop && watch.should_stop()) {
+      report.stopped = true;
+      break;
+    }
+    batch = entry.batch;
+    undoer.PutBack(i);
+    if (watch.progress) watch.progress(++done, total);
   }
   undoer.Flush();
+  report.left = static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), waiting));
   std::string error;
   if (!undoer.WriteRecord(&error)) report.error = "the undo cannot be recorded: " + error;
   return report;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,23 +68,36 @@ WrittenDigestSource HistoryDigests(const std::string& folder);
 struct UndoFailure {
   std::string path;
   std::string reason;
+  bool changed = false;  // refused as changed after the run, and so kept as it is
 };
 
 struct UndoReport {
   std::string run;    // the run undone
   std::string error;  // set when no run was undone at all: none left, none of that name
   std::size_t put_back = 0;
+  std::vector<std::string> put_back_files;  // in the order they were put back
   std::vector<UndoFailure> failures;
+  std::size_t left = 0;  // the run's targets still not put back after this undo
+  bool stopped = false;  // should_stop ended it before every target was tried
+};
+
+// What an undo tells as it goes: `progress` after each target tried, of all it will try;
+// `should_stop` between two of the run's batches, true ending the undo there, what was put
+// back so far recorded. Either may be empty.
+struct UndoWatch {
+  std::function<void(std::size_t done, std::size_t total)> progress;
+  std::function<bool()> should_stop;
 };
 
 // Puts back the previous content of every target of the run `run` (empty: the most recent
 // run not undone), each through ReadForRewrite and ReplaceIfSame, and records what it put
-// back. A target changed in any way after the run (its own later runs undone aside) is
-// refused unless `force`; one that is gone is refused; the others are still put back. A
-// target that already holds its previous content counts as put back. Undoing a run again
-// tries only the targets not yet put back; the run is undone once none is left.
+// back, each with the modification time it had when the run read it. A target changed in
+// any way after the run (its own later runs undone aside) is refused unless `force`; one
+// that is gone is refused; the others are still put back. A target that already holds its
+// previous content counts as put back. Undoing a run again tries only the targets not yet
+// put back; the run is undone once none is left.
 UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std::string& run,
-                   bool force);
+                   bool force, const UndoWatch& watch = {});
 
 // A target a batch is about to replace, as the history keeps it.
 struct KeptTarget {

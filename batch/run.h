@@ -118,9 +118,9 @@ inline constexpr const char* kTemplateNotValidText =
 
 // The run's status texts, in the order it shows them.
 inline constexpr const char* kLoadingTemplatesText =
-    QUILLMERE_TRANSLATE_NOOP("Library", "Loading template patch files...");
+    QUILLMERE_TRANSLATE_NOOP("Library", "Loading template patch files…");
 inline constexpr const char* kAssigningText =
-    QUILLMERE_TRANSLATE_NOOP("Library", "Assigning to patch files...");
+    QUILLMERE_TRANSLATE_NOOP("Library", "Assigning to patch files…");
 inline constexpr const char* kDoneText = QUILLMERE_TRANSLATE_NOOP("Library", "Done.");
 
 }  // namespace quillmere

@@ -4,6 +4,10 @@
 
 namespace quillmere {
 
+std::string UndoPutBackLine(const std::string& path) {
+  return "Put back: " + Printable(path) + '\n';
+}
+
 std::string UndoFailureLines(const UndoFailure& failure) {
   return std::string(kUndoErrorText) + ' ' + Printable(failure.path) + "\n  " +
          Printable(failure.reason) + '\n';

@@ -11,6 +11,9 @@ namespace quillmere {
 inline constexpr const char* kUndoErrorText =
     QUILLMERE_TRANSLATE_NOOP("Library", "Unable to undo the run for file:");
 
+// "Put back: PATH" and a line break.
+std::string UndoPutBackLine(const std::string& path);
+
 // "Unable to undo the run for file: PATH", the reason indented on the next line.
 std::string UndoFailureLines(const UndoFailure& failure);
 

@@ -54,6 +54,7 @@ class BenchPrompts : public Prompts {
     return {};
   }
   void ShowError(const QString& /*caption*/, const QString& /*text*/) override { ++errors; }
+  void ShowInformation(const QString& /*caption*/, const QString& /*text*/) override {}
   bool ShowRunError(const QString& /*caption*/, const QString& /*text*/) override {
     ++errors;
     return true;
@@ -64,6 +65,9 @@ class BenchPrompts : public Prompts {
   }
   bool OfferReport(const QString& /*caption*/, const QString& /*text*/) override { return false; }
   bool ConfirmUndo(const QString& /*caption*/, const QString& /*text*/) override { return false; }
+  bool ConfirmStopAndClose(const QString& /*caption*/, const QString& /*text*/) override {
+    return false;
+  }
 
   QList<QStringList> answers;
   std::function<void()> on_question;

@@ -171,6 +171,11 @@ class FileSystem {
   // identity to what it then is. False when any of it cannot be carried over.
   virtual bool CopyAttributes(const std::string& file, const FileIdentity& original,
                               TemporaryFile* temporary, std::string* error) = 0;
+  // Sets the modification time of `temporary`, still open, to `seconds` and `nanoseconds` as
+  // FileIdentity counts them, and the times of its identity to what they then are; an undo
+  // gives a patch back the time it had before the run.
+  virtual bool SetModified(TemporaryFile* temporary, std::int64_t seconds, std::int64_t nanoseconds,
+                           std::string* error) = 0;
   // Forces the written bytes and the attributes to the disk.
   virtual bool Sync(const TemporaryFile& temporary, std::string* error) = 0;
   // The same for many files at once: for each, empty when it is on the disk, else the

@@ -1372,6 +1372,9 @@ class LinuxFileSystem : public FileSystem {
     }
   }
 
+  bool SetModified(TemporaryFile* temporary, std::int64_t seconds, std::int64_t nanoseconds,
+                   std::string* error) override;
+
   // Links the complete anonymous file to a free temporary name; it has none until now, so
   // an interrupted run never leaves one behind. The name is made in the folder's handle, as
   // the replace takes it, never by a path that a folder swapped for a link would redirect.
@@ -1394,6 +1397,23 @@ class LinuxFileSystem : public FileSystem {
     return true;
   }
 };
+
+// The access time is left as it is; only what tells a version apart is set.
+bool LinuxFileSystem::SetModified(TemporaryFile* temporary, std::int64_t seconds,
+                                  std::int64_t nanoseconds, std::string* error) {
+  const struct timespec times[2] = {{0, UTIME_OMIT},
+                                    {static_cast<time_t>(seconds), static_cast<long>(nanoseconds)}};
+  struct stat info {};
+  if (futimens(Descriptor(*temporary), times) != 0 || fstat(Descriptor(*temporary), &info) != 0) {
+    return Failed(error);
+  }
+  const FileIdentity now = IdentityOf(info);
+  temporary->identity.modified_seconds = now.modified_seconds;
+  temporary->identity.modified_nanoseconds = now.modified_nanoseconds;
+  temporary->identity.changed_seconds = now.changed_seconds;
+  temporary->identity.changed_nanoseconds = now.changed_nanoseconds;
+  return true;
+}
 
 }  // namespace
 

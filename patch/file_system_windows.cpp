@@ -315,6 +315,19 @@ class WindowsFileSystem : public FileSystem {
            Failed(error);
   }
 
+  // FileIdentity counts the time as FILETIME does, from 1601; the other times stay.
+  bool SetModified(TemporaryFile* temporary, std::int64_t seconds, std::int64_t nanoseconds,
+                   std::string* error) override {
+    const std::uint64_t steps = static_cast<std::uint64_t>(seconds) * 10000000 +
+                                static_cast<std::uint64_t>(nanoseconds) / 100;
+    FILETIME written{};
+    written.dwLowDateTime = static_cast<DWORD>(steps & 0xFFFFFFFF);
+    written.dwHighDateTime = static_cast<DWORD>(steps >> 32);
+    return (SetFileTime(Handle(*temporary), nullptr, nullptr, &written) != 0 &&
+            IdentifyHandle(Handle(*temporary), &temporary->identity, nullptr)) ||
+           Failed(error);
+  }
+
   bool Sync(const TemporaryFile& temporary, std::string* error) override {
     return FlushFileBuffers(Handle(temporary)) != 0 || Failed(error);
   }

@@ -113,6 +113,10 @@ class FailingFileSystem : public FileSystem {
     return !Fails(Step::kCopyAttributes, error) &&
            real_.CopyAttributes(file, original, temporary, error);
   }
+  bool SetModified(TemporaryFile* temporary, std::int64_t seconds, std::int64_t nanoseconds,
+                   std::string* error) override {
+    return real_.SetModified(temporary, seconds, nanoseconds, error);
+  }
   bool Sync(const TemporaryFile& temporary, std::string* error) override {
     return !Fails(Step::kSync, error) && (!flush_ || real_.Sync(temporary, error));
   }

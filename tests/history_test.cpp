@@ -130,6 +130,48 @@ TEST_F(HistoryTest, EachUndoGivesBackTheStateBeforeOneMoreRun) {
   }
 }
 
+// Stopped between two batches (of two targets here), an undo leaves the run partly undone,
+// listed so, with each file it put back named and its progress told; the next undo takes
+// the rest. Each file comes back with its bytes and its modification time of before the run.
+TEST_F(HistoryTest, AStoppedUndoLeavesTheRestAndTimesComeBack) {
+  std::vector<std::string> targets;
+  std::vector<fs::file_time_type> times;
+  for (int i = 0; i < 5; ++i) {
+    targets.push_back(Target("t" + std::to_string(i) + ".pch"));
+    const auto time = fs::file_time_type::clock::now() - std::chrono::hours(24 * (i + 1));
+    fs::last_write_time(targets.back(), time);
+    times.push_back(fs::last_write_time(targets.back()));
+  }
+  const std::string before = ReadBytes(targets[0]);
+  ASSERT_EQ(5u, Run(targets, "template_a.pch", nullptr, {}, 2).size());
+  ASSERT_NE(before, ReadBytes(targets[0]));
+
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  UndoWatch watch;
+  watch.progress = [&](std::size_t done, std::size_t total) { told.emplace_back(done, total); };
+  watch.should_stop = [] { return true; };
+  const UndoReport first = UndoRun(SystemFileSystem(), history_, "", false, watch);
+
+  // Last first: the last batch holds the fifth target alone.
+  EXPECT_TRUE(first.stopped);
+  EXPECT_EQ(std::vector<std::string>{targets[4]}, first.put_back_files);
+  EXPECT_EQ(4u, first.left);
+  EXPECT_EQ((std::vector<std::pair<std::size_t, std::size_t>>{{1, 5}}), told);
+  ASSERT_EQ(1u, ListHistory(history_).size());
+  EXPECT_FALSE(ListHistory(history_)[0].undone);
+  EXPECT_EQ(4u, ListHistory(history_)[0].left);
+
+  const UndoReport second = Undo();
+  EXPECT_FALSE(second.stopped);
+  EXPECT_EQ(4u, second.put_back);
+  EXPECT_EQ(0u, second.left);
+  EXPECT_TRUE(ListHistory(history_)[0].undone);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    EXPECT_EQ(before, ReadBytes(targets[i])) << targets[i];
+    EXPECT_EQ(times[i], fs::last_write_time(targets[i])) << targets[i];
+  }
+}
+
 // A change after the run, of any kind, keeps the file from being put back unless forced;
 // the other targets are put back all the same.
 TEST_F(HistoryTest, ATargetChangedAfterTheRunIsRefusedAndTheOthersPutBack) {

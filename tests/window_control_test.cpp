@@ -120,9 +120,9 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<QString>("text");
   QTest::newRow("template button") << "SelectTemplateFilesBt"
-                                   << "Select &template patch files...";
+                                   << "Select &template patch files…";
   QTest::newRow("assign button") << "AssignToPchBt"
-                                 << "Assign to &patch files...";
+                                 << "Assign to &patch files…";
   QTest::newRow("radio group") << "AssignGroup"
                                << "Assign";
   QTest::newRow("item 0") << "item 0"
@@ -138,13 +138,13 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
   QTest::newRow("File menu") << "File1"
                              << "&File";
   QTest::newRow("File item 0") << "File1 0"
-                               << "Select &Template Patch Files...";
+                               << "Select &Template Patch Files…";
   QTest::newRow("File item 1") << "File1 1"
                                << "&Recent Templates";
   QTest::newRow("File item 2") << "File1 2"
-                               << "Assign To &Patch Files...";
+                               << "Assign To &Patch Files…";
   QTest::newRow("File item 3") << "File1 3"
-                               << "Assign To Patch &Folder...";
+                               << "Assign To Patch &Folder…";
   QTest::newRow("File item 4") << "File1 4"
                                << "E&xit";
   QTest::newRow("Misc menu") << "Misc"
@@ -161,9 +161,9 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
   QTest::newRow("Misc item 2") << "Misc 2"
                                << "Keep &Backup Copies";
   QTest::newRow("Misc item 3") << "Misc 3"
-                               << "&Last Run Report...";
+                               << "&Last Run Report…";
   QTest::newRow("Misc item 4") << "Misc 4"
-                               << "&What the templates assign...";
+                               << "&What the templates assign…";
   QTest::newRow("Misc item 5") << "Misc 5"
                                << "As&k Before Rewriting";
   QTest::newRow("Misc item 6") << "Misc 6"

@@ -104,6 +104,14 @@ Outcomes WhatTheRewriteDid(const QStringList& targets, const QList<QByteArray>& 
     if (error.title == QLatin1String("Error Reading File")) ++done.not_valid;
     if (error.title == QLatin1String("Error Writing File")) ++done.not_writable;
   }
+  // The files the forecast found not valid get no box, only their count at the end.
+  static const QRegularExpression not_patches(QStringLiteral("^(\\d+) files? w[a-z]+ not "),
+                                              QRegularExpression::MultilineOption);
+  for (const PromptCall& offer : TestPrompts().OfKind(PromptCall::Kind::kOfferReport)) {
+    const int known = not_patches.match(offer.text).captured(1).toInt();
+    done.not_valid += known;
+    done.unchanged -= known;
+  }
   return done;
 }
 
@@ -390,6 +398,11 @@ void WindowForecastTest::AnswerDecidesTheRewrite() {
     const QString backup = QDir::toNativeSeparators(target) + "~\n";
     QVERIFY(details.contains("  backup would be kept as " + backup));
     QVERIFY(details.contains("File is not a valid Nord Modular 3.0 patch: " + targets[1]));
+    // Listed together after the counts, each with its reason.
+    QVERIFY2(details.contains(question + "\n\nNot a patch (1):\n" +
+                              QDir::toNativeSeparators(targets[1]) + "\n    " +
+                              ReasonLine(targets[1], false).mid(1) + "\n\n"),
+             qPrintable(details));
     QCOMPARE(FolderState(folder), folder_before);  // nothing yet
     QVERIFY(TestPrompts().Errors().isEmpty());
     QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));  // the earlier run's
@@ -405,12 +418,16 @@ void WindowForecastTest::AnswerDecidesTheRewrite() {
   if (rewrites) {
     QVERIFY(ReadBytes(target) != ReadBytes(space.Fixture("target.pch")));
     QVERIFY(QFileInfo::exists(target + '~'));
+    // The file the forecast found no patch gets no box, only a line of the final one; the
+    // write it could not foresee still gets its box.
     const QList<PromptCall> errors = TestPrompts().Errors();
-    QCOMPARE(errors.size(), 2);
-    QCOMPARE(errors[0].text, "File is not a valid Nord Modular 3.0 patch:\n" + targets[1] +
-                                 ReasonLine(targets[1], false));
-    QCOMPARE(errors[1].text, "Unable to write new controller and knob assignments to file:\n" +
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors[0].text, "Unable to write new controller and knob assignments to file:\n" +
                                  targets[2] + ReasonLine(targets[2], false));
+    const QList<PromptCall> offers = TestPrompts().OfKind(PromptCall::Kind::kOfferReport);
+    QCOMPARE(offers.size(), 1);
+    QVERIFY2(offers[0].text.endsWith(QStringLiteral("\n1 file was not a patch.")),
+             qPrintable(offers[0].text));
     QVERIFY(report.ReportText->toPlainText().startsWith(target + '\n'));
     QVERIFY(report.ReportText->toPlainText().contains("  backup kept as " +
                                                       QDir::toNativeSeparators(target) + "~\n"));
@@ -481,7 +498,7 @@ void WindowForecastTest::RealBoxAnswersWithItsButtons_data() {
   QTest::addColumn<QString>("press");
   QTest::addColumn<RewriteAnswer>("answer");
   QTest::newRow("Rewrite") << "Rewrite" << RewriteAnswer::kRewrite;
-  QTest::newRow("Show Details...") << "Show Details..." << RewriteAnswer::kShowDetails;
+  QTest::newRow("Show Details…") << "Show Details…" << RewriteAnswer::kShowDetails;
   QTest::newRow("Cancel") << "Cancel" << RewriteAnswer::kCancel;
   QTest::newRow("Escape") << "Escape" << RewriteAnswer::kCancel;
   QTest::newRow("close box") << "close box" << RewriteAnswer::kCancel;
@@ -534,7 +551,7 @@ void WindowForecastTest::RealBoxAnswersWithItsButtons() {
                       return true;
                     }));
   buttons.sort();
-  QCOMPARE(buttons, (QStringList{"Cancel", "Rewrite", "Show Details..."}));
+  QCOMPARE(buttons, (QStringList{"Cancel", "Rewrite", "Show Details…"}));
   QCOMPARE(shown, text);
   QCOMPARE(format, Qt::PlainText);
   QCOMPARE(icon, QMessageBox::Question);

@@ -20,6 +20,7 @@ void ScriptedPrompts::Reset() {
   undo_answers_.clear();
   quiet_answers_.clear();
   report_answers_.clear();
+  close_answers_.clear();
   in_error_box = nullptr;
   in_confirm_box = nullptr;
 }
@@ -61,6 +62,14 @@ void ScriptedPrompts::ShowError(const QString& caption, const QString& text) {
   calls.append(
       {PromptCall::Kind::kError, caption, text, {}, QGuiApplication::overrideCursor() != nullptr});
   if (in_error_box) in_error_box();
+}
+
+void ScriptedPrompts::ShowInformation(const QString& caption, const QString& text) {
+  calls.append({PromptCall::Kind::kInformation,
+                caption,
+                text,
+                {},
+                QGuiApplication::overrideCursor() != nullptr});
 }
 
 void ScriptedPrompts::QueueQuiet(bool quiet) { quiet_answers_.append(quiet); }
@@ -105,6 +114,17 @@ bool ScriptedPrompts::OfferReport(const QString& caption, const QString& text) {
   calls.append({PromptCall::Kind::kOfferReport, caption, text, {},
                 QGuiApplication::overrideCursor() != nullptr});
   return !report_answers_.isEmpty() && report_answers_.takeFirst();
+}
+
+void ScriptedPrompts::QueueStopAndClose(bool stop) { close_answers_.append(stop); }
+
+bool ScriptedPrompts::ConfirmStopAndClose(const QString& caption, const QString& text) {
+  calls.append({PromptCall::Kind::kConfirmClose,
+                caption,
+                text,
+                {},
+                QGuiApplication::overrideCursor() != nullptr});
+  return !close_answers_.isEmpty() && close_answers_.takeFirst();
 }
 
 QList<PromptCall> ScriptedPrompts::Errors() const { return OfKind(PromptCall::Kind::kError); }

@@ -20,7 +20,17 @@
 
 // One file dialog, error box or question, as the window asked for it.
 struct PromptCall {
-  enum class Kind { kFiles, kFolder, kSave, kError, kConfirm, kConfirmUndo, kOfferReport } kind;
+  enum class Kind {
+    kFiles,
+    kFolder,
+    kSave,
+    kError,
+    kInformation,
+    kConfirm,
+    kConfirmUndo,
+    kOfferReport,
+    kConfirmClose
+  } kind;
   QString title;  // the dialog's title or the box's caption
   QString text;   // the box's text
   QString initial_dir;
@@ -49,6 +59,9 @@ class ScriptedPrompts : public quillmere::Prompts {
   // The answer to the next offer of the report at the end of a run; with none queued, the
   // box is closed.
   void QueueShowReport(bool show);
+  // The answer to the next question when the window is closed in a run; with none queued,
+  // the run goes on.
+  void QueueStopAndClose(bool stop);
   // Runs inside every error box, while the run waits for it.
   std::function<void()> in_error_box;
   // Runs inside every question before a rewrite, while the window waits for the answer.
@@ -60,10 +73,12 @@ class ScriptedPrompts : public quillmere::Prompts {
   QString ChooseFolder(const QString& title, const QString& initial_dir) override;
   QString ChooseSaveFile(const QString& title, const QString& suggested) override;
   void ShowError(const QString& caption, const QString& text) override;
+  void ShowInformation(const QString& caption, const QString& text) override;
   bool ShowRunError(const QString& caption, const QString& text) override;
   quillmere::RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) override;
   bool ConfirmUndo(const QString& caption, const QString& text) override;
   bool OfferReport(const QString& caption, const QString& text) override;
+  bool ConfirmStopAndClose(const QString& caption, const QString& text) override;
 
   // Only the error boxes, in order.
   QList<PromptCall> Errors() const;
@@ -71,10 +86,10 @@ class ScriptedPrompts : public quillmere::Prompts {
   QList<PromptCall> Confirmations() const;
   // Only the questions before an undo, in order.
   QList<PromptCall> UndoConfirmations() const;
-
- private:
+  // Only the boxes of a kind, in order.
   QList<PromptCall> OfKind(PromptCall::Kind kind) const;
 
+ private:
   QList<QStringList> answers_;
   QStringList folder_answers_;
   QStringList save_answers_;
@@ -82,6 +97,7 @@ class ScriptedPrompts : public quillmere::Prompts {
   QList<bool> undo_answers_;
   QList<bool> quiet_answers_;
   QList<bool> report_answers_;
+  QList<bool> close_answers_;
 };
 
 // The prompts every window and the application object of the test binary use.

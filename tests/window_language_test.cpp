@@ -82,19 +82,19 @@ const WindowText kWindowTexts[] = {
     {"File menu", [](TForm1& f) { return f.File1->title(); }, {"&File", "&Datei", "&Fichier"}},
     {"File, templates",
      [](TForm1& f) { return f.SelectTemplatePatchFiles1->text(); },
-     {"Select &Template Patch Files...", "&Vorlagen-Patchdateien wählen...",
-      "Choisir les fichiers &modèles..."}},
+     {"Select &Template Patch Files…", "&Vorlagen-Patchdateien wählen…",
+      "Choisir les fichiers &modèles…"}},
     {"File, patch files",
      [](TForm1& f) { return f.AssignToPatchFiles1->text(); },
-     {"Assign To &Patch Files...", "Auf &Patchdateien übertragen...",
-      "Appliquer aux fichiers de &patch..."}},
+     {"Assign To &Patch Files…", "Auf &Patchdateien übertragen…",
+      "Appliquer aux fichiers de &patch…"}},
     {"File, recent templates",
      [](TForm1& f) { return f.RecentTemplates1->title(); },
      {"&Recent Templates", "&Zuletzt verwendete Vorlagen", "Modèles &récents"}},
     {"File, patch folder",
      [](TForm1& f) { return f.AssignToPatchFolder1->text(); },
-     {"Assign To Patch &Folder...", "Auf Patch-&Ordner übertragen...",
-      "Appliquer à un &dossier de patchs..."}},
+     {"Assign To Patch &Folder…", "Auf &Ordner mit Patchdateien übertragen…",
+      "Appliquer à un &dossier de patchs…"}},
     {"File, Exit", [](TForm1& f) { return f.Exit1->text(); }, {"E&xit", "&Beenden", "&Quitter"}},
     {"Misc menu", [](TForm1& f) { return f.Misc->title(); }, {"&Misc", "&Extras", "&Divers"}},
     {"Misc, About", [](TForm1& f) { return f.About1->text(); }, {"&About", "&Info", "À &propos"}},
@@ -103,12 +103,11 @@ const WindowText kWindowTexts[] = {
      {"Keep &Backup Copies", "&Sicherungskopien behalten", "Conserver des copies de &sauvegarde"}},
     {"Misc, report",
      [](TForm1& f) { return f.LastRunReport1->text(); },
-     {"&Last Run Report...", "&Bericht des letzten Laufs...",
-      "Rapport de la &dernière exécution..."}},
+     {"&Last Run Report…", "&Bericht des letzten Laufs…", "Rapport de la &dernière exécution…"}},
     {"Misc, template table",
      [](TForm1& f) { return f.TemplateAssignments1->text(); },
-     {"&What the templates assign...", "&Was die Vorlagen zuweisen...",
-      "Ce que les &modèles affectent..."}},
+     {"&What the templates assign…", "&Was die Vorlagen zuweisen…",
+      "Ce que les &modèles affectent…"}},
     {"Misc, ask",
      [](TForm1& f) { return f.AskBeforeRewriting->text(); },
      {"As&k Before Rewriting", "Vor dem Überschreiben &fragen", "&Confirmer avant de réécrire"}},
@@ -122,12 +121,12 @@ const WindowText kWindowTexts[] = {
       "Associer les modules par &type si les noms diffèrent"}},
     {"template button",
      [](TForm1& f) { return f.SelectTemplateFilesBt->text(); },
-     {"Select &template patch files...", "&Vorlagen-Patchdateien wählen...",
-      "Choisir les fichiers &modèles..."}},
+     {"Select &template patch files…", "&Vorlagen-Patchdateien wählen…",
+      "Choisir les fichiers &modèles…"}},
     {"assign button",
      [](TForm1& f) { return f.AssignToPchBt->text(); },
-     {"Assign to &patch files...", "Auf &Patchdateien übertragen...",
-      "Appliquer aux fichiers de &patch..."}},
+     {"Assign to &patch files…", "Auf &Patchdateien übertragen…",
+      "Appliquer aux fichiers de &patch…"}},
     {"stop button", [](TForm1& f) { return f.StopBt->text(); }, {"&Stop", "&Stopp", "&Arrêter"}},
     {"assign group",
      [](TForm1& f) { return f.AssignGroup->title(); },
@@ -137,7 +136,8 @@ const WindowText kWindowTexts[] = {
      {"&Knobs", "Dreh&regler", "&Boutons"}},
     {"remove old",
      [](TForm1& f) { return f.RemoveOld->text(); },
-     {"&Remove old assignments", "&Alte Zuweisungen entfernen", "&Remplacer les affectations"}},
+     {"&Remove old assignments", "&Alte Zuweisungen entfernen",
+      "&Supprimer les anciennes affectations"}},
     {"status box", [](TForm1& f) { return f.GroupBox2->title(); }, {"Status", "Status", "État"}},
     {"template line",
      [](TForm1& f) { return f.TemplateLine->text(); },
@@ -150,7 +150,7 @@ const WindowText kWindowTexts[] = {
      {"C&hanges", "Ä&nderungen", "&Modifications"}},
     {"report's Save",
      [](TForm1& f) { return f.ReportWindow->SaveBt->text(); },
-     {"&Save...", "&Speichern...", "&Enregistrer..."}},
+     {"&Save…", "&Speichern…", "&Enregistrer…"}},
     {"report's Close",
      [](TForm1& f) { return f.ReportWindow->CloseBt->text(); },
      {"&Close", "S&chließen", "&Fermer"}},
@@ -221,6 +221,7 @@ class WindowLanguageTest : public QObject {
   void MnemonicsDifferWithinEachMenuAndWindow();
   void RunSpeaksTheLanguage();
   void ForecastNamesTheControlsAsTheyRead();
+  void CountsTakeTheirPluralForm();
   void QuestionsAndQtDialogsSpeakTheLanguage();
 
  private:
@@ -300,15 +301,14 @@ void WindowLanguageTest::RunSpeaksTheLanguage() {
            In({"Rewrite the 2 chosen target patch files?",
                "Die 2 gewählten Ziel-Patchdateien überschreiben?",
                "Réécrire les 2 fichiers de patch cibles choisis\u00a0?"}));
-  const QList<PromptCall> errors = TestPrompts().Errors();
-  QCOMPARE(errors.size(), 1);
-  QCOMPARE(errors[0].title, In({"Error Reading File", "Fehler beim Lesen der Datei",
-                                "Erreur de lecture du fichier"}));
-  // The reason stays in the library's words, as the command line gives it.
-  QCOMPARE(errors[0].text,
-           In({quillmere::kReadErrorText, "Die Datei ist kein gültiger Nord-Modular-3.0-Patch:",
-               "Ce fichier n’est pas un patch Nord Modular 3.0 valide\u00a0:"}) +
-               '\n' + not_a_patch + ReasonLine(not_a_patch, false));
+  // The forecast named the file that is no patch: no box for it, a line in the last one.
+  QVERIFY(TestPrompts().Errors().isEmpty());
+  const QList<PromptCall> offers = TestPrompts().OfKind(PromptCall::Kind::kOfferReport);
+  QCOMPARE(offers.size(), 1);
+  QCOMPARE(offers[0].title, In({"Run Finished", "Lauf beendet", "Exécution terminée"}));
+  QCOMPARE(offers[0].text.section('\n', -1),
+           In({"1 file was not a patch.", "1 Datei war kein Patch.",
+               "1 fichier n’était pas un patch."}));
   QCOMPARE(form.StatusLabel->text(), In({quillmere::kDoneText, "Fertig.", "Terminé."}));
 
   const quillmere::TReportWindow& report = *form.ReportWindow;
@@ -318,8 +318,7 @@ void WindowLanguageTest::RunSpeaksTheLanguage() {
   const std::string summary = quillmere::RunSummaryLine(counts, false);
   QCOMPARE(report.SummaryLabel->text(),
            In({summary.c_str(),
-               "Ziele überschrieben: 1, unverändert: 0, keine gültigen Patches: 1, nicht "
-               "schreibbar: 0",
+               "Ziele überschrieben: 1, unverändert: 0, keine Patches: 1, nicht schreibbar: 0",
                "Cibles réécrites\u00a0: 1, inchangées\u00a0: 0, patchs non valides\u00a0: 1, "
                "impossibles à écrire\u00a0: 0"}));
   const QAbstractItemModel& table = *report.ChangeTable->model();
@@ -362,6 +361,33 @@ void WindowLanguageTest::ForecastNamesTheControlsAsTheyRead() {
        {form.RemoveOld->text(), form.Misc->title(), form.UndoLastRun1->text()}) {
     QVERIFY2(text.contains(QString(name).remove('&')), qPrintable(name + " in:\n" + text));
   }
+}
+
+// One and many, in each language's own forms rather than "file(s)".
+void WindowLanguageTest::CountsTakeTheirPluralForm() {
+  quillmere::Forecast forecast;
+  quillmere::RunOptions options;
+  QStringList lines;
+  for (int count : {1, 3}) {
+    forecast.targets = count;
+    forecast.counts.own_taken = count;
+    const QStringList text = quillmere::ForecastText(forecast, options).split('\n');
+    lines << text[0];
+    for (const QString& line : text) {
+      if (line.startsWith(QStringLiteral("%1 ").arg(count))) lines << line;
+    }
+  }
+  QCOMPARE(lines,
+           In({"Rewrite the 1 chosen target patch file?|1 own assignment gives way to the "
+               "templates' numbers|Rewrite the 3 chosen target patch files?|3 own assignments "
+               "give way to the templates' numbers",
+               "Die 1 gewählte Ziel-Patchdatei überschreiben?|1 eigene Zuweisung weicht den "
+               "Nummern der Vorlagen|Die 3 gewählten Ziel-Patchdateien überschreiben?|3 eigene "
+               "Zuweisungen weichen den Nummern der Vorlagen",
+               "Réécrire 1 fichier de patch cible choisi\u00a0?|1 affectation propre cède la "
+               "place aux numéros des modèles|Réécrire les 3 fichiers de patch cibles "
+               "choisis\u00a0?|3 affectations propres cèdent la place aux numéros des modèles"})
+               .split('|'));
 }
 
 // The program's own buttons in a question, and Qt's in its file dialog, which also offers

@@ -472,8 +472,9 @@ void WindowBusyCursorTest::RunShowsTheBusyCursor() {
   form.AssignToPchBt->click();
 
   const int busy = Qt::BusyCursor;
+  // After a forecast, the file it found no patch gets no box in the rewrite.
   const QList<int> expected =
-      ask ? QList<int>{0, busy, 1, -1, 0, busy, 2, busy} : QList<int>{0, busy, 2, busy};
+      ask ? QList<int>{0, busy, 1, -1, 0, busy} : QList<int>{0, busy, 2, busy};
   QCOMPARE(shapes, expected);
   QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
   QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));

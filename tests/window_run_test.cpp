@@ -151,6 +151,7 @@ void WindowRunTest::FailingTargetsEachGetOneBox() {
   QStringList status_at_boxes;
   TestPrompts().in_error_box = [&] { status_at_boxes << form.StatusLabel->text(); };
   ChooseTemplates(form, {space.Fixture("template_a.pch")});
+  form.AskBeforeRewriting->setChecked(false);  // no forecast, which would have named `invalid`
 
   AssignTo(form, {invalid, target, unwritable});
 
@@ -162,7 +163,7 @@ void WindowRunTest::FailingTargetsEachGetOneBox() {
   QCOMPARE(errors[1].text, kWriteText + unwritable + ReasonLine(unwritable, false));
   QVERIFY(!ReasonLine(unwritable, false).isEmpty());
   QVERIFY(errors[0].wait_cursor);  // the run was still going on
-  QCOMPARE(status_at_boxes, QStringList(2, QStringLiteral("Assigning to patch files...")));
+  QCOMPARE(status_at_boxes, QStringList(2, QStringLiteral("Assigning to patch files…")));
   QCOMPARE(ReadBytes(invalid), invalid_before);
   QCOMPARE(ReadBytes(unwritable), unwritable_before);
   QCOMPARE(CtrlAt(target, 1, 4, 0), std::uint16_t{20});
@@ -192,6 +193,7 @@ void WindowRunTest::QuietedBoxesLeaveEveryFailureToTheReport() {
                                space.CopyFixture("not_a_patch.pch", "patches", "again.pch")};
   const QString target = space.Fixture("target.pch");
   ChooseTemplates(form, {space.Fixture("template_a.pch")});
+  form.AskBeforeRewriting->setChecked(false);  // every failure a box of the run's own
   for (bool checked : quiet) TestPrompts().QueueQuiet(checked);
   TestPrompts().QueueShowReport(show_report);
 
@@ -378,6 +380,7 @@ void WindowRunTest::NamesOutsideAnyCodePageRunThrough() {
   const QString plain = space.Fixture("target.pch");  // the same run on a plain name
   const QByteArray before = ReadBytes(target);
   ChooseTemplates(form, {template_copy});
+  form.AskBeforeRewriting->setChecked(false);  // the invalid file's name in a box of the run
 
   AssignTo(form, {target, invalid, plain});
 

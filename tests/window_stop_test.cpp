@@ -49,6 +49,7 @@ class WindowStopTest : public QObject {
   void ControlsOfARunAreDisabledWhileItGoes();
   void WindowAnswersWhileTheRunGoes();
   void StoppedForecastRewritesNothing();
+  void ClosingInARunCanKeepItGoing();
 };
 
 void WindowStopTest::StopEndsTheRunBetweenTwoBatches_data() {
@@ -61,6 +62,7 @@ void WindowStopTest::StopEndsTheRunBetweenTwoBatches() {
   QFETCH(bool, close_box);
   Workspace space;
   TForm1& form = space.Start();
+  TestPrompts().QueueStopAndClose(true);
   const QStringList targets = ManyTargets(space, 400);
   const QByteArray before = ReadBytes(targets[1]);
   bool stop_at_hand = false;
@@ -78,8 +80,16 @@ void WindowStopTest::StopEndsTheRunBetweenTwoBatches() {
   RunWithoutAsking(form, space, targets);
 
   QVERIFY(stop_at_hand);
-  if (close_box) QVERIFY(!closed);  // a close mid-run stops the run and leaves the window
-  QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
+  if (close_box) {
+    // Asked first, then the batch in hand is finished and the window closes.
+    QVERIFY(!closed);
+    const QList<PromptCall> asked = TestPrompts().OfKind(PromptCall::Kind::kConfirmClose);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].text, QStringLiteral("Stop after the current batch and close?"));
+    QVERIFY(!form.isVisible());
+  } else {
+    QCOMPARE(form.StatusLabel->text(), QStringLiteral("Done."));
+  }
   const QString report = form.ReportWindow->ReportText->toPlainText();
   const QString last = report.section('\n', -2, -2);
   QVERIFY2(last.startsWith(QStringLiteral("Stopped after ")), qPrintable(last));
@@ -90,7 +100,7 @@ void WindowStopTest::StopEndsTheRunBetweenTwoBatches() {
   for (int i = 1; i < targets.size(); ++i) {
     QVERIFY2((ReadBytes(targets[i]) != before) == (i < handled), qPrintable(targets[i]));
   }
-  QVERIFY(form.AssignToPchBt->isVisible() && !form.StopBt->isVisible());
+  QVERIFY(!form.AssignToPchBt->isHidden() && form.StopBt->isHidden());
   QVERIFY(form.CanUndo());  // what was done can be put back
 }
 
@@ -167,6 +177,25 @@ void WindowStopTest::StoppedForecastRewritesNothing() {
   for (int i = 1; i < targets.size(); ++i) QCOMPARE(ReadBytes(targets[i]), before);
   QCOMPARE(form.StatusLabel->text(), status);
   QVERIFY(form.AssignToPchBt->isVisible() && form.AssignToPchBt->isEnabled());
+}
+
+// "Keep Running": the run goes to its end and the window stays.
+void WindowStopTest::ClosingInARunCanKeepItGoing() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QStringList targets = ManyTargets(space, 3);
+  const QByteArray before = ReadBytes(targets[1]);
+  bool closed = true;
+  TestPrompts().QueueStopAndClose(false);
+  TestPrompts().in_error_box = [&] { closed = form.close(); };
+
+  RunWithoutAsking(form, space, targets);
+
+  QVERIFY(!closed);
+  QCOMPARE(TestPrompts().OfKind(PromptCall::Kind::kConfirmClose).size(), 1);
+  QVERIFY(form.isVisible());
+  for (int i = 1; i < targets.size(); ++i) QVERIFY(ReadBytes(targets[i]) != before);
+  QVERIFY(!form.ReportWindow->ReportText->toPlainText().contains(QStringLiteral("Stopped")));
 }
 
 int RunWindowStopTests(int argc, char** argv) {

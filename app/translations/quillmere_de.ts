@@ -22,10 +22,6 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <translation>Überschreiben</translation>
     </message>
     <message>
-        <source>Show Details...</source>
-        <translation>Details anzeigen...</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -45,24 +41,32 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>Modular Patch Files (*.pch)</source>
         <translation>Modular-Patchdateien (*.pch)</translation>
     </message>
+    <message>
+        <source>Show Details…</source>
+        <translation>Details anzeigen…</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Anhalten und schließen</translation>
+    </message>
+    <message>
+        <source>Keep Running</source>
+        <translation>Weiterlaufen lassen</translation>
+    </message>
 </context>
 <context>
     <name>Forecast</name>
     <message>
-        <source>Rewrite the %1 chosen target patch files?</source>
-        <translation>Die %1 gewählten Ziel-Patchdateien überschreiben?</translation>
-    </message>
-    <message>
         <source>Would be rewritten: %1</source>
-        <translation>Würden überschrieben: %1</translation>
+        <translation>Werden überschrieben: %1</translation>
     </message>
     <message>
         <source>Would stay unchanged: %1</source>
-        <translation>Blieben unverändert: %1</translation>
+        <translation>Bleiben unverändert: %1</translation>
     </message>
     <message>
         <source>Not valid patches: %1</source>
-        <translation>Keine gültigen Patches: %1</translation>
+        <translation>Keine Patches: %1</translation>
     </message>
     <message>
         <source>Cannot be rewritten: %1</source>
@@ -78,7 +82,7 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     </message>
     <message>
         <source>Own assignments that would be dropped: %1</source>
-        <translation>Eigene Zuweisungen, die wegfielen: %1</translation>
+        <translation>Eigene Zuweisungen, die wegfallen: %1</translation>
     </message>
     <message>
         <source>Modules match by type and name, then by type in order where names differ.</source>
@@ -98,19 +102,15 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     </message>
     <message>
         <source>Would be rewritten without a backup: %1</source>
-        <translation>Würden ohne Sicherungskopie überschrieben: %1</translation>
+        <translation>Werden ohne Sicherungskopie überschrieben: %1</translation>
     </message>
     <message>
         <source>Misc, &quot;Undo Last Run&quot; puts the rewritten files back.</source>
         <translation>Extras, „Letzten Lauf rückgängig machen“ stellt die überschriebenen Dateien wieder her.</translation>
     </message>
     <message>
-        <source>%1 own assignments give way to the templates&apos; numbers</source>
-        <translation>%1 eigene Zuweisungen weichen den Nummern der Vorlagen</translation>
-    </message>
-    <message>
         <source>Template assignments that would not land: %1</source>
-        <translation>Zuweisungen der Vorlagen, die nicht ankommen würden: %1</translation>
+        <translation>Zuweisungen der Vorlagen, die nicht ankommen: %1</translation>
     </message>
     <message>
         <source>Parameters the templates address left with no number: %1</source>
@@ -119,6 +119,34 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>Targets whose only change is in their morph assignments: %1</source>
         <translation>Ziele, die sich nur in ihren Morph-Zuweisungen ändern: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Rewrite the %n chosen target patch files?</source>
+        <translation>
+            <numerusform>Die %n gewählte Ziel-Patchdatei überschreiben?</numerusform>
+            <numerusform>Die %n gewählten Ziel-Patchdateien überschreiben?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n own assignments give way to the templates&apos; numbers</source>
+        <translation>
+            <numerusform>%n eigene Zuweisung weicht den Nummern der Vorlagen</numerusform>
+            <numerusform>%n eigene Zuweisungen weichen den Nummern der Vorlagen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>InvalidTargets</name>
+    <message>
+        <source>not a Nord Modular 3.0 patch</source>
+        <translation>kein Nord-Modular-3.0-Patch</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not patches (%n):</source>
+        <translation>
+            <numerusform>Kein Patch (%n):</numerusform>
+            <numerusform>Keine Patches (%n):</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -176,14 +204,6 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <translation>Neue Controller- und Drehreglerzuweisungen konnten nicht in die Datei geschrieben werden:</translation>
     </message>
     <message>
-        <source>Loading template patch files...</source>
-        <translation>Vorlagen werden geladen...</translation>
-    </message>
-    <message>
-        <source>Assigning to patch files...</source>
-        <translation>Patches werden bearbeitet...</translation>
-    </message>
-    <message>
         <source>Done.</source>
         <translation>Fertig.</translation>
     </message>
@@ -191,16 +211,24 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>Unable to undo the run for file:</source>
         <translation>Der Lauf konnte für diese Datei nicht rückgängig gemacht werden:</translation>
     </message>
+    <message>
+        <source>Loading template patch files…</source>
+        <translation>Vorlagen-Patchdateien werden geladen…</translation>
+    </message>
+    <message>
+        <source>Assigning to patch files…</source>
+        <translation>Patchdateien werden bearbeitet…</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
     <message>
         <source>Dry run, no file changed. Targets that would be rewritten: %1, unchanged: %2, not valid patches: %3, could not be written: %4</source>
-        <translation>Probelauf, keine Datei geändert. Ziele, die überschrieben würden: %1, unverändert: %2, keine gültigen Patches: %3, nicht schreibbar: %4</translation>
+        <translation>Probelauf, keine Datei geändert. Zu überschreibende Ziele: %1, unverändert: %2, keine Patches: %3, nicht schreibbar: %4</translation>
     </message>
     <message>
         <source>Targets rewritten: %1, unchanged: %2, not valid patches: %3, could not be written: %4</source>
-        <translation>Ziele überschrieben: %1, unverändert: %2, keine gültigen Patches: %3, nicht schreibbar: %4</translation>
+        <translation>Ziele überschrieben: %1, unverändert: %2, keine Patches: %3, nicht schreibbar: %4</translation>
     </message>
 </context>
 <context>
@@ -307,10 +335,6 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <translation>Keine Vorlage gewählt</translation>
     </message>
     <message>
-        <source>Checking patch files...</source>
-        <translation>Patches werden geprüft...</translation>
-    </message>
-    <message>
         <source>Rewrite Patch Files</source>
         <translation>Patchdateien überschreiben</translation>
     </message>
@@ -321,10 +345,6 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>: no patch file was rewritten.</source>
         <translation>: Es wurde keine Patchdatei überschrieben.</translation>
-    </message>
-    <message>
-        <source>Stopped after %1 of %2 targets.</source>
-        <translation>Angehalten nach %1 von %2 Zielen.</translation>
     </message>
     <message>
         <source>Some files failed; their boxes were not shown.</source>
@@ -371,14 +391,6 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <translation>Ziel-Patchdateien öffnen</translation>
     </message>
     <message>
-        <source>Select &amp;template patch files...</source>
-        <translation>&amp;Vorlagen-Patchdateien wählen...</translation>
-    </message>
-    <message>
-        <source>Assign to &amp;patch files...</source>
-        <translation>Auf &amp;Patchdateien übertragen...</translation>
-    </message>
-    <message>
         <source>&amp;Stop</source>
         <translation>&amp;Stopp</translation>
     </message>
@@ -415,18 +427,6 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <translation>&amp;Datei</translation>
     </message>
     <message>
-        <source>Select &amp;Template Patch Files...</source>
-        <translation>&amp;Vorlagen-Patchdateien wählen...</translation>
-    </message>
-    <message>
-        <source>Assign To &amp;Patch Files...</source>
-        <translation>Auf &amp;Patchdateien übertragen...</translation>
-    </message>
-    <message>
-        <source>Assign To Patch &amp;Folder...</source>
-        <translation>Auf Patch-&amp;Ordner übertragen...</translation>
-    </message>
-    <message>
         <source>E&amp;xit</source>
         <translation>&amp;Beenden</translation>
     </message>
@@ -451,14 +451,6 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <translation>&amp;Sicherungskopien behalten</translation>
     </message>
     <message>
-        <source>&amp;Last Run Report...</source>
-        <translation>&amp;Bericht des letzten Laufs...</translation>
-    </message>
-    <message>
-        <source>&amp;What the templates assign...</source>
-        <translation>&amp;Was die Vorlagen zuweisen...</translation>
-    </message>
-    <message>
         <source>As&amp;k Before Rewriting</source>
         <translation>Vor dem Überschreiben &amp;fragen</translation>
     </message>
@@ -478,24 +470,9 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>No run is left to undo.</source>
         <translation>Es gibt keinen Lauf mehr, der rückgängig gemacht werden kann.</translation>
     </message>
-    <message numerus="yes">
-        <source>Undo the run of %1, which rewrote %n patch file(s)?</source>
-        <translation>
-            <numerusform>Den Lauf vom %1 rückgängig machen, der %n Patchdatei überschrieben hat?</numerusform>
-            <numerusform>Den Lauf vom %1 rückgängig machen, der %n Patchdateien überschrieben hat?</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Each is put back as it was before that run. A file changed since then is left as it is and named.</source>
         <translation>Jede wird so wiederhergestellt, wie sie vor diesem Lauf war. Eine seitdem geänderte Datei bleibt, wie sie ist, und wird genannt.</translation>
-    </message>
-    <message>
-        <source>Undoing the last run...</source>
-        <translation>Lauf wird zurückgenommen...</translation>
-    </message>
-    <message>
-        <source>Error Undoing Run</source>
-        <translation>Fehler beim Rückgängigmachen</translation>
     </message>
     <message>
         <source>&amp;Recent Templates</source>
@@ -512,6 +489,110 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>These template files are gone, so their list is removed from Recent Templates:</source>
         <translation>Diese Vorlagendateien gibt es nicht mehr; ihre Liste wird aus „Zuletzt verwendete Vorlagen“ entfernt:</translation>
+    </message>
+    <message>
+        <source>Checking patch files…</source>
+        <translation>Patchdateien werden geprüft…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped after %1 of %n targets.</source>
+        <translation>
+            <numerusform>Angehalten nach %1 von %n Ziel.</numerusform>
+            <numerusform>Angehalten nach %1 von %n Zielen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Select &amp;template patch files…</source>
+        <translation>&amp;Vorlagen-Patchdateien wählen…</translation>
+    </message>
+    <message>
+        <source>Assign to &amp;patch files…</source>
+        <translation>Auf &amp;Patchdateien übertragen…</translation>
+    </message>
+    <message>
+        <source>Select &amp;Template Patch Files…</source>
+        <translation>&amp;Vorlagen-Patchdateien wählen…</translation>
+    </message>
+    <message>
+        <source>Assign To &amp;Patch Files…</source>
+        <translation>Auf &amp;Patchdateien übertragen…</translation>
+    </message>
+    <message>
+        <source>Assign To Patch &amp;Folder…</source>
+        <translation>Auf &amp;Ordner mit Patchdateien übertragen…</translation>
+    </message>
+    <message>
+        <source>&amp;Last Run Report…</source>
+        <translation>&amp;Bericht des letzten Laufs…</translation>
+    </message>
+    <message>
+        <source>&amp;What the templates assign…</source>
+        <translation>&amp;Was die Vorlagen zuweisen…</translation>
+    </message>
+    <message>
+        <source>Stop after the current batch and close?</source>
+        <translation>Nach dem laufenden Stapel anhalten und schließen?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo the run of %1, which rewrote %n patch files?</source>
+        <translation>
+            <numerusform>Den Lauf vom %1 rückgängig machen, der %n Patchdatei überschrieben hat?</numerusform>
+            <numerusform>Den Lauf vom %1 rückgängig machen, der %n Patchdateien überschrieben hat?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undoing the last run…</source>
+        <translation>Lauf wird rückgängig gemacht…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo the run of %1, partly undone: %n patches left?</source>
+        <translation>
+            <numerusform>Den Lauf vom %1 rückgängig machen, teilweise rückgängig gemacht: %n Patchdatei übrig?</numerusform>
+            <numerusform>Den Lauf vom %1 rückgängig machen, teilweise rückgängig gemacht: %n Patchdateien übrig?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo of the run of %1:</source>
+        <translation>Rückgängigmachen des Laufs vom %1:</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %n patches are left to put back.</source>
+        <translation>
+            <numerusform>Angehalten: %n Patchdatei ist noch wiederherzustellen.</numerusform>
+            <numerusform>Angehalten: %n Patchdateien sind noch wiederherzustellen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Put back %Ln patches.</source>
+        <translation>
+            <numerusform>%Ln Patchdatei wiederhergestellt.</numerusform>
+            <numerusform>%Ln Patchdateien wiederhergestellt.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln were changed after the run and kept as they are.</source>
+        <translation>
+            <numerusform>%Ln wurde nach dem Lauf geändert und bleibt, wie sie ist.</numerusform>
+            <numerusform>%Ln wurden nach dem Lauf geändert und bleiben, wie sie sind.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln could not be put back.</source>
+        <translation>
+            <numerusform>%Ln konnte nicht wiederhergestellt werden.</numerusform>
+            <numerusform>%Ln konnten nicht wiederhergestellt werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo Finished</source>
+        <translation>Rückgängigmachen beendet</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files were not patches.</source>
+        <translation>
+            <numerusform>%Ln Datei war kein Patch.</numerusform>
+            <numerusform>%Ln Dateien waren keine Patches.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -531,10 +612,6 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>&amp;Text</source>
         <translation>&amp;Text</translation>
-    </message>
-    <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Speichern...</translation>
     </message>
     <message>
         <source>&amp;Close</source>
@@ -569,6 +646,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
 </source>
         <translation>Der Bericht konnte nicht in die Datei gespeichert werden:
 </translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Speichern…</translation>
     </message>
 </context>
 <context>

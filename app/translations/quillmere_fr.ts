@@ -22,10 +22,6 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <translation>Réécrire</translation>
     </message>
     <message>
-        <source>Show Details...</source>
-        <translation>Afficher les détails...</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -45,13 +41,21 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>Modular Patch Files (*.pch)</source>
         <translation>Fichiers de patch Modular (*.pch)</translation>
     </message>
+    <message>
+        <source>Show Details…</source>
+        <translation>Afficher les détails…</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Arrêter et fermer</translation>
+    </message>
+    <message>
+        <source>Keep Running</source>
+        <translation>Continuer</translation>
+    </message>
 </context>
 <context>
     <name>Forecast</name>
-    <message>
-        <source>Rewrite the %1 chosen target patch files?</source>
-        <translation>Réécrire les %1 fichiers de patch cibles choisis&#xa0;?</translation>
-    </message>
     <message>
         <source>Would be rewritten: %1</source>
         <translation>Seraient réécrits&#xa0;: %1</translation>
@@ -74,7 +78,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>With &quot;Remove old assignments&quot; checked these only lose their own assignments.</source>
-        <translation>Avec «&#xa0;Remplacer les affectations&#xa0;» coché, ceux-ci perdent seulement leurs propres affectations.</translation>
+        <translation>Avec «&#xa0;Supprimer les anciennes affectations&#xa0;» coché, ceux-ci perdent seulement leurs propres affectations.</translation>
     </message>
     <message>
         <source>Own assignments that would be dropped: %1</source>
@@ -105,10 +109,6 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <translation>Divers, «&#xa0;Annuler la dernière exécution&#xa0;» remet les fichiers réécrits en place.</translation>
     </message>
     <message>
-        <source>%1 own assignments give way to the templates&apos; numbers</source>
-        <translation>%1 affectations propres cèdent la place aux numéros des modèles</translation>
-    </message>
-    <message>
         <source>Template assignments that would not land: %1</source>
         <translation>Affectations des modèles qui n’aboutiraient pas : %1</translation>
     </message>
@@ -119,6 +119,34 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>Targets whose only change is in their morph assignments: %1</source>
         <translation>Cibles dont seul le morph change : %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Rewrite the %n chosen target patch files?</source>
+        <translation>
+            <numerusform>Réécrire %n fichier de patch cible choisi&#xa0;?</numerusform>
+            <numerusform>Réécrire les %n fichiers de patch cibles choisis&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n own assignments give way to the templates&apos; numbers</source>
+        <translation>
+            <numerusform>%n affectation propre cède la place aux numéros des modèles</numerusform>
+            <numerusform>%n affectations propres cèdent la place aux numéros des modèles</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>InvalidTargets</name>
+    <message>
+        <source>not a Nord Modular 3.0 patch</source>
+        <translation>pas un patch Nord Modular 3.0</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not patches (%n):</source>
+        <translation>
+            <numerusform>Pas un patch (%n) :</numerusform>
+            <numerusform>Pas des patchs (%n) :</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -176,20 +204,20 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <translation>Impossible d’écrire les nouvelles affectations de contrôleurs et de boutons dans le fichier&#xa0;:</translation>
     </message>
     <message>
-        <source>Loading template patch files...</source>
-        <translation>Chargement des modèles...</translation>
-    </message>
-    <message>
-        <source>Assigning to patch files...</source>
-        <translation>Application aux patchs...</translation>
-    </message>
-    <message>
         <source>Done.</source>
         <translation>Terminé.</translation>
     </message>
     <message>
         <source>Unable to undo the run for file:</source>
         <translation>Impossible d’annuler l’exécution pour le fichier&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Loading template patch files…</source>
+        <translation>Chargement des fichiers modèles…</translation>
+    </message>
+    <message>
+        <source>Assigning to patch files…</source>
+        <translation>Application aux fichiers de patch…</translation>
     </message>
 </context>
 <context>
@@ -307,10 +335,6 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <translation>Aucun modèle choisi</translation>
     </message>
     <message>
-        <source>Checking patch files...</source>
-        <translation>Vérification des patchs...</translation>
-    </message>
-    <message>
         <source>Rewrite Patch Files</source>
         <translation>Réécrire les fichiers de patch</translation>
     </message>
@@ -321,10 +345,6 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>: no patch file was rewritten.</source>
         <translation>&#xa0;: aucun fichier de patch n’a été réécrit.</translation>
-    </message>
-    <message>
-        <source>Stopped after %1 of %2 targets.</source>
-        <translation>Arrêté après %1 cibles sur %2.</translation>
     </message>
     <message>
         <source>Some files failed; their boxes were not shown.</source>
@@ -371,14 +391,6 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <translation>Ouvrir les fichiers de patch cibles</translation>
     </message>
     <message>
-        <source>Select &amp;template patch files...</source>
-        <translation>Choisir les fichiers &amp;modèles...</translation>
-    </message>
-    <message>
-        <source>Assign to &amp;patch files...</source>
-        <translation>Appliquer aux fichiers de &amp;patch...</translation>
-    </message>
-    <message>
         <source>&amp;Stop</source>
         <translation>&amp;Arrêter</translation>
     </message>
@@ -400,7 +412,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>&amp;Remove old assignments</source>
-        <translation>&amp;Remplacer les affectations</translation>
+        <translation>&amp;Supprimer les anciennes affectations</translation>
     </message>
     <message>
         <source>Remove old controller and/or knob assignments from target patch files.</source>
@@ -413,18 +425,6 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>&amp;File</source>
         <translation>&amp;Fichier</translation>
-    </message>
-    <message>
-        <source>Select &amp;Template Patch Files...</source>
-        <translation>Choisir les fichiers &amp;modèles...</translation>
-    </message>
-    <message>
-        <source>Assign To &amp;Patch Files...</source>
-        <translation>Appliquer aux fichiers de &amp;patch...</translation>
-    </message>
-    <message>
-        <source>Assign To Patch &amp;Folder...</source>
-        <translation>Appliquer à un &amp;dossier de patchs...</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
@@ -451,14 +451,6 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <translation>Conserver des copies de &amp;sauvegarde</translation>
     </message>
     <message>
-        <source>&amp;Last Run Report...</source>
-        <translation>Rapport de la &amp;dernière exécution...</translation>
-    </message>
-    <message>
-        <source>&amp;What the templates assign...</source>
-        <translation>Ce que les &amp;modèles affectent...</translation>
-    </message>
-    <message>
         <source>As&amp;k Before Rewriting</source>
         <translation>&amp;Confirmer avant de réécrire</translation>
     </message>
@@ -478,24 +470,9 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>No run is left to undo.</source>
         <translation>Il ne reste aucune exécution à annuler.</translation>
     </message>
-    <message numerus="yes">
-        <source>Undo the run of %1, which rewrote %n patch file(s)?</source>
-        <translation>
-            <numerusform>Annuler l’exécution du %1, qui a réécrit %n fichier de patch&#xa0;?</numerusform>
-            <numerusform>Annuler l’exécution du %1, qui a réécrit %n fichiers de patch&#xa0;?</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Each is put back as it was before that run. A file changed since then is left as it is and named.</source>
         <translation>Chacun est remis tel qu’il était avant cette exécution. Un fichier modifié depuis est laissé tel quel et signalé.</translation>
-    </message>
-    <message>
-        <source>Undoing the last run...</source>
-        <translation>Annulation de l’exécution...</translation>
-    </message>
-    <message>
-        <source>Error Undoing Run</source>
-        <translation>Erreur d’annulation</translation>
     </message>
     <message>
         <source>&amp;Recent Templates</source>
@@ -512,6 +489,110 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>These template files are gone, so their list is removed from Recent Templates:</source>
         <translation>Ces fichiers modèles n’existent plus ; leur liste est retirée des Modèles récents :</translation>
+    </message>
+    <message>
+        <source>Checking patch files…</source>
+        <translation>Vérification des fichiers de patch…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped after %1 of %n targets.</source>
+        <translation>
+            <numerusform>Arrêté après %1 cible sur %n.</numerusform>
+            <numerusform>Arrêté après %1 cibles sur %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Select &amp;template patch files…</source>
+        <translation>Choisir les fichiers &amp;modèles…</translation>
+    </message>
+    <message>
+        <source>Assign to &amp;patch files…</source>
+        <translation>Appliquer aux fichiers de &amp;patch…</translation>
+    </message>
+    <message>
+        <source>Select &amp;Template Patch Files…</source>
+        <translation>Choisir les fichiers &amp;modèles…</translation>
+    </message>
+    <message>
+        <source>Assign To &amp;Patch Files…</source>
+        <translation>Appliquer aux fichiers de &amp;patch…</translation>
+    </message>
+    <message>
+        <source>Assign To Patch &amp;Folder…</source>
+        <translation>Appliquer à un &amp;dossier de patchs…</translation>
+    </message>
+    <message>
+        <source>&amp;Last Run Report…</source>
+        <translation>Rapport de la &amp;dernière exécution…</translation>
+    </message>
+    <message>
+        <source>&amp;What the templates assign…</source>
+        <translation>Ce que les &amp;modèles affectent…</translation>
+    </message>
+    <message>
+        <source>Stop after the current batch and close?</source>
+        <translation>Arrêter après le lot en cours et fermer&#xa0;?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo the run of %1, which rewrote %n patch files?</source>
+        <translation>
+            <numerusform>Restaurer %n fichier de patch réécrit par l’exécution du %1&#xa0;?</numerusform>
+            <numerusform>Restaurer les %n fichiers de patch réécrits par l’exécution du %1&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undoing the last run…</source>
+        <translation>Restauration de la dernière exécution…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Undo the run of %1, partly undone: %n patches left?</source>
+        <translation>
+            <numerusform>Restaurer l’exécution du %1, en partie restaurée&#xa0;: %n fichier de patch restant&#xa0;?</numerusform>
+            <numerusform>Restaurer l’exécution du %1, en partie restaurée&#xa0;: %n fichiers de patch restants&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo of the run of %1:</source>
+        <translation>Restauration de l’exécution du %1&#xa0;:</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %n patches are left to put back.</source>
+        <translation>
+            <numerusform>Arrêté&#xa0;: %n fichier de patch reste à restaurer.</numerusform>
+            <numerusform>Arrêté&#xa0;: %n fichiers de patch restent à restaurer.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Put back %Ln patches.</source>
+        <translation>
+            <numerusform>%Ln fichier de patch restauré.</numerusform>
+            <numerusform>%Ln fichiers de patch restaurés.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln were changed after the run and kept as they are.</source>
+        <translation>
+            <numerusform>%Ln avait été modifié après l’exécution et reste tel quel.</numerusform>
+            <numerusform>%Ln avaient été modifiés après l’exécution et restent tels quels.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln could not be put back.</source>
+        <translation>
+            <numerusform>%Ln n’a pas pu être restauré.</numerusform>
+            <numerusform>%Ln n’ont pas pu être restaurés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo Finished</source>
+        <translation>Restauration terminée</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files were not patches.</source>
+        <translation>
+            <numerusform>%Ln fichier n’était pas un patch.</numerusform>
+            <numerusform>%Ln fichiers n’étaient pas des patchs.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -531,10 +612,6 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>&amp;Text</source>
         <translation>&amp;Texte</translation>
-    </message>
-    <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Enregistrer...</translation>
     </message>
     <message>
         <source>&amp;Close</source>
@@ -569,6 +646,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
 </source>
         <translation>Impossible d’enregistrer le rapport dans le fichier&#xa0;:
 </translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Enregistrer…</translation>
     </message>
 </context>
 <context>
