@@ -250,13 +250,16 @@ void Summarize(StoredRun* run) {
   info.undone = info.damaged.empty() && info.left == 0 && run->undo_records > 0;
 }
 
+// What of a run is read: its description only, for ordering and pruning, or all of it.
+enum class Depth { kDescription, kWhole };
+
 // Reads the run in `folder`; a run that cannot be read is kept with the reason.
-StoredRun LoadRun(const std::string& folder, const std::string& name) {
+StoredRun LoadRun(const std::string& folder, const std::string& name, Depth depth) {
   StoredRun run;
   run.folder = folder;
   run.info.name = name;
   run.info.damaged = LoadDescription(folder, &run);
-  if (!run.info.damaged.empty()) return run;
+  if (!run.info.damaged.empty() || depth == Depth::kDescription) return run;
   std::vector<std::size_t> batches;
   std::vector<std::string> undone;
   std::error_code error;
@@ -290,7 +293,7 @@ bool RunsInOrder(const StoredRun& first, const StoredRun& second) {
 
 // Every entry of the history folder but its lock and the runs being pruned, oldest first;
 // anything that is not a run's folder is a damaged run, never followed.
-std::vector<StoredRun> LoadRuns(const std::string& folder) {
+std::vector<StoredRun> LoadRuns(const std::string& folder, Depth depth = Depth::kWhole) {
   std::vector<StoredRun> runs;
   std::error_code error;
   for (const auto& item : fs::directory_iterator(PathOf(folder), error)) {
@@ -299,7 +302,7 @@ std::vector<StoredRun> LoadRuns(const std::string& folder) {
     std::error_code ignored;
     const fs::file_status status = item.symlink_status(ignored);
     if (fs::is_directory(status)) {
-      runs.push_back(LoadRun(item.path().u8string(), name));
+      runs.push_back(LoadRun(item.path().u8string(), name, depth));
       continue;
     }
     StoredRun planted;
@@ -692,7 +695,7 @@ RunHistory::~RunHistory() {
   }
   FolderLock history_lock;
   if (!history_lock.Lock(folder_, true, FolderLock::Wait::kUntilFree, nullptr)) return;
-  std::vector<StoredRun> runs = LoadRuns(folder_);
+  std::vector<StoredRun> runs = LoadRuns(folder_, Depth::kDescription);
   std::vector<std::uint64_t> sizes;
   std::uint64_t total = 0;
   for (const StoredRun& run : runs) {
@@ -718,7 +721,9 @@ bool RunHistory::Begin(const std::vector<std::string>& templates, std::string* e
   if (!history_lock.Lock(folder_, true, FolderLock::Wait::kUntilFree, error)) return false;
   // The next number under the lock, so that two runs starting at once get two.
   std::uint64_t sequence = 0;
-  for (const StoredRun& run : LoadRuns(folder_)) sequence = std::max(sequence, run.info.sequence);
+  for (const StoredRun& run : LoadRuns(folder_, Depth::kDescription)) {
+    sequence = std::max(sequence, run.info.sequence);
+  }
   const auto now = std::chrono::system_clock::now();
   const std::string name = RunName(now);
   for (int attempt = 0;; ++attempt) {
