@@ -522,9 +522,9 @@ void WindowSettingsTest::FileOfOneMiBIsRead() {
 }
 
 void WindowSettingsTest::OnlyTheUsersOwnFileIsReplaced_data() {
+#ifndef Q_OS_WIN
   QTest::addColumn<Owner>("owner");
   QTest::addColumn<QString>("reason");  // empty: the file is replaced
-#ifndef Q_OS_WIN
   QTest::newRow("the user's own file") << Owner::kOwnFile << "";
   QTest::newRow("a link to another file") << Owner::kLink << "a link";
   QTest::newRow("another user's file") << Owner::kOthersFile << "another user's";
