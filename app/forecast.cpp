@@ -63,7 +63,8 @@ class ForecastTally : public RunObserver {
     ChangeReport report;
     dropped_ = BuildChangeReport(file_bytes, target, &report) ? OwnAssignmentsDropped(report) : 0;
   }
-  void Rewritten(const std::string& /*path*/, const BackupPlan& /*backup*/) override {
+  void Rewritten(const std::string& path, const BackupPlan& /*backup*/) override {
+    forecast_.would_rewrite.insert(path);
     forecast_.own_assignments_dropped += dropped_;
     dropped_ = 0;
   }
