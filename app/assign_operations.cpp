@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bank_tree.h"
 #include "forecast.h"
 #include "forecast_text.h"
 #include "history.h"
@@ -79,8 +80,22 @@ void TForm1::TakeCheckedTemplates(const QStringList& files) {
   SetTemplates(files);
 }
 
-void TForm1::TakeTemplates(const QStringList& files) {
-  if (running_ || files.isEmpty()) return;
+void TForm1::TakeTemplates(const QStringList& names) {
+  if (running_ || names.isEmpty()) return;
+  QStringList files;
+  QString folder;
+  for (const QString& name : names) {
+    if (!QFileInfo(name).isDir()) {
+      files << name;
+    } else if (folder.isEmpty()) {
+      folder = name;
+    }
+  }
+  if (!files.isEmpty()) TakeDroppedTemplates(files);
+  if (!folder.isEmpty()) AssignToFolder(folder);
+}
+
+void TForm1::TakeDroppedTemplates(const QStringList& files) {
   const std::vector<InvalidPatch> invalid = InvalidPatches(files);
   QStringList valid = files;
   if (!invalid.empty()) {
@@ -133,8 +148,9 @@ void TForm1::AssignToPatchFiles() {
   AssignTo(ToLibraryPaths(OpenPch.files));
 }
 
-void TForm1::AssignTo(std::vector<std::string> targets) {
+void TForm1::AssignTo(std::vector<std::string> targets, const QString& folder) {
   RunPlan plan;
+  plan.folder = folder;
   plan.templates = ToLibraryPaths(OpenTemplate.files);
   plan.targets = std::move(targets);
   plan.options.assign_mode = static_cast<AssignMode>(AssignGroup->ItemIndex());
@@ -177,7 +193,13 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
     ProgressBar->setValue(0);
     return;
   }
-  const QString text = ForecastText(forecast, plan.options);
+  QString text = ForecastText(forecast, plan.options);
+  if (!plan.folder.isEmpty()) {
+    // Named below the question, whose first line stays the count.
+    text.insert(
+        text.indexOf(QLatin1Char('\n')) + 1,
+        tr("Below the folder %1").arg(QDir::toNativeSeparators(plan.folder)) + QLatin1Char('\n'));
+  }
   for (const FailedFile& failed : forecast.invalid_targets) plan.known_invalid.insert(failed.path);
   switch (prompts_.ConfirmRewrite(tr("Rewrite Patch Files"), text)) {
     case RewriteAnswer::kRewrite:
@@ -186,10 +208,14 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
     case RewriteAnswer::kShowDetails:
       StatusLabel->setText(status);
       ProgressBar->setValue(0);
+      if (!plan.folder.isEmpty()) {
+        BankChoice->ShowBanks(plan.folder, plan.targets, forecast.would_rewrite);
+      }
       pending_ = std::move(plan);
       ReportWindow->ShowForecast(text + QStringLiteral("\n\n") +
-                                 InvalidTargetsText(forecast.invalid_targets) +
-                                 QString::fromUtf8(forecast.report.c_str()));
+                                     InvalidTargetsText(forecast.invalid_targets) +
+                                     QString::fromUtf8(forecast.report.c_str()),
+                                 pending_->folder.isEmpty() ? nullptr : BankChoice);
       return;
     case RewriteAnswer::kCancel:
       break;
@@ -200,8 +226,11 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
 
 void TForm1::RewriteChosenInDetails() {
   if (!pending_) return;
-  const RunPlan plan = std::move(*pending_);
+  RunPlan plan = std::move(*pending_);
   pending_.reset();
+  // The banks left unchecked are left out of this run.
+  if (!plan.folder.isEmpty()) plan.targets = BankChoice->Chosen(plan.targets);
+  if (plan.targets.empty()) return;
   Rewrite(plan);
 }
 

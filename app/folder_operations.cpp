@@ -18,6 +18,17 @@ void TForm1::AssignToPatchFolder() {
   ProgressBar->setValue(0);
   const QString folder = prompts_.ChooseFolder(tr("Choose a Folder of Target Patch Files"), PatchDir);
   if (folder.isEmpty()) return;
+  AssignToFolder(folder);
+}
+
+void TForm1::AssignToFolder(const QString& folder) {
+  if (running_) return;
+  if (OpenTemplate.files.isEmpty()) {
+    prompts_.ShowInformation(tr("Assign To Patch Folder"),
+                             tr("Choose the template patch files first, then the folder."));
+    return;
+  }
+  ProgressBar->setValue(0);
   PatchDir = QDir::toNativeSeparators(folder);
   OpenPch.initial_dir = PatchDir;
   FolderTargets found;
@@ -40,7 +51,7 @@ void TForm1::AssignToPatchFolder() {
     prompts_.ShowError(tr("No Patch Files"), text + QLatin1Char('\n') + PatchDir);
     return;
   }
-  AssignTo(std::move(found.files));
+  AssignTo(std::move(found.files), PatchDir);
 }
 
 }  // namespace quillmere

@@ -22,6 +22,10 @@ class ForecastTally : public RunObserver {
         .push_back({path, reason});
   }
   void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {}
+  // Each bank's count of what would be rewritten.
+  void Rewritten(const std::string& path, const BackupPlan& /*backup*/) override {
+    forecast_.would_rewrite.insert(path);
+  }
   bool ShouldStop() override { return should_stop_ && should_stop_(); }
 
  private:

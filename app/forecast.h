@@ -2,6 +2,7 @@
 // anything is rewritten.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <set>
 #include <string>
@@ -19,6 +20,8 @@ struct RunPlan {
   RunOptions options;
   // Targets the forecast found not valid: the rewrite shows no box for them, only a count.
   std::set<std::string> known_invalid;
+  // The folder a folder run took its targets from, which the forecast names; else empty.
+  QString folder;
 };
 
 // A file the run could not take, and why (empty when its content is not a patch).
@@ -35,6 +38,8 @@ struct Forecast {
   std::vector<FailedFile> invalid_templates;
   // The targets that are not valid patches or cannot be read, in the run's order.
   std::vector<FailedFile> invalid_targets;
+  // The targets it would rewrite.
+  std::set<std::string> would_rewrite;
   RunCounts counts;
   // The dry run's report, in the words of quillmere-cli assign --dry-run --verbose.
   std::string report;

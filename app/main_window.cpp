@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include "about_box.h"
+#include "bank_tree.h"
 #include "error_box.h"
 #include "library_map_window.h"
 #include "radio_group.h"
@@ -140,6 +141,8 @@ void TForm1::CreateMenus() {
   ReportWindow = new TReportWindow(prompts_, this);
   TemplateAssignments1 = Misc->addAction(tr("&What the templates assign…"));
   TemplateTable = new TTemplateTable(this);
+  BankChoice = new BankTree(this);
+  BankChoice->hide();
   AskBeforeRewriting = Misc->addAction(tr("As&k Before Rewriting"));
   AskBeforeRewriting->setCheckable(true);
   AskBeforeRewriting->setChecked(true);

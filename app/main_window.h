@@ -29,6 +29,7 @@ QT_END_NAMESPACE
 
 namespace quillmere {
 
+class BankTree;
 class RadioGroup;
 class SettingsStore;
 class TLibraryMapWindow;
@@ -48,9 +49,10 @@ class TForm1 : public QMainWindow {
   // Templates that are not all valid patches are shown in error boxes and not taken.
   void SelectTemplateFiles();
   // Files dropped on the window or named on its command line: the valid patches among them
-  // become the templates, and one box names the others. Never targets, so that no drop
-  // rewrites a patch; nothing happens during a run.
-  void TakeTemplates(const QStringList& files);
+  // become the templates, and one box names the others. Never targets, so that no drop of
+  // files rewrites a patch; a folder among them (the first) is offered the folder run, as
+  // File, Assign To Patch Folder would, after its forecast. Nothing happens during a run.
+  void TakeTemplates(const QStringList& names);
   [[nodiscard]] bool SelectTargetFiles();
   // With AskBeforeRewriting checked, a run without writing comes first and its forecast is
   // confirmed; the rewrite then takes exactly the forecast's files and options.
@@ -59,6 +61,9 @@ class TForm1 : public QMainWindow {
   // finds them, the templates left out. Folders that cannot be read are named in one box
   // and the rest is taken; a folder with no target below it gets a box, and nothing runs.
   void AssignToPatchFolder();
+  // The same on `folder`, chosen or dropped on the window; without templates a box says to
+  // choose them first.
+  void AssignToFolder(const QString& folder);
   // The boxes for a failing file: one that is not a valid patch, or a target that could not
   // be rewritten. Each says so, the path on the next line and, when there is one, the reason
   // on a third. ShowRunError's box, for a run, offers to show no further errors in it, and
@@ -109,6 +114,8 @@ class TForm1 : public QMainWindow {
   QAction* LibraryMap1;
   TLibraryMapWindow* LibraryMapWindow;
   TTemplateTable* TemplateTable;
+  // A folder run's banks, shown in its forecast's details to be chosen.
+  BankTree* BankChoice;
   // Checked unless the user wants the rewrite to start without a question.
   QAction* AskBeforeRewriting;
   QAction* UndoLastRun1;
@@ -168,6 +175,8 @@ class TForm1 : public QMainWindow {
   // Takes `files` as the templates when all are valid patches; else shows each that is not
   // in an error box and takes nothing (the dialog's choice and a recent list).
   void TakeCheckedTemplates(const QStringList& files);
+  // TakeTemplates' files: the valid ones become the templates, one box names the others.
+  void TakeDroppedTemplates(const QStringList& files);
   // Takes `files`, all valid patches, as the templates.
   void SetTemplates(const QStringList& files);
   // File, Recent Templates (recent_templates.cpp): the submenu, placed where CreateMenus
@@ -178,8 +187,9 @@ class TForm1 : public QMainWindow {
   void TakeRecentTemplates(int index);
   static QString ErrorCaption(FileError error);
   static QString ErrorText(FileError error, const QString& file, const QString& reason);
-  // Runs the templates on `targets` with the window's options, asking first when it should.
-  void AssignTo(std::vector<std::string> targets);
+  // Runs the templates on `targets` with the window's options, asking first when it should;
+  // `folder` is a folder run's, named in the forecast, whose banks can then be chosen.
+  void AssignTo(std::vector<std::string> targets, const QString& folder = {});
   // Runs `plan` as it stands, writing, with the boxes and the report of the last run.
   void Rewrite(const RunPlan& plan);
   void ConfirmRewrite(RunPlan plan);

@@ -111,8 +111,13 @@ void TReportWindow::Show(const Contents& contents) {
 }
 
 // Modal, so that nothing in the main window changes what the forecast was made for.
-void TReportWindow::ShowForecast(const QString& text) {
+void TReportWindow::ShowForecast(const QString& text, QWidget* banks) {
   if (!showing_forecast_) shown_before_forecast_ = isVisible();
+  if (banks != nullptr && banks_ == nullptr) {
+    banks_ = banks;
+    banks_owner_ = banks->parentWidget();
+    Views->addTab(banks_, tr("&Banks"));
+  }
   showing_forecast_ = true;
   hide();  // modality changes only while hidden
   setWindowModality(Qt::ApplicationModal);
@@ -137,6 +142,12 @@ void TReportWindow::LeaveForecast() {
   RewriteBt->setDefault(false);
   CancelBt->hide();
   CloseBt->show();
+  if (banks_ != nullptr) {
+    Views->removeTab(Views->indexOf(banks_));
+    banks_->hide();
+    banks_->setParent(banks_owner_);  // back with its owner, who reads it after Rewrite
+    banks_ = nullptr;
+  }
   Show(report_);
   forecast_ = {};
   if (shown_before_forecast_) show();

@@ -38,8 +38,9 @@ class TReportWindow : public QDialog {
   void SetReport(const QString& text);
   // Shows `text`, what a rewrite would do, until the user chooses Rewrite, which emits
   // RewriteChosen, or Cancel, the close box or Escape, which emit nothing. Either way the
-  // report of the last run comes back, in the window as it was before.
-  void ShowForecast(const QString& text);
+  // report of the last run comes back, in the window as it was before. `banks`, when not
+  // null, is shown under a tab of its own meanwhile; it stays the caller's.
+  void ShowForecast(const QString& text, QWidget* banks = nullptr);
   bool ShowsForecast() const { return showing_forecast_; }
 
   // Hidden when what is shown has no summary line.
@@ -87,6 +88,8 @@ class TReportWindow : public QDialog {
   const Contents* shown_ = &report_;
   bool showing_forecast_ = false;
   bool shown_before_forecast_ = false;
+  QWidget* banks_ = nullptr;
+  QWidget* banks_owner_ = nullptr;
 };
 
 }  // namespace quillmere

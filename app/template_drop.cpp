@@ -1,4 +1,4 @@
-// Patch files dragged onto the window become its templates; nothing else is taken.
+// Patch files dragged onto the window become its templates, a folder its folder run.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>

@@ -8,12 +8,21 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
 #endif
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTreeWidgetItem>
+#include <QUrl>
+
+#include "bank_tree.h"
 #include "report_window.h"
 #include "window_harness.h"
 
@@ -59,6 +68,9 @@ class WindowFolderTest : public QObject {
   void FolderWithoutTargetsRunsNothing();
   void UnreadableFolderIsNamedAndTheRestTaken();
   void CancelledFolderDialogChangesNothing();
+  void UncheckedBankIsLeftOut();
+  void DroppedFolderIsOfferedTheFolderRun_data();
+  void DroppedFolderIsOfferedTheFolderRun();
 };
 
 // A tree with every kind of entry the walk passes over: hidden files and folders, a link to
@@ -189,6 +201,85 @@ void WindowFolderTest::CancelledFolderDialogChangesNothing() {
   QCOMPARE(TestPrompts().calls[1].title, QStringLiteral("Choose a Folder of Target Patch Files"));
   QCOMPARE(form.PatchDir, before);
   QCOMPARE(ReadBytes(space.Fixture("target.pch")), target);
+}
+
+// The forecast names the folder and, in its details, shows the banks below it with their
+// counts; the bank unchecked there is not rewritten, the others are.
+void WindowFolderTest::UncheckedBankIsLeftOut() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString library = QFileInfo(space.Fixture("x", "library")).absolutePath();
+  const QStringList kept = {space.CopyFixture("target.pch", "library/Bank A", "one.pch"),
+                            space.CopyFixture("target.pch", "library/Bank A", "two.pch"),
+                            space.CopyFixture("not_a_patch.pch", "library/Bank A", "bad.pch")};
+  const QString left_out = space.CopyFixture("target.pch", "library/Bank B/Leads", "lead.pch");
+  const QByteArray before = ReadBytes(left_out);
+  QStringList shown;
+
+  AssignToFolder(form, {space.Fixture("template_a.pch")}, library,
+                 quillmere::RewriteAnswer::kShowDetails);
+
+  const QString question = TestPrompts().Confirmations().value(0).text;
+  QVERIFY2(question.section('\n', 1, 1) == "Below the folder " + QDir::toNativeSeparators(library),
+           qPrintable(question));
+  quillmere::BankTree& banks = *form.BankChoice;
+  const QTabWidget& views = *form.ReportWindow->Views;
+  QCOMPARE(views.tabText(views.indexOf(&banks)), QStringLiteral("&Banks"));  // in the details
+  for (const char* folder : {"", "Bank A", "Bank B", "Bank B/Leads"}) {
+    const QTreeWidgetItem* item = banks.Item(QString::fromUtf8(folder));
+    QVERIFY2(item != nullptr, folder);
+    QCOMPARE(item->checkState(quillmere::BankTree::kFolder), Qt::Checked);
+    shown << item->text(quillmere::BankTree::kFiles) + '/' +
+                 item->text(quillmere::BankTree::kRewritten);
+  }
+  QCOMPARE(shown, (QStringList{"4/3", "3/2", "1/1", "1/1"}));
+  banks.Item(QStringLiteral("Bank B"))->setCheckState(quillmere::BankTree::kFolder, Qt::Unchecked);
+  form.ReportWindow->RewriteBt->click();
+
+  QVERIFY(ReadBytes(kept[0]) != before && ReadBytes(kept[1]) != before);
+  QCOMPARE(ReadBytes(left_out), before);
+  QVERIFY(!form.ReportWindow->ReportText->toPlainText().contains(left_out));
+  QCOMPARE(views.indexOf(&banks), -1);  // the last run's report has no such tab
+}
+
+void WindowFolderTest::DroppedFolderIsOfferedTheFolderRun_data() {
+  QTest::addColumn<bool>("templates_first");
+  QTest::newRow("templates chosen") << true;
+  QTest::newRow("no templates yet") << false;
+}
+
+// A folder dropped on the window goes through the forecast, as the menu's folder run;
+// without templates a box says what comes first, and nothing runs.
+void WindowFolderTest::DroppedFolderIsOfferedTheFolderRun() {
+  QFETCH(bool, templates_first);
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString target = space.CopyFixture("target.pch", "library/bank", "t.pch");
+  const QString library = QFileInfo(QFileInfo(target).absolutePath()).absolutePath();
+  const QByteArray before = ReadBytes(target);
+  if (templates_first) ChooseTemplates(form, {space.Fixture("template_a.pch")});
+  TestPrompts().calls.clear();
+  TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kRewrite);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(library)});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+
+  QApplication::sendEvent(&form, &drop);
+
+  QCOMPARE(TestPrompts().OfKind(PromptCall::Kind::kFolder).size(), 0);  // no dialog
+  if (templates_first) {
+    QCOMPARE(TestPrompts().Confirmations().size(), 1);
+    QVERIFY(ReadBytes(target) != before);
+    QCOMPARE(form.OpenTemplate.files, QStringList{space.Fixture("template_a.pch")});
+  } else {
+    QCOMPARE(TestPrompts().Confirmations().size(), 0);
+    QCOMPARE(TestPrompts().OfKind(PromptCall::Kind::kInformation).size(), 1);
+    QCOMPARE(ReadBytes(target), before);
+    QVERIFY(form.OpenTemplate.files.isEmpty());
+  }
 }
 
 int RunWindowFolderTests(int argc, char** argv) {

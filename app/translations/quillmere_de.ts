@@ -302,6 +302,21 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     </message>
 </context>
 <context>
+    <name>quillmere::BankTree</name>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Would be rewritten</source>
+        <translation>Werden überschrieben</translation>
+    </message>
+</context>
+<context>
     <name>quillmere::TAboutBox</name>
     <message>
         <source>About</source>
@@ -594,6 +609,18 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
             <numerusform>%Ln Dateien waren keine Patches.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Below the folder %1</source>
+        <translation>Unterhalb des Ordners %1</translation>
+    </message>
+    <message>
+        <source>Assign To Patch Folder</source>
+        <translation>Auf Ordner mit Patchdateien übertragen</translation>
+    </message>
+    <message>
+        <source>Choose the template patch files first, then the folder.</source>
+        <translation>Wählen Sie zuerst die Vorlagen-Patchdateien, dann den Ordner.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::TReportWindow</name>
@@ -650,6 +677,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>&amp;Save…</source>
         <translation>&amp;Speichern…</translation>
+    </message>
+    <message>
+        <source>&amp;Banks</source>
+        <translation>&amp;Bänke</translation>
     </message>
 </context>
 <context>

@@ -144,8 +144,8 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message numerus="yes">
         <source>Not patches (%n):</source>
         <translation>
-            <numerusform>Pas un patch (%n) :</numerusform>
-            <numerusform>Pas des patchs (%n) :</numerusform>
+            <numerusform>Pas un patch (%n)&#xa0;:</numerusform>
+            <numerusform>Pas des patchs (%n)&#xa0;:</numerusform>
         </translation>
     </message>
 </context>
@@ -299,6 +299,21 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>in another user&apos;s folder</source>
         <translation>dans le dossier d&apos;un autre utilisateur</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::BankTree</name>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>Would be rewritten</source>
+        <translation>Seraient réécrits</translation>
     </message>
 </context>
 <context>
@@ -594,6 +609,18 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
             <numerusform>%Ln fichiers n’étaient pas des patchs.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Below the folder %1</source>
+        <translation>Sous le dossier %1</translation>
+    </message>
+    <message>
+        <source>Assign To Patch Folder</source>
+        <translation>Appliquer à un dossier de patchs</translation>
+    </message>
+    <message>
+        <source>Choose the template patch files first, then the folder.</source>
+        <translation>Choisissez d’abord les fichiers modèles, puis le dossier.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::TReportWindow</name>
@@ -650,6 +677,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>&amp;Save…</source>
         <translation>&amp;Enregistrer…</translation>
+    </message>
+    <message>
+        <source>&amp;Banks</source>
+        <translation>&amp;Banques</translation>
     </message>
 </context>
 <context>
