@@ -67,6 +67,11 @@ class MapOutput : public LibraryMapObserver {
                const std::vector<NumberPlaces>& numbers,
                const std::vector<PatchProblem>& problems) override {
     if (sheet_ != nullptr) sheet_->push_back(PatchPage(path, patch, numbers));
+    if (form_ == Form::kJson && !by_patch_) {
+      for (const PatchProblem& problem : problems) {
+        problems_.push_back(DescribeProblem(path, problem, patch));
+      }
+    }
     if (check_ && form_ == Form::kText) {
       for (const PatchProblem& problem : problems) {
         std::cout << Printable(path) << ": " << ProblemText(problem, patch) << '\n';
@@ -121,7 +126,7 @@ class MapOutput : public LibraryMapObserver {
         std::cout << MapCsv(map);
         break;
       case Form::kJson:
-        std::cout << LibraryJson(map, library.problems, library.failed, coverage) << '\n';
+        std::cout << LibraryJson(map, problems_, library.failed, coverage) << '\n';
         break;
     }
   }
@@ -131,6 +136,7 @@ class MapOutput : public LibraryMapObserver {
   bool by_patch_;
   bool check_;
   std::vector<SheetPage>* sheet_;  // a page per patch after the first, when a sheet is asked for
+  std::vector<ProblemEntry> problems_;  // for the library's JSON document
   bool first_ = true;
 };
 
