@@ -60,10 +60,15 @@ QString DialogPrompts::ChooseFolder(const QString& title, const QString& initial
   return QFileDialog::getExistingDirectory(nullptr, title, initial_dir);
 }
 
-QString DialogPrompts::ChooseSaveFile(const QString& title, const QString& suggested) {
-  // A report saved under a name ending .csv is its table as CSV.
-  const QString filter =
+QString DialogPrompts::ChooseSaveFile(const QString& title, const QString& suggested,
+                                      SavedFile kinds) {
+  // A report saved under a name ending .csv is its table as CSV, one ending .pdf a sheet.
+  const QString text_or_csv =
       QCoreApplication::translate("DialogPrompts", "Text Files (*.txt);;CSV Files (*.csv)");
+  const QString pdf = QCoreApplication::translate("DialogPrompts", "PDF Files (*.pdf)");
+  const QString filter = kinds == SavedFile::kTextOrCsv ? text_or_csv
+                         : kinds == SavedFile::kPdf     ? pdf
+                                                        : text_or_csv + QStringLiteral(";;") + pdf;
   return QFileDialog::getSaveFileName(nullptr, title, suggested, filter);
 }
 

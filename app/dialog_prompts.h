@@ -9,7 +9,7 @@ class DialogPrompts : public Prompts {
  public:
   QStringList ChooseFiles(const OpenDialog& dialog) override;
   QString ChooseFolder(const QString& title, const QString& initial_dir) override;
-  QString ChooseSaveFile(const QString& title, const QString& suggested) override;
+  QString ChooseSaveFile(const QString& title, const QString& suggested, SavedFile kinds) override;
   void ShowError(const QString& caption, const QString& text) override;
   void ShowInformation(const QString& caption, const QString& text) override;
   bool ShowRunError(const QString& caption, const QString& text) override;

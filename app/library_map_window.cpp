@@ -20,22 +20,28 @@
 #include "file_system.h"
 #include "library_map.h"
 #include "library_map_model.h"
+#include "map_sheet.h"
 #include "patch_files.h"
 #include "prompts.h"
 #include "template_coverage.h"
+#include "wait_cursor.h"
 
 namespace quillmere {
 namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
-// Counts what the reading thread has done and asks it to stop; the window reads both.
+// Counts what the reading thread has done and asks it to stop; the window reads both. Each
+// patch's page of the sheet is made while its record is at hand.
 class ProgressObserver : public LibraryMapObserver {
  public:
-  ProgressObserver(std::atomic<bool>& stop, std::atomic<int>& done) : stop_(stop), done_(done) {}
+  ProgressObserver(std::atomic<bool>& stop, std::atomic<int>& done, std::vector<SheetPage>& pages)
+      : stop_(stop), done_(done), pages_(pages) {}
   bool Stopped() override { return stop_.load(); }
-  void Counted(const std::string&, const Patch&, const std::vector<NumberPlaces>&,
+  void Counted(const std::string& path, const Patch& patch,
+               const std::vector<NumberPlaces>& numbers,
                const std::vector<PatchProblem>&) override {
+    pages_.push_back(PatchPage(path, patch, numbers));
     ++done_;
   }
   void Failed(const std::string&, const std::string&) override { ++done_; }
@@ -43,7 +49,12 @@ class ProgressObserver : public LibraryMapObserver {
  private:
   std::atomic<bool>& stop_;
   std::atomic<int>& done_;
+  std::vector<SheetPage>& pages_;
 };
+
+bool IsPdfName(const QString& path) {
+  return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -71,11 +82,14 @@ TLibraryMapWindow::TLibraryMapWindow(Prompts& prompts, QWidget* parent)
   StopBt->setEnabled(false);
   SaveBt = new QPushButton(tr("&Save..."), this);
   SaveBt->setEnabled(false);
+  SaveSheetBt = new QPushButton(tr("Save S&heet..."), this);
+  SaveSheetBt->setEnabled(false);
   CloseBt = new QPushButton(tr("&Close"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Progress, 1);
   buttons->addWidget(StopBt);
   buttons->addWidget(SaveBt);
+  buttons->addWidget(SaveSheetBt);
   buttons->addWidget(CloseBt);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Table, 1);
@@ -86,6 +100,7 @@ TLibraryMapWindow::TLibraryMapWindow(Prompts& prompts, QWidget* parent)
   connect(progress_timer_, &QTimer::timeout, this, &TLibraryMapWindow::ShowProgress);
   connect(StopBt, &QPushButton::clicked, this, [this] { stop_ = true; });
   connect(SaveBt, &QPushButton::clicked, this, &TLibraryMapWindow::SaveBtClick);
+  connect(SaveSheetBt, &QPushButton::clicked, this, &TLibraryMapWindow::SaveSheetBtClick);
   connect(CloseBt, &QPushButton::clicked, this, &QDialog::close);
   connect(Table, &QTableView::doubleClicked, this, &TLibraryMapWindow::OpenRow);
   connect(Table, &QTableView::activated, this, &TLibraryMapWindow::OpenRow);
@@ -106,6 +121,7 @@ void TLibraryMapWindow::Map(const QString& folder, const QStringList& templates,
   done_ = 0;
   total_ = 0;
   reading_ = std::make_unique<LibraryMap>();
+  reading_pages_.clear();
   reading_coverage_.reset();
   templates_.clear();
   failed_templates_.clear();
@@ -122,11 +138,12 @@ void TLibraryMapWindow::Map(const QString& folder, const QStringList& templates,
   Status->setText(tr("Reading the patches below %1...").arg(folder));
   StopBt->setEnabled(true);
   SaveBt->setEnabled(false);
+  SaveSheetBt->setEnabled(false);
   // The walk and the reading both run on the thread: a large folder takes a while to list.
   worker_ = QThread::create([this, root = folder.toStdString(), template_paths] {
     const FolderTargets found = FindTargetsBelow(root, template_paths);
     total_ = static_cast<int>(found.files.size());
-    ProgressObserver observer(stop_, done_);
+    ProgressObserver observer(stop_, done_, reading_pages_);
     MapLibrary(found.files, SystemFileSystem(), reading_coverage_.get(), observer, reading_.get());
   });
   connect(worker_, &QThread::finished, this, &TLibraryMapWindow::Finished);
@@ -161,6 +178,8 @@ void TLibraryMapWindow::Finished() {
   const std::size_t read = reading_->map.patch_count();
   const std::size_t failed = reading_->failed.size();
   Model->SetMap(std::move(reading_), std::move(reading_coverage_));
+  sheet_pages_ = std::move(reading_pages_);
+  reading_pages_.clear();
   QString status = stopped ? tr("Stopped: %1 patches read.").arg(FromUtf8(CountText(read)))
                            : tr("%1 patches read.").arg(FromUtf8(CountText(read)));
   if (failed > 0) status += ' ' + tr("%1 files are not valid patches.").arg(failed);
@@ -170,6 +189,7 @@ void TLibraryMapWindow::Finished() {
   Status->setText(status);
   StopBt->setEnabled(false);
   SaveBt->setEnabled(true);
+  SaveSheetBt->setEnabled(true);
   Table->resizeColumnsToContents();
   emit Mapped();
 }
@@ -208,10 +228,32 @@ QByteArray TLibraryMapWindow::SavedBytes(const QString& path) const {
 }
 
 void TLibraryMapWindow::SaveBtClick() {
-  const QString path =
-      prompts_.ChooseSaveFile(tr("Save Library Controller Map"),
-                              QDir::home().filePath(QStringLiteral("controller-map.txt")));
-  if (path.isEmpty()) return;
+  const QString path = prompts_.ChooseSaveFile(
+      tr("Save Library Controller Map"),
+      QDir::home().filePath(QStringLiteral("controller-map.txt")), SavedFile::kTextCsvOrPdf);
+  if (!path.isEmpty()) Save(path);
+}
+
+void TLibraryMapWindow::SaveSheetBtClick() {
+  const QString path = prompts_.ChooseSaveFile(
+      tr("Save Sheet"), QDir::home().filePath(QStringLiteral("controller-map.pdf")),
+      SavedFile::kPdf);
+  if (!path.isEmpty()) Save(path);
+}
+
+// A name ending .pdf gets the sheet as quillmere-cli map --pdf writes it, any other SavedBytes.
+void TLibraryMapWindow::Save(const QString& path) {
+  if (IsPdfName(path)) {
+    const WaitCursor wait;
+    std::string error;
+    if (!WriteMapSheet(path.toStdString(), LibraryPage(Model->library()->map), sheet_pages_,
+                       &error)) {
+      prompts_.ShowError(
+          tr("Error Writing File"),
+          tr("Unable to save the controller map to file:\n") + path + '\n' + FromUtf8(error));
+    }
+    return;
+  }
   QSaveFile file(path);
   const QByteArray bytes = SavedBytes(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||

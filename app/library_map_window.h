@@ -1,15 +1,18 @@
 // Misc, "Library Controller Map...": what every knob and controller drives across the
 // patches below a folder, read on a thread of its own so that the window stays responsive,
 // with a progress bar and Stop; a row opens the patches behind it; "Save..." writes the
-// table as text or CSV.
+// table as text, CSV or the sheet to print, and "Save Sheet..." the sheet. The sheet's pages
+// are kept as text while the patches are read, never the patches' records.
 #pragma once
 
 #include <QDialog>
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "patch.h"
+#include "sheet_pages.h"
 
 QT_BEGIN_NAMESPACE
 class QLabel;
@@ -51,6 +54,7 @@ class TLibraryMapWindow : public QDialog {
   QLabel* Status;
   QPushButton* StopBt;
   QPushButton* SaveBt;
+  QPushButton* SaveSheetBt;
   QPushButton* CloseBt;
 
  signals:
@@ -63,6 +67,8 @@ class TLibraryMapWindow : public QDialog {
   void ShowProgress();
   void OpenRow(const QModelIndex& index);
   void SaveBtClick();
+  void SaveSheetBtClick();
+  void Save(const QString& path);
   QByteArray SavedBytes(const QString& path) const;
 
   Prompts& prompts_;
@@ -72,6 +78,8 @@ class TLibraryMapWindow : public QDialog {
   std::atomic<int> done_{0};
   std::atomic<int> total_{0};
   std::unique_ptr<LibraryMap> reading_;
+  std::vector<SheetPage> reading_pages_;  // filled by the reading thread
+  std::vector<SheetPage> sheet_pages_;    // of the map shown, a page per patch
   std::unique_ptr<TemplateCoverage> reading_coverage_;
   std::vector<std::unique_ptr<Patch>> templates_;
   QString failed_templates_;

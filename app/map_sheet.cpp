@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QStringList>
 #include <memory>
 
@@ -23,12 +24,56 @@ std::unique_ptr<QGuiApplication> ApplicationIfNone() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+struct SheetFonts {
+  QFont heading;
+  QFont body;
+};
+
+// A page's heading and its lines, going on to further pages when they do not fit.
+void DrawPage(const SheetPage& page, const SheetFonts& fonts, QPdfWriter& writer,
+              QPainter& painter) {
+  const QRect area = painter.viewport();
+  painter.setFont(fonts.heading);
+  int y = painter.fontMetrics().ascent();
+  painter.drawText(0, y, FromUtf8(page.title));
+  y += painter.fontMetrics().lineSpacing() * 2;
+  painter.setFont(fonts.body);
+  const int line = painter.fontMetrics().lineSpacing();
+  const QStringList lines = FromUtf8(page.text).split('\n');
+  for (const QString& text : lines) {
+    // A line too long for the page goes on below, indented, rather than off its edge.
+    QString rest = text;
+    bool continued = false;
+    do {
+      if (y + line > area.height()) {
+        writer.newPage();
+        y = painter.fontMetrics().ascent();
+      }
+      const QString indent = continued ? QStringLiteral("    ") : QString();
+      int fit = static_cast<int>(rest.size());
+      while (fit > 1 &&
+             painter.fontMetrics().horizontalAdvance(indent + rest.left(fit)) > area.width()) {
+        --fit;
+      }
+      painter.drawText(0, y, indent + rest.left(fit));
+      rest = rest.mid(fit);
+      y += line;
+      continued = true;
+    } while (!rest.isEmpty());
+  }
+}
+
 }  // namespace
 
-bool WriteMapSheet(const std::string& path, const std::vector<SheetPage>& pages,
-                   std::string* error) {
+bool WriteMapSheet(const std::string& path, const SheetPage& library,
+                   const std::vector<SheetPage>& patches, std::string* error) {
   const std::unique_ptr<QGuiApplication> application = ApplicationIfNone();
-  QPdfWriter writer(FromUtf8(path));
+  QSaveFile file(FromUtf8(path));
+  if (!file.open(QIODevice::WriteOnly)) {
+    *error = file.errorString().toStdString();
+    return false;
+  }
+  QPdfWriter writer(&file);
   writer.setPageSize(
       QPageSize(QSizeF(210, 279.4), QPageSize::Millimeter, QStringLiteral("A4 and Letter")));
   writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
@@ -39,47 +84,20 @@ bool WriteMapSheet(const std::string& path, const std::vector<SheetPage>& pages,
     *error = "cannot write the file";
     return false;
   }
-  QFont body = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  body.setPointSizeF(8);
-  QFont heading = body;
-  heading.setBold(true);
-  heading.setPointSizeF(10);
-  const QRect area = painter.viewport();
-  bool first = true;
-  for (const SheetPage& page : pages) {
-    if (!first) writer.newPage();
-    first = false;
-    painter.setFont(heading);
-    int y = painter.fontMetrics().ascent();
-    painter.drawText(0, y, FromUtf8(page.title));
-    y += painter.fontMetrics().lineSpacing() * 2;
-    painter.setFont(body);
-    const int line = painter.fontMetrics().lineSpacing();
-    const QStringList lines = FromUtf8(page.text).split('\n');
-    for (const QString& text : lines) {
-      // A line too long for the page goes on below, indented, rather than off its edge.
-      QString rest = text;
-      bool continued = false;
-      do {
-        if (y + line > area.height()) {
-          writer.newPage();
-          y = painter.fontMetrics().ascent();
-        }
-        const QString indent = continued ? QStringLiteral("    ") : QString();
-        int fit = static_cast<int>(rest.size());
-        while (fit > 1 &&
-               painter.fontMetrics().horizontalAdvance(indent + rest.left(fit)) > area.width()) {
-          --fit;
-        }
-        painter.drawText(0, y, indent + rest.left(fit));
-        rest = rest.mid(fit);
-        y += line;
-        continued = true;
-      } while (!rest.isEmpty());
-    }
+  SheetFonts fonts;
+  fonts.body = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fonts.body.setPointSizeF(8);
+  fonts.heading = fonts.body;
+  fonts.heading.setBold(true);
+  fonts.heading.setPointSizeF(10);
+  DrawPage(library, fonts, writer, painter);
+  for (const SheetPage& page : patches) {
+    writer.newPage();
+    DrawPage(page, fonts, writer, painter);
   }
-  if (!painter.end()) {
-    *error = "cannot write the file";
+  if (!painter.end() || !file.commit()) {
+    *error = file.errorString().isEmpty() ? std::string("cannot write the file")
+                                          : file.errorString().toStdString();
     return false;
   }
   return true;

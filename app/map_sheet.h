@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "sheet_pages.h"
+
 namespace quillmere {
 
-struct SheetPage {
-  std::string title;  // the page's heading: "Library" or the patch's path
-  std::string text;   // lines, each ended by a line feed
-};
-
-// Writes `pages` to `path`; false, with why in `error`, when the file cannot be written.
-bool WriteMapSheet(const std::string& path, const std::vector<SheetPage>& pages,
-                   std::string* error);
+// Writes `library` and then `patches` to `path`, whole or not at all (a file that was there
+// stays when it fails); false, with why in `error`, when the file cannot be written.
+bool WriteMapSheet(const std::string& path, const SheetPage& library,
+                   const std::vector<SheetPage>& patches, std::string* error);
 
 }  // namespace quillmere

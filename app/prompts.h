@@ -21,6 +21,9 @@ struct OpenDialog {
 inline constexpr const char* kPatchFileFilter =
     QT_TRANSLATE_NOOP("DialogPrompts", "Modular Patch Files (*.pch)");
 
+// What a file being saved may be, told by the end of its name; its dialog offers each.
+enum class SavedFile { kTextOrCsv, kTextCsvOrPdf, kPdf };
+
 // The answers to the box that asks before targets are rewritten.
 enum class RewriteAnswer { kRewrite, kShowDetails, kCancel };
 
@@ -36,9 +39,10 @@ class Prompts {
   // dialog chooses); returns its full path, or an empty string when the user cancels.
   virtual QString ChooseFolder(const QString& title, const QString& initial_dir) = 0;
 
-  // Lets the user name a text or CSV file to save to, offering `suggested`; returns its full
-  // path, or an empty string when the user cancels.
-  virtual QString ChooseSaveFile(const QString& title, const QString& suggested) = 0;
+  // Lets the user name a file of one of `kinds` to save to, offering `suggested`; returns its
+  // full path, or an empty string when the user cancels.
+  virtual QString ChooseSaveFile(const QString& title, const QString& suggested,
+                                 SavedFile kinds) = 0;
 
   // An application-modal box with the error icon and one OK button; `text` is shown as
   // plain text, never as markup. Returns when the user has closed it.

@@ -178,9 +178,9 @@ QByteArray TReportWindow::SavedBytes(const QString& path) const {
 // The bytes are written beside the file first, so a failed save leaves the file that was
 // there whole.
 void TReportWindow::SaveBtClick() {
-  const QString path =
-      prompts_.ChooseSaveFile(showing_forecast_ ? tr("Save Report") : tr("Save Last Run Report"),
-                              QDir::home().filePath(QStringLiteral("report.txt")));
+  const QString path = prompts_.ChooseSaveFile(
+      showing_forecast_ ? tr("Save Report") : tr("Save Last Run Report"),
+      QDir::home().filePath(QStringLiteral("report.txt")), SavedFile::kTextOrCsv);
   if (path.isEmpty()) return;
   QSaveFile file(path);
   // Unbuffered, a write fails where it happens; a buffered one falling short at commit goes

@@ -15,17 +15,30 @@ namespace {
 
 using Entry = std::pair<std::uint16_t, AssignmentPlace>;
 
-// Each set value of one kind's maps, module parameters first, then the morphs.
+// Modules whose rows one comparison passes over when none holds a number.
+constexpr int kGroupModules = 8;
+static_assert(kModules % kGroupModules == 0, "a section is whole groups");
+
+bool AllNotSet(const std::uint16_t* values, std::size_t count) {
+  static const std::vector<std::uint16_t> kNotSet(kGroupModules * kParameters, NotSet);
+  return std::memcmp(values, kNotSet.data(), count * sizeof *values) == 0;
+}
+
+// Each set value of one kind's maps, module parameters in section, module and parameter
+// order, then the morphs.
 void CollectEntries(const std::uint16_t (&map)[kSections][kModules][kParameters],
                     const std::uint16_t (&section2)[kSection2Slots], std::vector<Entry>* entries) {
   entries->clear();
-  // Most modules hold no number: one comparison of the row tells, not 22 tests.
-  static const std::vector<std::uint16_t> kEmptyRow(kParameters, NotSet);
+  // Nearly all of a map is NotSet: one comparison tells for eight modules' rows, one more
+  // for each row of a group that holds a number, and only such a row is read value by value.
   for (int i = 0; i < kSections; ++i) {
-    for (int j = 0; j < kModules; ++j) {
-      if (std::memcmp(map[i][j], kEmptyRow.data(), sizeof map[i][j]) == 0) continue;
-      for (int p = 0; p < kParameters; ++p) {
-        if (map[i][j][p] != NotSet) entries->push_back({map[i][j][p], {i, j, p}});
+    for (int group = 0; group < kModules; group += kGroupModules) {
+      if (AllNotSet(map[i][group], kGroupModules * kParameters)) continue;
+      for (int j = group; j < group + kGroupModules; ++j) {
+        if (AllNotSet(map[i][j], kParameters)) continue;
+        for (int p = 0; p < kParameters; ++p) {
+          if (map[i][j][p] != NotSet) entries->push_back({map[i][j][p], {i, j, p}});
+        }
       }
     }
   }
@@ -36,8 +49,11 @@ void CollectEntries(const std::uint16_t (&map)[kSections][kModules][kParameters]
 
 void AppendNumbers(AssignmentKind kind, std::vector<Entry>* entries,
                    std::vector<NumberPlaces>* numbers) {
-  std::stable_sort(entries->begin(), entries->end(),
-                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  // By value, each value's places in the order collected, which is the places' own order.
+  std::sort(entries->begin(), entries->end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.first, a.second.section, a.second.module, a.second.parameter) <
+           std::tie(b.first, b.second.section, b.second.module, b.second.parameter);
+  });
   for (const auto& [value, place] : *entries) {
     if (numbers->empty() || numbers->back().number.kind != kind ||
         numbers->back().number.value != value) {
@@ -78,12 +94,17 @@ bool operator==(const MapNumber& a, const MapNumber& b) {
 std::string NumberWords(const MapNumber& number) { return ValueWords(number.kind, number.value); }
 
 std::vector<NumberPlaces> PatchNumbers(const Patch& patch) {
+  // Room for what most patches set, so that collecting seldom grows them.
+  std::vector<Entry> knobs;
+  std::vector<Entry> controllers;
+  knobs.reserve(kParameters);
+  controllers.reserve(kParameters * 2);
+  CollectEntries(patch.KnobMap, patch.KnobSection2, &knobs);
+  CollectEntries(patch.CtrlMap, patch.CtrlSection2, &controllers);
   std::vector<NumberPlaces> numbers;
-  std::vector<Entry> entries;
-  CollectEntries(patch.KnobMap, patch.KnobSection2, &entries);
-  AppendNumbers(AssignmentKind::kKnob, &entries, &numbers);
-  CollectEntries(patch.CtrlMap, patch.CtrlSection2, &entries);
-  AppendNumbers(AssignmentKind::kCtrl, &entries, &numbers);
+  numbers.reserve(knobs.size() + controllers.size());  // at most a number a place
+  AppendNumbers(AssignmentKind::kKnob, &knobs, &numbers);
+  AppendNumbers(AssignmentKind::kCtrl, &controllers, &numbers);
   return numbers;
 }
 
@@ -106,16 +127,16 @@ bool BreaksInstrumentRule(const MapNumber& number, NumberProblem* problem) {
 std::vector<PatchProblem> ProblemsOf(const std::vector<NumberPlaces>& numbers) {
   std::vector<PatchProblem> problems;
   for (const NumberPlaces& use : numbers) {
-    if (use.places.size() > 1) problems.push_back({NumberProblem::kClash, use});
+    if (use.places.size() > 1) problems.push_back({NumberProblem::kClash, &use});
     NumberProblem broken = NumberProblem::kClash;
-    if (BreaksInstrumentRule(use.number, &broken)) problems.push_back({broken, use});
+    if (BreaksInstrumentRule(use.number, &broken)) problems.push_back({broken, &use});
   }
   return problems;
 }
 
 std::string ProblemText(const PatchProblem& problem, const Patch& patch) {
-  const std::string number = NumberWords(problem.use.number);
-  const std::string places = PlacesText(problem.use.places, patch);
+  const std::string number = NumberWords(problem.use->number);
+  const std::string places = PlacesText(problem.use->places, patch);
   switch (problem.problem) {
     case NumberProblem::kClash:
       return number + " drives " + places;
@@ -131,8 +152,8 @@ std::string ProblemText(const PatchProblem& problem, const Patch& patch) {
 
 ProblemEntry DescribeProblem(const std::string& path, const PatchProblem& problem,
                              const Patch& patch) {
-  ProblemEntry entry{path, problem.problem, problem.use.number, {}, ProblemText(problem, patch)};
-  for (const AssignmentPlace& place : problem.use.places) {
+  ProblemEntry entry{path, problem.problem, problem.use->number, {}, ProblemText(problem, patch)};
+  for (const AssignmentPlace& place : problem.use->places) {
     entry.places.push_back(PlaceText(DescribePlace(place, patch)));
   }
   return entry;
@@ -158,12 +179,9 @@ std::string CountText(std::size_t count) {
   return digits;
 }
 
-void ControllerMap::Add(const std::string& path, const Patch& patch) {
-  Add(path, patch, PatchNumbers(patch));
-}
-
 void ControllerMap::Add(const std::string& path, const Patch& patch,
-                        const std::vector<NumberPlaces>& numbers) {
+                        const std::vector<NumberPlaces>& numbers,
+                        const std::vector<PatchProblem>& problems) {
   const auto patch_number = static_cast<std::uint32_t>(paths_.size());
   paths_.push_back(path);
   for (const NumberPlaces& use : numbers) {
@@ -186,7 +204,7 @@ void ControllerMap::Add(const std::string& path, const Patch& patch,
     }
   }
   bool seen[kProblemKinds] = {};
-  for (const PatchProblem& problem : ProblemsOf(numbers)) {
+  for (const PatchProblem& problem : problems) {
     seen[static_cast<std::size_t>(problem.problem)] = true;
   }
   for (std::size_t k = 0; k < kProblemKinds; ++k) {

@@ -54,7 +54,7 @@ enum class NumberProblem {
 
 struct PatchProblem {
   NumberProblem problem = NumberProblem::kClash;
-  NumberPlaces use;
+  const NumberPlaces* use = nullptr;  // one of the numbers it was found in, which outlive it
 };
 
 // Which rule of the instrument `number` breaks, when it breaks one: kBankSelect, kNotOffered
@@ -62,7 +62,7 @@ struct PatchProblem {
 bool BreaksInstrumentRule(const MapNumber& number, NumberProblem* problem);
 
 // The problems of a patch's numbers, in their order; a number may have a clash and a
-// reserved value both.
+// reserved value both. Each points into `numbers`.
 std::vector<PatchProblem> ProblemsOf(const std::vector<NumberPlaces>& numbers);
 
 // "CC 74 drives VCF (FilterF) frequency and Mix (Mixer3) level 2", "CC 32 is the bank
@@ -102,10 +102,10 @@ class ControllerMap {
     std::size_t clash_patches = 0;  // patches where it drives two places or more
   };
 
-  // Counts one patch that was read.
-  void Add(const std::string& path, const Patch& patch);
-  // The same, from numbers PatchNumbers already gave for it.
-  void Add(const std::string& path, const Patch& patch, const std::vector<NumberPlaces>& numbers);
+  // Counts one patch that was read, from its numbers (PatchNumbers) and their problems
+  // (ProblemsOf).
+  void Add(const std::string& path, const Patch& patch, const std::vector<NumberPlaces>& numbers,
+           const std::vector<PatchProblem>& problems);
 
   // One row per number in use, in MapNumber order.
   std::vector<Row> Rows() const;

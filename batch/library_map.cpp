@@ -42,10 +42,7 @@ void MapLibrary(const std::vector<std::string>& files, FileSystem& file_system,
     const std::vector<NumberPlaces> numbers = PatchNumbers(*patch);
     const std::vector<PatchProblem> problems = ProblemsOf(numbers);
     if (!problems.empty()) ++result->problem_patches;
-    for (const PatchProblem& problem : problems) {
-      result->problems.push_back(DescribeProblem(path, problem, *patch));
-    }
-    result->map.Add(path, *patch, numbers);
+    result->map.Add(path, *patch, numbers, problems);
     if (coverage != nullptr) coverage->Add(*patch);
     observer.Counted(path, *patch, numbers, problems);
   }

@@ -30,10 +30,10 @@ class LibraryMapObserver {
   virtual void Failed(const std::string& /*path*/, const std::string& /*reason*/) {}
 };
 
-// What the reading of a library gives.
+// What the reading of a library gives. The problems' words are left to the observers that
+// print them (DescribeProblem): most forms of the map only count the patches.
 struct LibraryMap {
   ControllerMap map;
-  std::vector<ProblemEntry> problems;
   std::size_t problem_patches = 0;
   std::vector<std::string> failed;
   bool stopped = false;

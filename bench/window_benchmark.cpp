@@ -50,7 +50,8 @@ class BenchPrompts : public Prompts {
   QString ChooseFolder(const QString& /*title*/, const QString& /*initial_dir*/) override {
     return {};
   }
-  QString ChooseSaveFile(const QString& /*title*/, const QString& /*suggested*/) override {
+  QString ChooseSaveFile(const QString& /*title*/, const QString& /*suggested*/,
+                         SavedFile /*kinds*/) override {
     return {};
   }
   void ShowError(const QString& /*caption*/, const QString& /*text*/) override { ++errors; }

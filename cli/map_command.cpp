@@ -18,6 +18,7 @@
 #include "patch.h"
 #include "printable.h"
 #include "run_report.h"
+#include "sheet_pages.h"
 #include "stop_signals.h"
 #include "template_coverage.h"
 
@@ -29,19 +30,12 @@ constexpr const char* kMatchTypes = "types";
 
 enum class Form { kText, kJson, kCsv };
 
-#ifndef QUILLMERE_MAP_SHEET
-struct SheetPage {
-  std::string title;
-  std::string text;
-};
-#endif
-
 // The sheet's pages: the library's table first, then the patches'.
-bool WriteSheet(const std::string& path, std::vector<SheetPage> pages, const LibraryMap& library) {
+bool WriteSheet(const std::string& path, const std::vector<SheetPage>& pages,
+                const LibraryMap& library) {
 #ifdef QUILLMERE_MAP_SHEET
-  pages.insert(pages.begin(), {"Library", MapText(library.map)});
   std::string error;
-  if (WriteMapSheet(path, pages, &error)) return true;
+  if (WriteMapSheet(path, LibraryPage(library.map), pages, &error)) return true;
   std::cerr << "quillmere-cli: cannot write the sheet " << Printable(path) << ": " << error << '\n';
 #else
   (void)pages;
@@ -72,8 +66,12 @@ class MapOutput : public LibraryMapObserver {
   void Counted(const std::string& path, const Patch& patch,
                const std::vector<NumberPlaces>& numbers,
                const std::vector<PatchProblem>& problems) override {
-    if (sheet_ != nullptr)
-      sheet_->push_back({Printable(path), PatchNumbersText({}, patch, numbers)});
+    if (sheet_ != nullptr) sheet_->push_back(PatchPage(path, patch, numbers));
+    if (form_ == Form::kJson && !by_patch_) {
+      for (const PatchProblem& problem : problems) {
+        problems_.push_back(DescribeProblem(path, problem, patch));
+      }
+    }
     if (check_ && form_ == Form::kText) {
       for (const PatchProblem& problem : problems) {
         std::cout << Printable(path) << ": " << ProblemText(problem, patch) << '\n';
@@ -128,7 +126,7 @@ class MapOutput : public LibraryMapObserver {
         std::cout << MapCsv(map);
         break;
       case Form::kJson:
-        std::cout << LibraryJson(map, library.problems, library.failed, coverage) << '\n';
+        std::cout << LibraryJson(map, problems_, library.failed, coverage) << '\n';
         break;
     }
   }
@@ -138,6 +136,7 @@ class MapOutput : public LibraryMapObserver {
   bool by_patch_;
   bool check_;
   std::vector<SheetPage>* sheet_;  // a page per patch after the first, when a sheet is asked for
+  std::vector<ProblemEntry> problems_;  // for the library's JSON document
   bool first_ = true;
 };
 
@@ -195,7 +194,7 @@ class MapCommand : public Command {
     if (!library.stopped) output.End(library, coverage.get());
     std::cout << std::flush;
     const bool sheet_failed =
-        !pdf_.empty() && !library.stopped && !WriteSheet(pdf_, std::move(sheet), library);
+        !pdf_.empty() && !library.stopped && !WriteSheet(pdf_, sheet, library);
     return Ending(sheet_failed || !library.failed.empty() ||
                   (check_ && library.problem_patches > 0));
   }

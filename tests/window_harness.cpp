@@ -49,7 +49,8 @@ QString ScriptedPrompts::ChooseFolder(const QString& title, const QString& initi
 
 void ScriptedPrompts::QueueSaveFile(const QString& path) { save_answers_.append(path); }
 
-QString ScriptedPrompts::ChooseSaveFile(const QString& title, const QString& suggested) {
+QString ScriptedPrompts::ChooseSaveFile(const QString& title, const QString& suggested,
+                                        quillmere::SavedFile /*kinds*/) {
   calls.append({PromptCall::Kind::kSave,
                 title,
                 {},

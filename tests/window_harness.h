@@ -71,7 +71,8 @@ class ScriptedPrompts : public quillmere::Prompts {
 
   QStringList ChooseFiles(const quillmere::OpenDialog& dialog) override;
   QString ChooseFolder(const QString& title, const QString& initial_dir) override;
-  QString ChooseSaveFile(const QString& title, const QString& suggested) override;
+  QString ChooseSaveFile(const QString& title, const QString& suggested,
+                         quillmere::SavedFile kinds) override;
   void ShowError(const QString& caption, const QString& text) override;
   void ShowInformation(const QString& caption, const QString& text) override;
   bool ShowRunError(const QString& caption, const QString& text) override;

@@ -1,10 +1,11 @@
 // Misc, "Library Controller Map..." as a user opens it: a folder chosen, the table over the
 // small library of the map's fixtures, sorted by a column, a row's patches, the templates'
-// column, Save as CSV, and Stop.
+// column, Save as CSV, the sheet to print, and Stop.
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -45,6 +46,14 @@ QStringList ShownRows(const TLibraryMapWindow& window) {
   return rows;
 }
 
+// The text of a PDF as pdftotext reads it, a page after each form feed; empty when it fails.
+QString PdfText(const QString& pdf) {
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
+  if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
+  return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
 }  // namespace
 
 class WindowMapTest : public QObject {
@@ -54,6 +63,8 @@ class WindowMapTest : public QObject {
   void ShowsWhatEachNumberDrivesSortable();
   void ShowsTheTemplatesCoverage();
   void SavesTheTableAsCsv();
+  void SavesTheSheetThatMapPdfWrites();
+  void SaysWhenTheSheetCannotBeWritten();
   void StopEndsTheReading();
 };
 
@@ -112,6 +123,53 @@ void WindowMapTest::SavesTheTableAsCsv() {
   QVERIFY(
       csv.startsWith("number,kind,value,drives,patches\r\nKnob 1,knob,0,FilterE frequency,1\r\n"));
   QVERIFY(csv.contains("CC 74,controller,74,FilterF frequency,2\r\n"));
+}
+
+// "Save Sheet..." and "Save..." under a name ending .pdf both write what quillmere-cli map
+// --pdf writes for the same folder: the library's table, then a page per patch.
+void WindowMapTest::SavesTheSheetThatMapPdfWrites() {
+  if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext"))) QSKIP("no pdftotext (poppler-utils)");
+  Workspace workspace;
+  TLibraryMapWindow& window = OpenMap(workspace.Start(), kLibrary);
+  const QString by_sheet = workspace.Fixture(QStringLiteral("sheet.pdf"));
+  const QString by_save = workspace.Fixture(QStringLiteral("saved.PDF"));
+  TestPrompts().QueueSaveFile(by_sheet);
+  window.SaveSheetBt->click();
+  TestPrompts().QueueSaveFile(by_save);
+  window.SaveBt->click();
+  QVERIFY(TestPrompts().Errors().isEmpty());
+  const QString cli_sheet = workspace.Fixture(QStringLiteral("cli.pdf"));
+  QProcess cli;
+  cli.start(QStringLiteral(QUILLMERE_CLI), {QStringLiteral("map"), QStringLiteral("--pdf"),
+                                            cli_sheet, QStringLiteral("-r"), kLibrary});
+  QVERIFY(cli.waitForFinished(60000));
+  QCOMPARE(cli.exitCode(), 0);
+
+  const QString text = PdfText(by_sheet);
+  const QStringList pages = text.split('\f');
+  QVERIFY2(pages.size() >= 5, qPrintable(text));
+  QVERIFY(pages[0].contains(
+      QStringLiteral("CC 74: FilterE frequency in 2 patches, FilterF frequency in 2; none in 1")));
+  QVERIFY(pages[2].contains(kLibrary + QStringLiteral("/b.pch")));
+  QVERIFY(pages[2].contains(
+      QStringLiteral("CC 74: Filter (FilterF) frequency, LP (FilterE) frequency")));
+  QCOMPARE(text, PdfText(cli_sheet));
+  QCOMPARE(PdfText(by_save), text);
+}
+
+void WindowMapTest::SaysWhenTheSheetCannotBeWritten() {
+  Workspace workspace;
+  TLibraryMapWindow& window = OpenMap(workspace.Start(), kLibrary);
+  const QString path = workspace.Fixture(QStringLiteral("sheet.pdf"), QStringLiteral("missing"));
+  TestPrompts().QueueSaveFile(path);
+  window.SaveSheetBt->click();
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].title, QStringLiteral("Error Writing File"));
+  QVERIFY2(errors[0].text.startsWith(
+               QStringLiteral("Unable to save the controller map to file:\n") + path + '\n'),
+           qPrintable(errors[0].text));
+  QVERIFY(!QFile::exists(path));
 }
 
 void WindowMapTest::StopEndsTheReading() {
