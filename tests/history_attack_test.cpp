@@ -15,6 +15,7 @@
 #include "backup.h"
 #include "error_log.h"
 #include "failing_file_system.h"
+#include "history_fixture.h"
 #include "file_system.h"
 #include "history.h"
 #include "run.h"
@@ -25,42 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kData = QUILLMERE_TEST_DATA "/cli/";
-
-class HistoryAttackTest : public testing::Test {
+class HistoryAttackTest : public HistoryFixture {
  protected:
-  std::string Target(const std::string& name) {
-    const std::string path = folder_.File(name);
-    WriteBytes(path, ReadBytes(kData + "target.pch"));
-    return path;
-  }
-
-  std::vector<std::string> Run(const std::vector<std::string>& targets,
-                               const char* fixture = "template_a.pch",
-                               FileSystem* file_system = nullptr, HistoryLimits limits = {},
-                               std::size_t batch_targets = 256) {
-    RunOptions options;
-    options.assign_mode = AssignMode::kBoth;
-    options.history_folder = history_;
-    options.history_limits = limits;
-    options.file_system = file_system;
-    options.batch_targets = batch_targets;
-    RunLog log;
-    RunAssignment({kData + fixture}, targets, options, log);
-    return log.Outcomes();
-  }
-
-  UndoReport Undo(const std::string& run = "", FileSystem* file_system = nullptr) {
-    return UndoRun(file_system != nullptr ? *file_system : SystemFileSystem(), history_, run,
-                   false);
-  }
-
-  std::vector<std::string> RunNames() const {
-    std::vector<std::string> names;
-    for (const HistoryRun& run : ListHistory(history_)) names.push_back(run.name);
-    return names;
-  }
-
   // The one batch file of the newest run whose name ends in `suffix`.
   std::string NewestRunFile(const std::string& suffix) const {
     const std::string run = history_ + "/" + RunNames().back();
@@ -72,9 +39,6 @@ class HistoryAttackTest : public testing::Test {
     }
     return {};
   }
-
-  ScratchFolder folder_;
-  const std::string history_ = folder_.File("history");
 };
 
 bool IsRoot() { return geteuid() == 0; }
@@ -248,7 +212,7 @@ TEST_F(HistoryAttackTest, ASaveJustAfterAnUndoIsNotTakenForTheUndos) {
   };
   FailingFileSystem file_system;
   file_system.Before(Step::kIdentifyPath, 1, save);
-  ASSERT_EQ(1u, Undo("", &file_system).put_back);
+  ASSERT_EQ(1u, Undo("", false, &file_system).put_back);
   if (!saved) save();
   const std::string players = ReadBytes(target);
 
@@ -301,7 +265,7 @@ TEST_F(HistoryAttackTest, AnUndoWhoseRecordIsLostIsFinishedByTheNext) {
   const std::string original = ReadBytes(targets[0]);
   ASSERT_EQ(2u, Run(targets).size());
   FailingFileSystem file_system(Step::kCreateNew, 1);  // the undo's record
-  const UndoReport lost = Undo("", &file_system);
+  const UndoReport lost = Undo("", false, &file_system);
   EXPECT_EQ(2u, lost.put_back);
   EXPECT_NE("", lost.error);
   EXPECT_FALSE(ListHistory(history_).back().undone);

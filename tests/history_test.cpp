@@ -22,6 +22,7 @@
 
 #include "error_log.h"
 #include "failing_file_system.h"
+#include "history_fixture.h"
 #include "file_system.h"
 #include "run.h"
 #include "scratch_folder.h"
@@ -31,46 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kData = QUILLMERE_TEST_DATA "/cli/";
 
-// A library of targets and a history folder of its own.
-class HistoryTest : public testing::Test {
- protected:
-  std::string Target(const std::string& name) {
-    const std::string path = folder_.File(name);
-    WriteBytes(path, ReadBytes(kData + "target.pch"));
-    return path;
-  }
-
-  // Runs `fixture` over `targets` with `file_system`; returns the run's outcomes.
-  std::vector<std::string> Run(const std::vector<std::string>& targets,
-                               const char* fixture = "template_a.pch",
-                               FileSystem* file_system = nullptr, HistoryLimits limits = {},
-                               std::size_t batch_targets = 256) {
-    RunOptions options;
-    options.assign_mode = AssignMode::kBoth;
-    options.history_folder = history_;
-    options.history_limits = limits;
-    options.file_system = file_system;
-    options.batch_targets = batch_targets;
-    RunLog log;
-    RunAssignment({kData + fixture}, targets, options, log);
-    return log.Outcomes();
-  }
-
-  UndoReport Undo(const std::string& run = "", bool force = false) {
-    return UndoRun(SystemFileSystem(), history_, run, force);
-  }
-
-  std::vector<std::string> RunNames() const {
-    std::vector<std::string> names;
-    for (const HistoryRun& run : ListHistory(history_)) names.push_back(run.name);
-    return names;
-  }
-
-  ScratchFolder folder_;
-  const std::string history_ = folder_.File("history");
-};
+class HistoryTest : public HistoryFixture {};
 
 // What a rewrite keeps of a file besides its bytes: owner, group, mode and ACL.
 std::string KeptAttributes(const std::string& path) {
