@@ -854,7 +854,9 @@ CliResult RunUnderLimit(std::vector<std::string> words, int resource, rlim_t lim
 TEST(CliTest, AFileSizeLimitFailsTheWriteAndNotTheRun) {
   ScratchFolder folder;
   const std::vector<std::string> words = ManyTargets(folder, 2);
-  const CliResult result = RunUnderLimit(words, RLIMIT_FSIZE, 100);  // below any target's size
+  // Below any target's size, above the history's description of the run (which names the
+  // template, so its length follows the path of the clone).
+  const CliResult result = RunUnderLimit(words, RLIMIT_FSIZE, 400);
   EXPECT_EQ(1, result.status);
   EXPECT_EQ("Targets rewritten: 0, unchanged: 0, not valid patches: 0, could not be written: 2",
             LastLine(result.out));
