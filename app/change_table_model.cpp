@@ -1,5 +1,6 @@
 #include "change_table_model.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
@@ -57,6 +58,12 @@ void ChangeTableModel::SetRows(SharedChangeRows rows) {
   endResetModel();
 }
 
+void ChangeTableModel::SetBaseFolder(const QString& folder) {
+  beginResetModel();
+  base_folder_ = folder;
+  endResetModel();
+}
+
 int ChangeTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(order_.size());
 }
@@ -69,7 +76,11 @@ QString ChangeTableModel::ShownText(std::size_t row, int column) const {
   const ChangeRow& change = (*rows_)[row];
   if (column == static_cast<int>(kKindColumn)) return TranslateLibraryText(KindWords(change.kind));
   const QString text = QString::fromStdString(RowFields(change)[static_cast<std::size_t>(column)]);
-  return column == 0 ? QFileInfo(text).fileName() : text;
+  if (column != 0) return text;
+  const QString below =
+      base_folder_.isEmpty() ? QString() : QDir(base_folder_).relativeFilePath(text);
+  if (below.isEmpty() || below.startsWith(QLatin1String(".."))) return QFileInfo(text).fileName();
+  return QDir::toNativeSeparators(below);
 }
 
 QVariant ChangeTableModel::data(const QModelIndex& index, int role) const {

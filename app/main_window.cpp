@@ -16,7 +16,9 @@
 
 #include "about_box.h"
 #include "bank_tree.h"
+#include "change_table.h"
 #include "error_box.h"
+#include "patch_before_after.h"
 #include "radio_group.h"
 #include "report_window.h"
 #include "template_table.h"
@@ -142,6 +144,7 @@ void TForm1::CreateMenus() {
   TemplateTable = new TTemplateTable(this);
   BankChoice = new BankTree(this);
   BankChoice->hide();
+  PatchView = new TPatchBeforeAfter(this);
   AskBeforeRewriting = Misc->addAction(tr("As&k Before Rewriting"));
   AskBeforeRewriting->setCheckable(true);
   AskBeforeRewriting->setChecked(true);
@@ -174,6 +177,8 @@ void TForm1::ConnectSignals() {
   connect(TemplateAssignments1, &QAction::triggered, this, &TForm1::TemplateAssignments1Click);
   connect(ReportWindow, &TReportWindow::RewriteChosen, this, &TForm1::RewriteChosenInDetails);
   connect(UndoLastRun1, &QAction::triggered, this, &TForm1::UndoLastRun1Click);
+  connect(ReportWindow->ChangeTable, &QAbstractItemView::doubleClicked, this,
+          &TForm1::ShowBeforeAfter);
   // The history may change under the window (quillmere-cli shares it): asked again when the
   // menu opens and when the window comes back to the front.
   connect(Misc, &QMenu::aboutToShow, this, &TForm1::ShowUndoOffered);

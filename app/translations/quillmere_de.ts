@@ -623,6 +623,41 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     </message>
 </context>
 <context>
+    <name>quillmere::TPatchBeforeAfter</name>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Knob before</source>
+        <translation>Drehregler vorher</translation>
+    </message>
+    <message>
+        <source>Controller before</source>
+        <translation>Controller vorher</translation>
+    </message>
+    <message>
+        <source>Knob after</source>
+        <translation>Drehregler nachher</translation>
+    </message>
+    <message>
+        <source>Controller after</source>
+        <translation>Controller nachher</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Before and After: %1</source>
+        <translation>Vorher und nachher: %1</translation>
+    </message>
+</context>
+<context>
     <name>quillmere::TReportWindow</name>
     <message>
         <source>Last Run Report</source>

@@ -623,6 +623,41 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
 </context>
 <context>
+    <name>quillmere::TPatchBeforeAfter</name>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Paramètre</translation>
+    </message>
+    <message>
+        <source>Knob before</source>
+        <translation>Bouton avant</translation>
+    </message>
+    <message>
+        <source>Controller before</source>
+        <translation>Contrôleur avant</translation>
+    </message>
+    <message>
+        <source>Knob after</source>
+        <translation>Bouton après</translation>
+    </message>
+    <message>
+        <source>Controller after</source>
+        <translation>Contrôleur après</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Before and After: %1</source>
+        <translation>Avant et après : %1</translation>
+    </message>
+</context>
+<context>
     <name>quillmere::TReportWindow</name>
     <message>
         <source>Last Run Report</source>
