@@ -10,6 +10,7 @@
 #include "change_rows.h"
 #include "library_text.h"
 #include "place_words.h"
+#include "value_words.h"
 
 namespace quillmere {
 namespace {
@@ -38,6 +39,10 @@ int CompareWords(QStringView a, QStringView b) {
   }
   return static_cast<int>((a.size() - i) - (b.size() - j));
 }
+
+constexpr int kParameterColumn = 3;
+constexpr int kBeforeColumn = 5;
+constexpr int kAfterColumn = 6;
 
 QStringList Headings() {
   QStringList headings;
@@ -76,6 +81,10 @@ QString ChangeTableModel::ShownText(std::size_t row, int column) const {
   const ChangeRow& change = (*rows_)[row];
   if (column == static_cast<int>(kKindColumn)) return TranslateLibraryText(KindWords(change.kind));
   const QString text = QString::fromStdString(RowFields(change)[static_cast<std::size_t>(column)]);
+  // The numbers and a morph's name in the window's language, the labels as the instrument's.
+  if (column == kParameterColumn || column == kBeforeColumn || column == kAfterColumn) {
+    return TranslateValueWords(text);
+  }
   if (column != 0) return text;
   const QString below =
       base_folder_.isEmpty() ? QString() : QDir(base_folder_).relativeFilePath(text);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "template_assignments.h"
+#include "value_words.h"
 
 namespace quillmere {
 namespace {
@@ -18,7 +19,9 @@ namespace {
 using Numbers = std::array<QString, 4>;
 
 // "none" is what the report says of no number; the view leaves that cell empty.
-QString Shown(const QString& words) { return words == QLatin1String("none") ? QString() : words; }
+QString Shown(const QString& words) {
+  return words == TranslateValueWords(QStringLiteral("none")) ? QString() : words;
+}
 
 }  // namespace
 
@@ -45,9 +48,11 @@ void TPatchBeforeAfter::ShowPatch(const QString& path, const std::vector<ShownCh
   std::map<std::pair<QString, QString>, Numbers> numbers;
   for (const TemplateAssignment& now : ReadTemplateAssignments({path})) {
     if (!now.valid) continue;
-    const std::pair<QString, QString> place{now.module, now.parameter};
+    // In the words of the report's table, which the changes come in.
+    const std::pair<QString, QString> place{now.module, TranslateValueWords(now.parameter)};
+    const QString knob = TranslateValueWords(now.knob);
     places.push_back(place);
-    numbers[place] = {now.knob, now.controller, now.knob, now.controller};
+    numbers[place] = {knob, now.controller, knob, now.controller};
   }
   std::map<std::pair<QString, QString>, bool> changed;
   for (const ShownChange& change : changes) {

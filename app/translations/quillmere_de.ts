@@ -302,6 +302,33 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     </message>
 </context>
 <context>
+    <name>ValueWords</name>
+    <message>
+        <source>Morph %1</source>
+        <translation>Morph %1</translation>
+    </message>
+    <message>
+        <source>Knob %1</source>
+        <translation>Drehregler %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Pedal</source>
+        <translation>Pedal</translation>
+    </message>
+    <message>
+        <source>After touch</source>
+        <translation>Aftertouch</translation>
+    </message>
+    <message>
+        <source>On/off switch</source>
+        <translation>Ein-/Ausschalter</translation>
+    </message>
+</context>
+<context>
     <name>quillmere::BankTree</name>
     <message>
         <source>Folder</source>

@@ -302,6 +302,33 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
 </context>
 <context>
+    <name>ValueWords</name>
+    <message>
+        <source>Morph %1</source>
+        <translation>Morph %1</translation>
+    </message>
+    <message>
+        <source>Knob %1</source>
+        <translation>Bouton %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucun</translation>
+    </message>
+    <message>
+        <source>Pedal</source>
+        <translation>Pédale</translation>
+    </message>
+    <message>
+        <source>After touch</source>
+        <translation>Aftertouch</translation>
+    </message>
+    <message>
+        <source>On/off switch</source>
+        <translation>Interrupteur</translation>
+    </message>
+</context>
+<context>
     <name>quillmere::BankTree</name>
     <message>
         <source>Folder</source>
@@ -654,7 +681,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>Before and After: %1</source>
-        <translation>Avant et après : %1</translation>
+        <translation>Avant et après&#xa0;: %1</translation>
     </message>
 </context>
 <context>
