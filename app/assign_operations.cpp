@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bank_tree.h"
+#include "change_table.h"
 #include "forecast.h"
 #include "forecast_text.h"
 #include "history.h"
@@ -265,6 +266,7 @@ void TForm1::Rewrite(const RunPlan& plan) {
     ending = tr("Stopped after %1 of %n targets.", nullptr, static_cast<int>(plan.targets.size()))
                  .arg(counts.rewritten + counts.unchanged + counts.not_valid + counts.not_written);
   }
+  ReportWindow->ChangeTable->SetBaseFolder(plan.folder);
   ReportWindow->SetReport(report, ending);
   if (CloseIfAsked()) return;
   // The failures no box showed, quieted or known from the forecast, are offered at once, in

@@ -20,6 +20,8 @@ void Add(QTreeWidgetItem* item, int column, int count) {
 BankTree::BankTree(QWidget* parent) : QTreeWidget(parent) {
   setHeaderLabels({tr("Folder"), tr("Files"), tr("Would be rewritten")});
   header()->setSectionResizeMode(kFolder, QHeaderView::Stretch);
+  header()->setSectionResizeMode(kFiles, QHeaderView::ResizeToContents);
+  header()->setSectionResizeMode(kRewritten, QHeaderView::ResizeToContents);
   header()->setStretchLastSection(false);
 }
 

@@ -19,6 +19,8 @@ class ChangeTableView : public QTableView {
   // Replaces the table's rows with `rows` (none when null), in their order; the order a
   // click chose is forgotten. The columns are as wide as the first rows need.
   void SetRows(SharedChangeRows rows);
+  // See ChangeTableModel::SetBaseFolder.
+  void SetBaseFolder(const QString& folder) { rows_model_->SetBaseFolder(folder); }
 
  private:
   ChangeTableModel* rows_model_;

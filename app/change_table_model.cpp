@@ -1,5 +1,6 @@
 #include "change_table_model.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "change_rows.h"
 #include "library_text.h"
 #include "place_words.h"
+#include "value_words.h"
 
 namespace quillmere {
 namespace {
@@ -38,6 +40,10 @@ int CompareWords(QStringView a, QStringView b) {
   return static_cast<int>((a.size() - i) - (b.size() - j));
 }
 
+constexpr int kParameterColumn = 3;
+constexpr int kBeforeColumn = 5;
+constexpr int kAfterColumn = 6;
+
 QStringList Headings() {
   QStringList headings;
   for (const char* heading : kChangeColumns) headings << TranslateLibraryText(heading);
@@ -57,6 +63,12 @@ void ChangeTableModel::SetRows(SharedChangeRows rows) {
   endResetModel();
 }
 
+void ChangeTableModel::SetBaseFolder(const QString& folder) {
+  beginResetModel();
+  base_folder_ = folder;
+  endResetModel();
+}
+
 int ChangeTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(order_.size());
 }
@@ -69,7 +81,15 @@ QString ChangeTableModel::ShownText(std::size_t row, int column) const {
   const ChangeRow& change = (*rows_)[row];
   if (column == static_cast<int>(kKindColumn)) return TranslateLibraryText(KindWords(change.kind));
   const QString text = QString::fromStdString(RowFields(change)[static_cast<std::size_t>(column)]);
-  return column == 0 ? QFileInfo(text).fileName() : text;
+  // The numbers and a morph's name in the window's language, the labels as the instrument's.
+  if (column == kParameterColumn || column == kBeforeColumn || column == kAfterColumn) {
+    return TranslateValueWords(text);
+  }
+  if (column != 0) return text;
+  const QString below =
+      base_folder_.isEmpty() ? QString() : QDir(base_folder_).relativeFilePath(text);
+  if (below.isEmpty() || below.startsWith(QLatin1String(".."))) return QFileInfo(text).fileName();
+  return QDir::toNativeSeparators(below);
 }
 
 QVariant ChangeTableModel::data(const QModelIndex& index, int role) const {

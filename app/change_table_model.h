@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <QStringList>
 #include <cstddef>
 #include <memory>
@@ -24,11 +25,14 @@ class ChangeTableModel : public QAbstractTableModel {
 
   // Shows `rows` (none when null) in their order; the order a sort chose is forgotten.
   void SetRows(SharedChangeRows rows);
+  // The folder a folder run took its targets from: the target shows as its path below it.
+  // Empty, or a target elsewhere: as its file name.
+  void SetBaseFolder(const QString& folder);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
-  // The target shows as its file name, its path in the tooltip; the kinds are in the
-  // window's language, the rest in the report's words.
+  // The target shows as its path below the base folder, its whole path in the tooltip; the kinds
+  // are in the window's language, the rest in the report's words.
   QVariant data(const QModelIndex& index, int role) const override;
   // The headings in the window's language.
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
@@ -42,6 +46,7 @@ class ChangeTableModel : public QAbstractTableModel {
 
   const QStringList headings_;
   SharedChangeRows rows_;
+  QString base_folder_;
   std::vector<std::size_t> order_;  // shown row r is (*rows_)[order_[r]]
 };
 

@@ -16,8 +16,10 @@
 
 #include "about_box.h"
 #include "bank_tree.h"
+#include "change_table.h"
 #include "error_box.h"
 #include "library_map_window.h"
+#include "patch_before_after.h"
 #include "radio_group.h"
 #include "report_window.h"
 #include "template_table.h"
@@ -143,6 +145,7 @@ void TForm1::CreateMenus() {
   TemplateTable = new TTemplateTable(this);
   BankChoice = new BankTree(this);
   BankChoice->hide();
+  PatchView = new TPatchBeforeAfter(this);
   AskBeforeRewriting = Misc->addAction(tr("As&k Before Rewriting"));
   AskBeforeRewriting->setCheckable(true);
   AskBeforeRewriting->setChecked(true);
@@ -182,6 +185,8 @@ void TForm1::ConnectSignals() {
   });
   connect(ReportWindow, &TReportWindow::RewriteChosen, this, &TForm1::RewriteChosenInDetails);
   connect(UndoLastRun1, &QAction::triggered, this, &TForm1::UndoLastRun1Click);
+  connect(ReportWindow->ChangeTable, &QAbstractItemView::doubleClicked, this,
+          &TForm1::ShowBeforeAfter);
   // The history may change under the window (quillmere-cli shares it): asked again when the
   // menu opens and when the window comes back to the front.
   connect(Misc, &QMenu::aboutToShow, this, &TForm1::ShowUndoOffered);

@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QModelIndex;
 class QProgressBar;
 class QPushButton;
 class QSettings;
@@ -30,6 +31,7 @@ QT_END_NAMESPACE
 namespace quillmere {
 
 class BankTree;
+class TPatchBeforeAfter;
 class RadioGroup;
 class SettingsStore;
 class TLibraryMapWindow;
@@ -116,6 +118,8 @@ class TForm1 : public QMainWindow {
   TTemplateTable* TemplateTable;
   // A folder run's banks, shown in its forecast's details to be chosen.
   BankTree* BankChoice;
+  // One target before and after the run, from a double-click in the report's table.
+  TPatchBeforeAfter* PatchView;
   // Checked unless the user wants the rewrite to start without a question.
   QAction* AskBeforeRewriting;
   QAction* UndoLastRun1;
@@ -194,6 +198,9 @@ class TForm1 : public QMainWindow {
   void Rewrite(const RunPlan& plan);
   void ConfirmRewrite(RunPlan plan);
   void RewriteChosenInDetails();
+  // The target of `index`, a cell of the report's table, before and after
+  // (before_after_operations.cpp).
+  void ShowBeforeAfter(const QModelIndex& index);
 
   void SelectTemplateFilesBtClick();
   void SelectTemplatePatchFiles1Click();

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #ifndef Q_OS_WIN
@@ -19,10 +20,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTreeWidgetItem>
 #include <QUrl>
 
 #include "bank_tree.h"
+#include "change_table.h"
+#include "patch_before_after.h"
 #include "report_window.h"
 #include "window_harness.h"
 
@@ -71,6 +75,8 @@ class WindowFolderTest : public QObject {
   void UncheckedBankIsLeftOut();
   void DroppedFolderIsOfferedTheFolderRun_data();
   void DroppedFolderIsOfferedTheFolderRun();
+  void ReportNamesTargetsBelowTheFolderInNaturalOrder();
+  void DoubleClickShowsOnePatchBeforeAndAfter();
 };
 
 // A tree with every kind of entry the walk passes over: hidden files and folders, a link to
@@ -280,6 +286,82 @@ void WindowFolderTest::DroppedFolderIsOfferedTheFolderRun() {
     QCOMPARE(ReadBytes(target), before);
     QVERIFY(form.OpenTemplate.files.isEmpty());
   }
+}
+
+// Two banks' "Bass 01.pch" differ in the Target column, and numbers sort by their value.
+void WindowFolderTest::ReportNamesTargetsBelowTheFolderInNaturalOrder() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString library = QFileInfo(space.Fixture("x", "library")).absolutePath();
+  for (const char* name : {"Bank B/edit 17.pch", "Bank A/Bass 01.pch", "Bank B/edit 9.pch",
+                           "Bank B/Bass 01.pch", "Bank B/edit 1.pch"}) {
+    const QString path = QString::fromUtf8(name);
+    space.CopyFixture("target.pch", "library/" + path.section('/', 0, 0), path.section('/', 1));
+  }
+
+  AssignToFolder(form, {space.Fixture("template_a.pch")}, library,
+                 quillmere::RewriteAnswer::kRewrite);
+
+  QAbstractItemModel& table = *form.ReportWindow->ChangeTable->model();
+  table.sort(0, Qt::AscendingOrder);
+  QStringList shown;
+  for (int row = 0; row < table.rowCount(); ++row) {
+    const QString target = table.data(table.index(row, 0)).toString();
+    if (!shown.contains(target)) shown << target;
+  }
+  QStringList expected;
+  for (const char* name : {"Bank A/Bass 01.pch", "Bank B/Bass 01.pch", "Bank B/edit 1.pch",
+                           "Bank B/edit 9.pch", "Bank B/edit 17.pch"}) {
+    expected << QDir::toNativeSeparators(QString::fromUtf8(name));
+  }
+  QCOMPARE(shown, expected);
+}
+
+// A double-click on a row of the report opens its target's assignments before and after,
+// side by side, the changed places in bold.
+void WindowFolderTest::DoubleClickShowsOnePatchBeforeAndAfter() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString target = space.CopyFixture("target.pch", "library/bank", "one.pch");
+  const QString library = QFileInfo(QFileInfo(target).absolutePath()).absolutePath();
+  AssignToFolder(form, {space.Fixture("template_a.pch")}, library,
+                 quillmere::RewriteAnswer::kRewrite);
+  form.LastRunReport1->trigger();
+  quillmere::ChangeTableView& changes = *form.ReportWindow->ChangeTable;
+  QVERIFY(QTest::qWaitForWindowExposed(form.ReportWindow));
+  QVERIFY(changes.model()->rowCount() > 0);
+
+  // As the system sends a double-click: a click, then the second press as a double-click.
+  const QPoint at = changes.visualRect(changes.model()->index(0, 1)).center();
+  QTest::mouseClick(changes.viewport(), Qt::LeftButton, {}, at);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, changes.viewport()->mapToGlobal(at),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(changes.viewport(), &twice);
+
+  quillmere::TPatchBeforeAfter& view = *form.PatchView;
+  QVERIFY(view.isVisible());
+  QVERIFY(view.windowTitle().endsWith(QDir::toNativeSeparators(target)));
+  const QTableWidget& rows = *view.Table;
+  QStringList bold;
+  int plain = 0;
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < rows.columnCount(); ++column) {
+      cells << rows.item(row, column)->text();
+    }
+    if (rows.item(row, 0)->font().bold()) {
+      bold << cells.join('|');
+    } else {
+      ++plain;
+      QCOMPARE(cells[2], cells[4]);  // unchanged: the same on both sides
+      QCOMPARE(cells[3], cells[5]);
+    }
+  }
+  // The template's controller where there was none, and the old one removed; the knob of
+  // "Pulse width" stays as it was.
+  QCOMPARE(bold, (QStringList{QStringLiteral("Osc A|freq coarse||||CC 20"),
+                              QStringLiteral("Osc A|freq KBT||CC 40||")}));
+  QCOMPARE(plain, 1);
 }
 
 int RunWindowFolderTests(int argc, char** argv) {

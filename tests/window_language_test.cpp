@@ -339,6 +339,15 @@ void WindowLanguageTest::RunSpeaksTheLanguage() {
     if (!kinds.contains(text)) kinds << text;
   }
   kinds.sort();
+  // The numbers in the window's words, "CC 20" as the instrument says it.
+  QStringList values;
+  for (int row = 0; row < table.rowCount(); ++row) {
+    for (int column : {5, 6}) values << table.data(table.index(row, column)).toString();
+  }
+  QVERIFY2(values.contains(In({"none", "keine", "aucun"})), qPrintable(values.join('|')));
+  QVERIFY2(values.contains(In({"Knob 4", "Drehregler 4", "Bouton 4"})),
+           qPrintable(values.join('|')));
+  QVERIFY2(values.contains(QStringLiteral("CC 20")), qPrintable(values.join('|')));
   QStringList expected = {
       In({quillmere::KindWords(quillmere::AssignmentKind::kKnob), "Drehregler", "bouton"}),
       In({quillmere::KindWords(quillmere::AssignmentKind::kCtrl), "Controller", "contrôleur"})};

@@ -1,6 +1,7 @@
 // Misc, "Undo Last Run" through the real window: the question first, each run put back in
 // turn, a target changed since refused and named while the others come back.
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -190,6 +191,7 @@ void WindowUndoTest::ChangedTargetIsRefusedAndNamed() {
 void WindowUndoTest::CtrlZUndoesRightAfterARun() {
   Workspace space;
   TForm1& form = space.Start();
+  QApplication::setActiveWindow(&form);
   QVERIFY(QTest::qWaitForWindowActive(&form));
   const QString target = space.Fixture("target.pch");
   const QByteArray before = ReadBytes(target);

@@ -302,6 +302,33 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     </message>
 </context>
 <context>
+    <name>ValueWords</name>
+    <message>
+        <source>Morph %1</source>
+        <translation>Morph %1</translation>
+    </message>
+    <message>
+        <source>Knob %1</source>
+        <translation>Drehregler %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Pedal</source>
+        <translation>Pedal</translation>
+    </message>
+    <message>
+        <source>After touch</source>
+        <translation>Aftertouch</translation>
+    </message>
+    <message>
+        <source>On/off switch</source>
+        <translation>Ein-/Ausschalter</translation>
+    </message>
+</context>
+<context>
     <name>quillmere::BankTree</name>
     <message>
         <source>Folder</source>
@@ -620,6 +647,41 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>Choose the template patch files first, then the folder.</source>
         <translation>Wählen Sie zuerst die Vorlagen-Patchdateien, dann den Ordner.</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TPatchBeforeAfter</name>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Knob before</source>
+        <translation>Drehregler vorher</translation>
+    </message>
+    <message>
+        <source>Controller before</source>
+        <translation>Controller vorher</translation>
+    </message>
+    <message>
+        <source>Knob after</source>
+        <translation>Drehregler nachher</translation>
+    </message>
+    <message>
+        <source>Controller after</source>
+        <translation>Controller nachher</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Before and After: %1</source>
+        <translation>Vorher und nachher: %1</translation>
     </message>
 </context>
 <context>

@@ -302,6 +302,33 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
 </context>
 <context>
+    <name>ValueWords</name>
+    <message>
+        <source>Morph %1</source>
+        <translation>Morph %1</translation>
+    </message>
+    <message>
+        <source>Knob %1</source>
+        <translation>Bouton %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucun</translation>
+    </message>
+    <message>
+        <source>Pedal</source>
+        <translation>Pédale</translation>
+    </message>
+    <message>
+        <source>After touch</source>
+        <translation>Aftertouch</translation>
+    </message>
+    <message>
+        <source>On/off switch</source>
+        <translation>Interrupteur</translation>
+    </message>
+</context>
+<context>
     <name>quillmere::BankTree</name>
     <message>
         <source>Folder</source>
@@ -620,6 +647,41 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>Choose the template patch files first, then the folder.</source>
         <translation>Choisissez d’abord les fichiers modèles, puis le dossier.</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TPatchBeforeAfter</name>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Paramètre</translation>
+    </message>
+    <message>
+        <source>Knob before</source>
+        <translation>Bouton avant</translation>
+    </message>
+    <message>
+        <source>Controller before</source>
+        <translation>Contrôleur avant</translation>
+    </message>
+    <message>
+        <source>Knob after</source>
+        <translation>Bouton après</translation>
+    </message>
+    <message>
+        <source>Controller after</source>
+        <translation>Contrôleur après</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Before and After: %1</source>
+        <translation>Avant et après&#xa0;: %1</translation>
     </message>
 </context>
 <context>
