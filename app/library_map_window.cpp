@@ -24,7 +24,6 @@
 #include "patch_files.h"
 #include "prompts.h"
 #include "template_coverage.h"
-#include "wait_cursor.h"
 
 namespace quillmere {
 namespace {
@@ -106,7 +105,13 @@ TLibraryMapWindow::TLibraryMapWindow(Prompts& prompts, QWidget* parent)
   connect(Table, &QTableView::activated, this, &TLibraryMapWindow::OpenRow);
 }
 
-TLibraryMapWindow::~TLibraryMapWindow() { StopAndWait(); }
+TLibraryMapWindow::~TLibraryMapWindow() {
+  StopAndWait();
+  if (sheet_writer_ != nullptr) {
+    sheet_writer_->wait();
+    delete sheet_writer_;
+  }
+}
 
 void TLibraryMapWindow::ChooseAndMap(const QStringList& templates, MatchRule rule) {
   const QString folder = prompts_.ChooseFolder(tr("Library Controller Map"), {});
@@ -178,7 +183,7 @@ void TLibraryMapWindow::Finished() {
   const std::size_t read = reading_->map.patch_count();
   const std::size_t failed = reading_->failed.size();
   Model->SetMap(std::move(reading_), std::move(reading_coverage_));
-  sheet_pages_ = std::move(reading_pages_);
+  sheet_pages_ = std::make_shared<const std::vector<SheetPage>>(std::move(reading_pages_));
   reading_pages_.clear();
   QString status = stopped ? tr("Stopped: %1 patches read.").arg(FromUtf8(CountText(read)))
                            : tr("%1 patches read.").arg(FromUtf8(CountText(read)));
@@ -188,8 +193,8 @@ void TLibraryMapWindow::Finished() {
   }
   Status->setText(status);
   StopBt->setEnabled(false);
-  SaveBt->setEnabled(true);
-  SaveSheetBt->setEnabled(true);
+  SaveBt->setEnabled(!saving_sheet());
+  SaveSheetBt->setEnabled(!saving_sheet());
   Table->resizeColumnsToContents();
   emit Mapped();
 }
@@ -244,14 +249,7 @@ void TLibraryMapWindow::SaveSheetBtClick() {
 // A name ending .pdf gets the sheet as quillmere-cli map --pdf writes it, any other SavedBytes.
 void TLibraryMapWindow::Save(const QString& path) {
   if (IsPdfName(path)) {
-    const WaitCursor wait;
-    std::string error;
-    if (!WriteMapSheet(path.toStdString(), LibraryPage(Model->library()->map), sheet_pages_,
-                       &error)) {
-      prompts_.ShowError(
-          tr("Error Writing File"),
-          tr("Unable to save the controller map to file:\n") + path + '\n' + FromUtf8(error));
-    }
+    SaveSheet(path);
     return;
   }
   QSaveFile file(path);
@@ -262,6 +260,40 @@ void TLibraryMapWindow::Save(const QString& path) {
         tr("Error Writing File"),
         tr("Unable to save the controller map to file:\n") + path + '\n' + file.errorString());
   }
+}
+
+void TLibraryMapWindow::SaveSheet(const QString& path) {
+  SaveBt->setEnabled(false);
+  SaveSheetBt->setEnabled(false);
+  Progress->setRange(0, 0);
+  sheet_path_ = path;
+  sheet_written_ = false;
+  sheet_error_.clear();
+  sheet_writer_ =
+      QThread::create([this, pages = sheet_pages_, library = LibraryPage(Model->library()->map),
+                       file = path.toStdString()] {
+        sheet_written_ = WriteMapSheet(file, library, *pages, &sheet_error_);
+      });
+  connect(sheet_writer_, &QThread::finished, this, &TLibraryMapWindow::SheetWritten);
+  sheet_writer_->start();
+}
+
+void TLibraryMapWindow::SheetWritten() {
+  if (sheet_writer_ == nullptr) return;
+  sheet_writer_->wait();
+  delete sheet_writer_;
+  sheet_writer_ = nullptr;
+  if (!mapping()) {
+    ShowProgress();
+    SaveBt->setEnabled(true);
+    SaveSheetBt->setEnabled(true);
+  }
+  if (!sheet_written_) {
+    prompts_.ShowError(tr("Error Writing File"),
+                       tr("Unable to save the controller map to file:\n") + sheet_path_ + '\n' +
+                           FromUtf8(sheet_error_));
+  }
+  emit SheetSaved();
 }
 
 }  // namespace quillmere

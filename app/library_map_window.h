@@ -2,13 +2,15 @@
 // patches below a folder, read on a thread of its own so that the window stays responsive,
 // with a progress bar and Stop; a row opens the patches behind it; "Save..." writes the
 // table as text, CSV or the sheet to print, and "Save Sheet..." the sheet. The sheet's pages
-// are kept as text while the patches are read, never the patches' records.
+// are kept as text while the patches are read, never the patches' records, and the sheet is
+// drawn on a thread of its own too: thousands of pages take seconds.
 #pragma once
 
 #include <QDialog>
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "patch.h"
@@ -43,6 +45,7 @@ class TLibraryMapWindow : public QDialog {
   // Shows the window and maps the patches below `folder`; a mapping under way is stopped.
   void Map(const QString& folder, const QStringList& templates, MatchRule rule);
   bool mapping() const { return worker_ != nullptr; }
+  bool saving_sheet() const { return sheet_writer_ != nullptr; }
 
   // The patches behind a row of the table as it is sorted.
   QStringList PatchesBehind(int shown_row) const;
@@ -60,6 +63,8 @@ class TLibraryMapWindow : public QDialog {
  signals:
   // A mapping ended, stopped or not; the table shows what it read.
   void Mapped();
+  // A sheet was written, or why it was not was shown.
+  void SheetSaved();
 
  private:
   void StopAndWait();
@@ -69,6 +74,8 @@ class TLibraryMapWindow : public QDialog {
   void SaveBtClick();
   void SaveSheetBtClick();
   void Save(const QString& path);
+  void SaveSheet(const QString& path);
+  void SheetWritten();
   QByteArray SavedBytes(const QString& path) const;
 
   Prompts& prompts_;
@@ -79,7 +86,12 @@ class TLibraryMapWindow : public QDialog {
   std::atomic<int> total_{0};
   std::unique_ptr<LibraryMap> reading_;
   std::vector<SheetPage> reading_pages_;  // filled by the reading thread
-  std::vector<SheetPage> sheet_pages_;    // of the map shown, a page per patch
+  // Of the map shown, a page per patch; a sheet being written holds them too.
+  std::shared_ptr<const std::vector<SheetPage>> sheet_pages_;
+  QThread* sheet_writer_ = nullptr;
+  QString sheet_path_;
+  std::string sheet_error_;  // set by the writing thread
+  bool sheet_written_ = false;
   std::unique_ptr<TemplateCoverage> reading_coverage_;
   std::vector<std::unique_ptr<Patch>> templates_;
   QString failed_templates_;

@@ -1,7 +1,8 @@
 // The window during a whole run: how long its event loop stands still. The window, offscreen,
 // runs 8 templates on 2,000 targets as a user's click starts it, while a 10 ms timer stamps
 // every turn of the loop; the longest gap between two turns is how long the window froze.
-// Targets and templates are the real-size ones of run_benchmark.cpp (kind 0).
+// Targets and templates are the real-size ones of run_benchmark.cpp (kind 0). The same for
+// the library controller map of a folder of 3,000 such patches, from the menu to the table.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
@@ -26,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "library_map_model.h"
+#include "library_map_window.h"
 #include "main_window.h"
 #include "patch.h"
 #include "prompts.h"
@@ -48,7 +52,7 @@ class BenchPrompts : public Prompts {
     return answers.takeFirst();
   }
   QString ChooseFolder(const QString& /*title*/, const QString& /*initial_dir*/) override {
-    return {};
+    return folder;
   }
   QString ChooseSaveFile(const QString& /*title*/, const QString& /*suggested*/,
                          SavedFile /*kinds*/) override {
@@ -71,6 +75,7 @@ class BenchPrompts : public Prompts {
   }
 
   QList<QStringList> answers;
+  QString folder;
   std::function<void()> on_question;
   int errors = 0;
 };
@@ -269,6 +274,91 @@ BENCHMARK(BM_WindowRun)
     ->ArgNames({"targets", "templates", "ask"})
     ->Args({2000, 8, 0})
     ->Args({2000, 8, 1})
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A folder of copies of the real patch nearest 5 KB, each with its numbers moved, removed at
+// exit.
+class MapFolder {
+ public:
+  explicit MapFolder(int patches) {
+    if (!folder_.isValid()) std::abort();
+    const std::string bytes = RealPatchOfFiveKilobytes(QUILLMERE_REAL_CORPUS);
+    if (bytes.empty()) return;
+    usable_ = true;
+    for (int i = 0; i < patches; ++i) {
+      const QString path = folder_.filePath(QStringLiteral("patch%1.pch").arg(i));
+      std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary)
+          << Shifted(bytes, i % 16);
+    }
+  }
+  bool usable() const { return usable_; }
+  QString path() const { return folder_.path(); }
+
+ private:
+  QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/quillmere-map-bench-XXXXXX")};
+  bool usable_ = false;
+};
+
+// Misc, "Library Controller Map..." on a folder of 3,000 patches, from the menu's action to
+// the table shown: the longest gap between turns of the event loop while the patches are
+// read and the table is filled, the reading's end included. The files are in the page cache
+// after the first pass.
+void BM_WindowMap(benchmark::State& state) {
+  static const MapFolder folder(static_cast<int>(state.range(0)));
+  if (!folder.usable()) {
+    state.SkipWithError("no real patch of about 5 KB at hand");
+    return;
+  }
+  QTemporaryDir settings_folder;
+  std::vector<double> gaps;
+  double longest = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::unique_ptr<QSettings> settings =
+        OpenSettingsFile(settings_folder.filePath(QStringLiteral("Quillmere.ini")));
+    BenchPrompts prompts;
+    prompts.folder = folder.path();
+    auto form = std::make_unique<TForm1>(*settings, prompts);
+    form->show();
+    QCoreApplication::processEvents();
+    QEventLoop mapped;
+    QObject::connect(form->LibraryMapWindow, &TLibraryMapWindow::Mapped, &mapped,
+                     &QEventLoop::quit);
+    QElapsedTimer clock;
+    std::vector<qint64> turns;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(kTickMs);
+    QObject::connect(&ticks, &QTimer::timeout, [&] { turns.push_back(clock.nsecsElapsed()); });
+    state.ResumeTiming();
+    ticks.start();
+    clock.start();
+    turns.push_back(0);
+    form->LibraryMap1->trigger();
+    if (form->LibraryMapWindow->mapping()) mapped.exec();
+    turns.push_back(clock.nsecsElapsed());
+    ticks.stop();
+    state.PauseTiming();
+    if (form->LibraryMapWindow->Model->rowCount() == 0) state.SkipWithError("no table shown");
+    for (std::size_t k = 1; k < turns.size(); ++k) {
+      gaps.push_back(static_cast<double>(turns[k] - turns[k - 1]) / 1e6);
+      longest = std::max(longest, gaps.back());
+    }
+    form.reset();
+    state.ResumeTiming();
+  }
+  state.counters["max_gap_ms"] = longest;
+  state.counters["p99_gap_ms"] = Percentile(gaps, 0.99);
+  state.counters["files/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_WindowMap)
+    ->ArgNames({"patches"})
+    ->Arg(3000)
     ->Iterations(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

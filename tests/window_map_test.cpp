@@ -133,10 +133,17 @@ void WindowMapTest::SavesTheSheetThatMapPdfWrites() {
   TLibraryMapWindow& window = OpenMap(workspace.Start(), kLibrary);
   const QString by_sheet = workspace.Fixture(QStringLiteral("sheet.pdf"));
   const QString by_save = workspace.Fixture(QStringLiteral("saved.PDF"));
+  QSignalSpy saved(&window, &TLibraryMapWindow::SheetSaved);
   TestPrompts().QueueSaveFile(by_sheet);
   window.SaveSheetBt->click();
+  // Drawn on a thread of its own, while the window goes on.
+  QVERIFY(window.saving_sheet());
+  QVERIFY(!window.SaveSheetBt->isEnabled());
+  QVERIFY(saved.wait(60000));
+  QVERIFY(window.SaveSheetBt->isEnabled());
   TestPrompts().QueueSaveFile(by_save);
   window.SaveBt->click();
+  QVERIFY(saved.wait(60000));
   QVERIFY(TestPrompts().Errors().isEmpty());
   const QString cli_sheet = workspace.Fixture(QStringLiteral("cli.pdf"));
   QProcess cli;
@@ -161,8 +168,10 @@ void WindowMapTest::SaysWhenTheSheetCannotBeWritten() {
   Workspace workspace;
   TLibraryMapWindow& window = OpenMap(workspace.Start(), kLibrary);
   const QString path = workspace.Fixture(QStringLiteral("sheet.pdf"), QStringLiteral("missing"));
+  QSignalSpy saved(&window, &TLibraryMapWindow::SheetSaved);
   TestPrompts().QueueSaveFile(path);
   window.SaveSheetBt->click();
+  QVERIFY(saved.wait(60000));
   const QList<PromptCall> errors = TestPrompts().Errors();
   QCOMPARE(errors.size(), 1);
   QCOMPARE(errors[0].title, QStringLiteral("Error Writing File"));
