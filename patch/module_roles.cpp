@@ -34,8 +34,9 @@ bool StartsWith(std::string_view text, std::string_view start) {
 }
 
 bool HasAny(std::string_view text, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(),
-                     [&](std::string_view word) { return text.find(word) != text.npos; });
+  return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+  });
 }
 
 // An input that takes the sound through its module, as opposed to one that modulates it.
@@ -104,8 +105,8 @@ class Section {
       const Connector* input = FindConnector(Type(link.to), false, link.input);
       const std::string name = Lower(input->name);
       amp |= on_path_[link.to] && (name == "amp" || name == "control");
-      filter |= roles[link.to] == ModuleRole::kMain && name.find("freq") != name.npos;
-      pitch |= name.find("pitch") != name.npos || StartsWith(name, "fm");
+      filter |= roles[link.to] == ModuleRole::kMain && name.find("freq") != std::string::npos;
+      pitch |= name.find("pitch") != std::string::npos || StartsWith(name, "fm");
     }
     return amp      ? ModuleRole::kAmp
            : filter ? ModuleRole::kFilter
