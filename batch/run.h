@@ -49,8 +49,8 @@ class RunObserver {
   // A target whose rewrite failed (or, in a run that writes nothing, would fail); the file
   // is as it was. `reason` says why in a few words.
   virtual void WriteError(const std::string& path, const std::string& reason) = 0;
-  // In a run that pairs modules by type, just before Merged: each pair a template made in
-  // the target, in the order of the templates; never called with none.
+  // In a run that pairs modules by role or type, just before Merged: each pair a template
+  // made in the target, in the order of the templates; never called with none.
   virtual void PairedByType(const std::string& /*path*/, const Patch& /*target*/,
                             const std::vector<TypePair>& /*pairs*/) {}
   // A target's record after every template was applied, with the bytes it was read from,

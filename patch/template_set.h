@@ -28,10 +28,11 @@ class TemplateSet {
 
   bool empty() const { return templates_.empty(); }
 
-  // What Patch::AssignFrom with each template in list order, by `rule`, gives `target`;
-  // each pair made by type is added to `pairs` when not null.
-  void AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
-                std::vector<TypePair>* pairs) const;
+  // What Patch::AssignFrom with each template in list order, by `rule`, gives `target`,
+  // whose modules' roles are `roles` (by role; none when null); each pair made by role or
+  // type is added to `pairs` when not null.
+  void AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule, std::vector<TypePair>* pairs,
+                const ModuleRoles* roles = nullptr) const;
 
  private:
   struct Key {
