@@ -1,7 +1,6 @@
 #include "cable_graph.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <utility>
 
@@ -22,49 +21,86 @@ End MakeEnd(std::int32_t module, bool output, std::int32_t connector) {
 std::uint8_t ModuleOf(End end) { return static_cast<std::uint8_t>(end >> 9); }
 std::uint8_t ConnectorOf(End end) { return static_cast<std::uint8_t>(end & 0xFF); }
 bool IsOutput(End end) { return (end & kOutputBit) != 0; }
+// On either side of a module, more connectors than any type has.
+constexpr std::int32_t kConnectors = 16;
 
 // Whether the end names a connector that the module in that slot has.
 bool IsEnd(const Patch& modules, std::int32_t section, std::int32_t module, std::int32_t kind,
            std::int32_t connector) {
   if (section < 0 || section >= kSections || module < 0 || module >= kModules) return false;
-  if ((kind != 0 && kind != 1) || connector < 0 || connector > 0xFF) return false;
+  if ((kind != 0 && kind != 1) || connector < 0 || connector >= kConnectors) return false;
   const std::uint16_t type = modules.ModuleType[section][module];
   return type != NotSet && FindConnector(type, kind == 1, connector) != nullptr;
 }
 
 using Cables = std::vector<std::pair<End, End>>;
 
-// One section's cables, after its section number: colour, destination module, input, its
-// kind, source module, connector, its kind.
+bool IsOneOf(std::initializer_list<std::uint16_t> types, std::uint16_t type) {
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// The seven numbers of a cable line written as the instrument writes them: plain decimal
+// numbers, one space or more apart. False for any other line, which the stream's rules read.
+bool ReadPlainLine(std::string_view line, std::int32_t (&n)[7]) {
+  std::size_t at = 0;
+  for (std::int32_t& value : n) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    const std::size_t start = at;
+    value = 0;
+    for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && at - start < 4; ++at) {
+      value = value * 10 + (line[at] - '0');
+    }
+    // A leading 0 is octal to the stream; a long number, or anything else, is its to read.
+    const bool plain = at > start && (line[start] != '0' || at - start == 1);
+    if (!plain || (at < line.size() && line[at] != ' ')) return false;
+  }
+  return true;
+}
+
+// The same line by the stream's rules, as a map entry is read: the first field as an index,
+// then numbers; false when one of them cannot be read.
+bool ReadLineByStream(std::string_view line, std::int32_t (&n)[7]) {
+  PatchStream fields(line);  // a view of the text, which holds no CR byte any more
+  std::string_view token;
+  if (!fields.ReadToken(&token)) return false;
+  n[0] = ConvertIndex(token);
+  return std::all_of(std::begin(n) + 1, std::end(n),
+                     [&](std::int32_t& value) { return fields.ExtractNumber(&value); });
+}
+
+// One section's cables after its section number, a line each: colour, destination module,
+// input, its kind, source module, connector, its kind.
 void ReadCableSection(const Patch& modules, std::int32_t section, PatchStream& stream,
                       Cables* cables) {
-  std::string_view token;
-  while (stream.ReadToken(&token) && token != kCableDumpEnd) {
-    std::int32_t n[6] = {};
-    if (!std::all_of(std::begin(n), std::end(n),
-                     [&](std::int32_t& value) { return stream.ExtractNumber(&value); })) {
-      break;
-    }
-    if (IsEnd(modules, section, n[0], n[2], n[1]) && IsEnd(modules, section, n[3], n[5], n[4])) {
-      cables->push_back({MakeEnd(n[0], n[2] == 1, n[1]), MakeEnd(n[3], n[5] == 1, n[4])});
+  std::string_view line;
+  while (stream.ReadLine(&line) && line != kCableDumpEnd) {
+    std::int32_t n[7] = {};
+    if (!ReadPlainLine(line, n) && !ReadLineByStream(line, n)) break;
+    if (IsEnd(modules, section, n[1], n[3], n[2]) && IsEnd(modules, section, n[4], n[6], n[5])) {
+      cables->push_back({MakeEnd(n[1], n[3] == 1, n[2]), MakeEnd(n[4], n[6] == 1, n[5])});
     }
   }
 }
 
-// Each module's first value of one "[ParameterDump]" section: module, type, count, values.
+// Each module's first value of one "[ParameterDump]" section, a line for each module:
+// module, type, count, values. Only the first value is read; the rest of the line is not.
 void ReadParameterSection(std::int32_t section, PatchStream& stream,
+                          std::initializer_list<std::uint16_t> types, const Patch& modules,
                           std::uint16_t (&settings)[kSections][kModules]) {
   std::string_view token;
-  while (stream.ReadToken(&token) && token != kParameterDumpEnd) {
+  std::string_view rest;
+  while (stream.ReadToken(&token) && token != kParameterDumpEnd && stream.ReadLine(&rest)) {
     const std::int32_t module = ConvertIndex(token);
+    PatchStream fields(rest);  // a view of the text, which holds no CR byte any more
     std::int32_t type = 0;
     std::int32_t count = 0;
-    if (!stream.ExtractNumber(&type) || !stream.ExtractNumber(&count) || count < 0) break;
     std::int32_t value = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (!stream.ExtractNumber(&value)) return;
-      const bool stored = section >= 0 && section < kSections && module >= 0 && module < kModules;
-      if (i == 0 && stored) settings[section][module] = static_cast<std::uint16_t>(value);
+    if (!fields.ExtractNumber(&type) || !fields.ExtractNumber(&count) || count < 0) break;
+    if (count == 0) continue;
+    if (!fields.ExtractNumber(&value)) break;
+    if (section >= 0 && section < kSections && module >= 0 && module < kModules &&
+        IsOneOf(types, modules.ModuleType[section][module])) {
+      settings[section][module] = static_cast<std::uint16_t>(value);
     }
   }
 }
@@ -83,47 +119,49 @@ void ReadSections(std::string_view tag, PatchStream& stream, Read read) {
 }
 
 // Joins the ends of each section's cables into chains and gives each input its chain's
-// output.
+// output. Each end has a place of its own, so that chains join without a search.
 std::vector<CableGraph::Link> Chained(const Cables& cables) {
-  std::vector<End> ends;
-  for (const auto& [a, b] : cables) {
-    ends.push_back(a);
-    ends.push_back(b);
-  }
-  std::sort(ends.begin(), ends.end());
-  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-  const auto place = [&](End end) {
-    return static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), end) - ends.begin());
+  const auto place = [](End end) {
+    return static_cast<std::uint16_t>(ModuleOf(end) * 2 * kConnectors +
+                                      (IsOutput(end) ? kConnectors : 0) + ConnectorOf(end));
   };
-  std::vector<std::size_t> parent(ends.size());
-  std::iota(parent.begin(), parent.end(), std::size_t{0});
-  const auto root = [&](std::size_t k) {
+  std::uint16_t parent[kModules * 2 * kConnectors];  // set for the places of the cables only
+  std::int32_t driver[kModules * 2 * kConnectors];   // at a chain's root: its output, or -1
+  const auto root = [&](std::uint16_t k) {
     while (parent[k] != k) k = parent[k] = parent[parent[k]];
     return k;
   };
-  for (const auto& [a, b] : cables) parent[root(place(a))] = root(place(b));
-  std::vector<End> driver(ends.size(), 0);
-  std::vector<bool> driven(ends.size(), false);
-  for (std::size_t k = 0; k < ends.size(); ++k) {
-    const std::size_t chain = root(k);
-    if (IsOutput(ends[k]) && !driven[chain]) {
-      driver[chain] = ends[k];
-      driven[chain] = true;
+  std::vector<End> inputs;
+  for (const auto& [a, b] : cables) {
+    for (const End end : {a, b}) {
+      parent[place(end)] = place(end);
+      driver[place(end)] = -1;
+      if (!IsOutput(end)) inputs.push_back(end);
     }
   }
+  for (const auto& [a, b] : cables) parent[root(place(a))] = root(place(b));
+  for (const auto& [a, b] : cables) {
+    for (const End end : {a, b}) {
+      std::int32_t& chain = driver[root(place(end))];
+      if (IsOutput(end) && chain < 0) chain = static_cast<std::int32_t>(end);
+    }
+  }
+  std::sort(inputs.begin(), inputs.end());
+  inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
   std::vector<CableGraph::Link> links;
-  for (std::size_t k = 0; k < ends.size(); ++k) {
-    const std::size_t chain = root(k);
-    if (IsOutput(ends[k]) || !driven[chain]) continue;
-    links.push_back({ModuleOf(driver[chain]), ConnectorOf(driver[chain]), ModuleOf(ends[k]),
-                     ConnectorOf(ends[k])});
+  for (const End input : inputs) {
+    const std::int32_t chain = driver[root(place(input))];
+    if (chain < 0) continue;
+    const auto output = static_cast<End>(chain);
+    links.push_back({ModuleOf(output), ConnectorOf(output), ModuleOf(input), ConnectorOf(input)});
   }
   return links;
 }
 
 }  // namespace
 
-CableGraph::CableGraph(const Patch& modules, std::string_view file_bytes) {
+CableGraph::CableGraph(const Patch& modules, std::string_view file_bytes,
+                       std::initializer_list<std::uint16_t> setting_types) {
   std::fill(&settings_[0][0], &settings_[0][0] + kSections * kModules, NotSet);
   PatchStream stream(file_bytes);
   Cables cables[kSections];
@@ -133,9 +171,17 @@ CableGraph::CableGraph(const Patch& modules, std::string_view file_bytes) {
     // Only a section of the record keeps a cable.
     if (!read.empty()) cables[section].insert(cables[section].end(), read.begin(), read.end());
   });
-  stream.Rewind();
-  ReadSections(kParameterDump, stream,
-               [&](std::int32_t section) { ReadParameterSection(section, stream, settings_); });
+  bool any_asked = false;
+  for (int s = 0; s < kSections; ++s) {
+    for (int m = 0; m < kModules; ++m)
+      any_asked |= IsOneOf(setting_types, modules.ModuleType[s][m]);
+  }
+  if (any_asked) {
+    stream.Rewind();
+    ReadSections(kParameterDump, stream, [&](std::int32_t section) {
+      ReadParameterSection(section, stream, setting_types, modules, settings_);
+    });
+  }
   for (int s = 0; s < kSections; ++s) {
     for (const auto& [a, b] : cables[s]) {
       cabled_[s][ModuleOf(a)] = true;

@@ -1,8 +1,7 @@
 #include "module_ports.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <iterator>
-#include <tuple>
 
 namespace quillmere {
 namespace {
@@ -11,23 +10,34 @@ using ConnectorRow = Connector;
 
 #include "module_ports_table.inc"
 
-// The table's rows come by type, inputs before outputs, then by number.
-bool Before(const Connector& row, std::uint16_t type, bool output, int number) {
-  return std::make_tuple(row.type, row.output, int{row.number}) <
-         std::make_tuple(type, output, number);
-}
+// Where each type's inputs and outputs begin among the rows, and how many there are: a
+// cable line is looked up for each of its ends, so this is a place found, not a search.
+struct Span {
+  std::uint16_t first = 0;
+  std::uint16_t count = 0;
+};
+constexpr std::size_t kTypes = 256;
+
+struct Index {
+  Span spans[kTypes][2];
+  Index() {
+    for (std::size_t r = std::size(kConnectorRows); r-- > 0;) {
+      const Connector& row = kConnectorRows[r];
+      Span& span = spans[row.type][row.output ? 1 : 0];
+      span.first = static_cast<std::uint16_t>(r);
+      ++span.count;
+    }
+  }
+};
 
 }  // namespace
 
 const Connector* FindConnector(std::uint16_t type, bool output, int number) {
-  const Connector* row =
-      std::lower_bound(std::begin(kConnectorRows), std::end(kConnectorRows), 0,
-                       [&](const Connector& r, int) { return Before(r, type, output, number); });
-  if (row == std::end(kConnectorRows) || row->type != type || row->output != output ||
-      row->number != number) {
-    return nullptr;
-  }
-  return row;
+  static const Index index;
+  if (type >= kTypes || number < 0) return nullptr;
+  const Span span = index.spans[type][output ? 1 : 0];
+  // The rows of one type and direction stand together, numbered from 0.
+  return number < span.count ? &kConnectorRows[span.first + number] : nullptr;
 }
 
 }  // namespace quillmere

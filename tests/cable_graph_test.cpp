@@ -81,16 +81,20 @@ TEST(CableGraphTest, BothSectionsAndWhichModulesHaveCables) {
   EXPECT_FALSE(graph.HasCables(1, 3));
 }
 
-TEST(CableGraphTest, SettingsAreEachModulesFirstSavedParameter) {
+TEST(CableGraphTest, SettingsAreTheFirstSavedParameterOfTheTypesAskedFor) {
   const std::string text = Text("1\r\n", "1 7 3 5 6 7\r\n3 20 2 99 1\r\n4 4 0\r\n");
   Patch patch;
   patch.ReadModulesText(text);
-  const CableGraph graph(patch, text);
+  const CableGraph graph(patch, text, {7, 92, 20, 4});
   EXPECT_EQ(graph.Setting(1, 1), 5);
   EXPECT_EQ(graph.Setting(1, 3), 99);
   EXPECT_EQ(graph.Setting(1, 4), NotSet);  // no values
   EXPECT_EQ(graph.Setting(1, 2), NotSet);  // not in the section
   EXPECT_EQ(graph.Setting(0, 1), NotSet);
+  const CableGraph only_envelopes(patch, text, {20});
+  EXPECT_EQ(only_envelopes.Setting(1, 1), NotSet);
+  EXPECT_EQ(only_envelopes.Setting(1, 3), 99);
+  EXPECT_EQ(CableGraph(patch, text).Setting(1, 3), NotSet);
 }
 
 TEST(CableGraphTest, AFileWithoutCablesHasNoLinks) {
