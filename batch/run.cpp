@@ -91,11 +91,9 @@ void MergeTarget(const TemplateSet& templates, const RunOptions& options, Pendin
   // A map of one kind is kept unless that kind is transferred and the old ones go.
   record.ReadPatchText(bytes, !options.remove_old || !TransfersCtrl(mode),
                        !options.remove_old || !TransfersKnobs(mode));
-  ModuleRoles roles;
-  const bool by_role = options.match_rule == MatchRule::kNamesThenRoles;
-  if (by_role) roles = ReadRoles(record, bytes);
+  const TargetRoles roles(record, bytes);
   templates.AssignTo(record, TransfersCtrl(mode), TransfersKnobs(mode), options.match_rule,
-                     &target->pairs, by_role ? &roles : nullptr);
+                     &target->pairs, &roles);
   if (!record.RewriteText(bytes, &target->new_bytes)) {
     target->state = PendingTarget::State::kNotWritable;
     target->reason = kNoAnchorText;

@@ -76,7 +76,7 @@ inline void CopyModule(const PreparedTemplate::Module& module, const TargetModul
 // The pairs are told in the target's record order.
 template <typename Matching, typename NameMatched, typename Typed, typename Taken>
 void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRule rule, bool ctrl,
-           bool knobs, Patch& record, std::vector<TypePair>* pairs, const ModuleRoles* roles,
+           bool knobs, Patch& record, std::vector<TypePair>* pairs, const TargetRoles* roles,
            Matching matching, NameMatched name_matched, Typed typed, Taken taken) {
   for (std::size_t k = 0; k < modules.size; ++k) {
     for (const PreparedTemplate::Module& module : matching(k)) {
@@ -101,10 +101,16 @@ void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRu
       const TargetModules::Group group = modules.groups[g];
       const PreparedTemplate::SlotNumbers slots = typed(modules.by_type[group.begin]);
       std::fill_n(used, slots.size(), false);
-      for (std::size_t i = group.begin; by_role && i < group.end; ++i) {
+      // The target's roles are asked for only where a template slot has one to pair.
+      const bool roles_to_pair =
+          by_role && std::any_of(slots.begin(), slots.end(), [&](std::uint16_t number) {
+            return source.slot(number).role != ModuleRole::kNone && !taken(number);
+          });
+      for (std::size_t i = group.begin; roles_to_pair && i < group.end; ++i) {
         const std::uint16_t k = modules.by_type[i];
-        const ModuleRole role = roles->at[modules[k].section][modules[k].index];
-        if (role == ModuleRole::kNone || name_matched(k)) continue;
+        if (name_matched(k)) continue;
+        const ModuleRole role = roles->Of(modules[k].section, modules[k].index);
+        if (role == ModuleRole::kNone) continue;
         for (std::size_t n = 0; n < slots.size(); ++n) {
           const std::uint16_t number = slots.first[n];
           if (used[n] || source.slot(number).role != role || taken(number)) continue;

@@ -11,7 +11,7 @@ namespace quillmere {
 
 class PatchStream;
 class PreparedTemplate;
-struct ModuleRoles;
+class TargetRoles;
 struct TypePair;
 
 // Which template modules give a target module their assignments. kNames: those of its type
@@ -83,7 +83,7 @@ class Patch {
   // roles of this record's modules are `roles`; without them none has a role.
   void AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs,
                   MatchRule rule = MatchRule::kNames, std::vector<TypePair>* pairs = nullptr,
-                  const ModuleRoles* roles = nullptr);
+                  const TargetRoles* roles = nullptr);
 
   // Append the knob or controller block to `out` when its Changed flag is set, else nothing.
   // Within a block each number is written once, at its first place in writing order.

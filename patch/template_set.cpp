@@ -70,7 +70,7 @@ int TemplateSet::TypeNumber(std::uint16_t type) const {
 }
 
 void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
-                           std::vector<TypePair>* pairs, const ModuleRoles* roles) const {
+                           std::vector<TypePair>* pairs, const TargetRoles* roles) const {
   if (!answered_) {
     for (const PreparedTemplate& source : templates_) {
       target.AssignFrom(source, ctrl ? 1 : 0, knobs ? 1 : 0, rule, pairs, roles);

@@ -32,7 +32,7 @@ class TemplateSet {
   // whose modules' roles are `roles` (by role; none when null); each pair made by role or
   // type is added to `pairs` when not null.
   void AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule, std::vector<TypePair>* pairs,
-                const ModuleRoles* roles = nullptr) const;
+                const TargetRoles* roles = nullptr) const;
 
  private:
   struct Key {

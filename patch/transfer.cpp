@@ -13,7 +13,7 @@ void Patch::AssignFrom(const Patch& source, std::uint8_t copy_ctrl, std::uint8_t
 
 void Patch::AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl,
                        std::uint8_t copy_knobs, MatchRule rule, std::vector<TypePair>* pairs,
-                       const ModuleRoles* roles) {
+                       const TargetRoles* roles) {
   assign_rule::TargetModules modules;
   for (int i = 0; i < kSections; ++i) {
     for (int j = 0; j < kModules; ++j) {

@@ -157,7 +157,8 @@ TEST(ModuleRolesCorpusTest, PairsByRoleLandWhereTheHandSays) {
       const PreparedTemplate source(template_record, &template_roles);
       for (const MatchRule rule : {MatchRule::kNamesThenTypes, MatchRule::kNamesThenRoles}) {
         std::vector<TypePair> pairs;
-        target.AssignFrom(source, 1, 1, rule, &pairs, &roles);
+        const TargetRoles target_roles(roles);
+        target.AssignFrom(source, 1, 1, rule, &pairs, &target_roles);
         Count(source, hand, target, pairs,
               rule == MatchRule::kNamesThenTypes ? &by_type : &by_role);
       }

@@ -66,7 +66,7 @@ TEST(TemplateSetTest, GivesWhatEachTemplateInTurnGives) {
         for (ModuleRole& role : section) role = static_cast<ModuleRole>(random() % 3);
       }
     }
-    const ModuleRoles& target_roles = roles.back();
+    const TargetRoles target_roles(roles.back());
     std::vector<PreparedTemplate> prepared;
     for (std::size_t t = 0; t < records.size(); ++t) prepared.emplace_back(*records[t], &roles[t]);
     // The answers made in advance, and a set too large for them.

@@ -539,7 +539,7 @@ TEST(AssignFromTest, PairsByRoleThenByType) {
     const ModuleRoles source_roles = roles(c.source);
     const PreparedTemplate source(*PlacedModules(placed(c.source)), &source_roles);
     auto target = PlacedModules(placed(c.target));
-    const ModuleRoles target_roles = roles(c.target);
+    const TargetRoles target_roles(roles(c.target));
     std::vector<TypePair> pairs;
     target->AssignFrom(source, 1, 1, MatchRule::kNamesThenRoles, &pairs, &target_roles);
     EXPECT_EQ(c.received, Received(*target, placed(c.target)));
