@@ -170,6 +170,8 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
                                << "&Undo Last Run";
   QTest::newRow("Misc item 7") << "Misc 7"
                                << "Match Modules by &Type When Names Differ";
+  QTest::newRow("Misc item 8") << "Misc 8"
+                               << "Match Modules by R&ole, Then by Type";
 }
 
 void WindowControlTest::ControlsCarryTheirTexts() {
@@ -200,11 +202,12 @@ void WindowControlTest::ControlsCarryTheirTexts() {
       {"Misc 5", form.Misc->actions().value(5)->text()},
       {"Misc 6", form.Misc->actions().value(6)->text()},
       {"Misc 7", form.Misc->actions().value(7)->text()},
+      {"Misc 8", form.Misc->actions().value(8)->text()},
   };
   QTEST(texts.value(control), "text");
   // The menus hold nothing else.
   QCOMPARE(form.File1->actions().size(), 5);
-  QCOMPARE(form.Misc->actions().size(), 8);
+  QCOMPARE(form.Misc->actions().size(), 9);
 }
 
 // The items that start something have keys, shown in the menus; the others have none.

@@ -104,6 +104,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>Misc, &quot;Undo Last Run&quot; puts the rewritten files back.</source>
         <translation>Extras, „Letzten Lauf rückgängig machen“ stellt die überschriebenen Dateien wieder her.</translation>
     </message>
+    <message>
+        <source>Modules match by type and name, then by what they do in their patch&apos;s cables, then by type in order.</source>
+        <translation>Module werden nach Typ und Name zugeordnet, dann danach, was sie laut den Kabeln ihres Patches tun, dann nach Typ der Reihe nach.</translation>
+    </message>
 </context>
 <context>
     <name>Library</name>
@@ -473,6 +477,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>These template files are gone, so their list is removed from Recent Templates:</source>
         <translation>Diese Vorlagendateien gibt es nicht mehr; ihre Liste wird aus „Zuletzt verwendete Vorlagen“ entfernt:</translation>
     </message>
+    <message>
+        <source>Match Modules by R&amp;ole, Then by Type</source>
+        <translation>Module nach R&amp;olle, dann nach Typ zuordnen</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::TReportWindow</name>
@@ -568,6 +576,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>not a valid Nord Modular 3.0 patch</source>
         <translation>kein gültiger Nord-Modular-3.0-Patch</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Rolle</translation>
     </message>
 </context>
 </TS>

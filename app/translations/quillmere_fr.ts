@@ -104,6 +104,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>Misc, &quot;Undo Last Run&quot; puts the rewritten files back.</source>
         <translation>Divers, «&#xa0;Annuler la dernière exécution&#xa0;» remet les fichiers réécrits en place.</translation>
     </message>
+    <message>
+        <source>Modules match by type and name, then by what they do in their patch&apos;s cables, then by type in order.</source>
+        <translation>Les modules sont associés par type et par nom, puis selon ce qu&apos;ils font d&apos;après les câbles de leur patch, puis par type dans l&apos;ordre.</translation>
+    </message>
 </context>
 <context>
     <name>Library</name>
@@ -473,6 +477,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>These template files are gone, so their list is removed from Recent Templates:</source>
         <translation>Ces fichiers modèles n’existent plus ; leur liste est retirée des Modèles récents :</translation>
     </message>
+    <message>
+        <source>Match Modules by R&amp;ole, Then by Type</source>
+        <translation>Associer les m&amp;odules par rôle, puis par type</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::TReportWindow</name>
@@ -568,6 +576,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>not a valid Nord Modular 3.0 patch</source>
         <translation>pas un patch Nord Modular 3.0 valide</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Rôle</translation>
     </message>
 </context>
 </TS>
