@@ -1,6 +1,7 @@
 // A target's change report as rows in a player's words: one per change and one per number
-// left out as a duplicate. The report's text, the window's table and its CSV are all made
-// from these rows, so all three say the same.
+// left out as a duplicate, and one per pair of modules made by role or type. The report's
+// text, the window's table and its CSV are all made from these rows, so all three say the
+// same.
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@
 namespace quillmere {
 
 class Patch;
+struct TypePair;
 
 struct ChangeRow {
   std::string target;  // the target's path, Printable
@@ -29,8 +31,13 @@ struct ChangeRow {
   // for a change.
   std::string left_out;
   PlaceWords first_use;
+  // A pair's template module ("Amp env", "poly module 3") in `after`, and how it was made
+  // ("by role: amp envelope"); empty for a change or a duplicate. `place` is the target's
+  // module, without a parameter.
+  std::string how;
 
   bool duplicate() const { return !left_out.empty(); }
+  bool pair() const { return !how.empty(); }
 };
 
 // The changes first, then the duplicates, each in the report's order. Names come from
@@ -38,8 +45,17 @@ struct ChangeRow {
 std::vector<ChangeRow> MakeChangeRows(const std::string& printable_path, const ChangeReport& report,
                                       const Patch& target);
 
-// A duplicate's "Knob 7 left out: already used at VCF (FilterF) frequency"; empty for a change.
+// A row for each pair, in their order. Names come from `target`, the merged record.
+std::vector<ChangeRow> MakePairRows(const std::string& printable_path,
+                                    const std::vector<TypePair>& pairs, const Patch& target);
+
+// A duplicate's "Knob 7 left out: already used at VCF (FilterF) frequency", a pair's how;
+// empty for a change.
 std::string RowNote(const ChangeRow& row);
+
+// The Kind column: "knob", "controller" or "pair".
+const char* RowKindWords(const ChangeRow& row);
+inline constexpr const char* kPairKindText = QUILLMERE_TRANSLATE_NOOP("Library", "pair");
 
 // The columns of a row as a table shows it, and their headings.
 inline constexpr const char* kChangeColumns[] = {

@@ -12,6 +12,7 @@
 #include "change_report.h"
 #include "change_report_text.h"
 #include "patch.h"
+#include "prepared_template.h"
 
 namespace quillmere {
 namespace {
@@ -124,6 +125,24 @@ TEST(ChangeRowsTest, FieldsFillTheTablesColumns) {
   EXPECT_EQ((ChangeFields{"dir/t.pch", "VCF", "FilterF", "resonance", "knob", "", "",
                           "Knob 7 left out: already used at poly module 24 (FilterF) frequency"}),
             RowFields(rows[1]));
+}
+
+// A pair's row names the target module, the template module and how they were paired.
+TEST(ChangeRowsTest, PairsAreRowsOfTheirOwnKind) {
+  const auto target = Target();
+  std::vector<TypePair> pairs;
+  pairs.push_back({1, 3, 1, 7, kFilterF, "Tone", ModuleRole::kMain});
+  pairs.push_back({1, 24, 0, 2, kFilterF, "", ModuleRole::kNone});
+  const std::vector<ChangeRow> rows = MakePairRows("dir/t.pch", pairs, *target);
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ((ChangeFields{"dir/t.pch", "VCF", "FilterF", "", "pair", "", "Tone",
+                          "by role: main filter"}),
+            RowFields(rows[0]));
+  EXPECT_EQ((ChangeFields{"dir/t.pch", "poly module 24", "FilterF", "", "pair", "",
+                          "common module 2", "by type"}),
+            RowFields(rows[1]));
+  EXPECT_TRUE(rows[0].pair());
+  EXPECT_FALSE(rows[0].duplicate());
 }
 
 // RFC 4180 read back: quoted fields may hold commas, quotes (doubled) and line ends.

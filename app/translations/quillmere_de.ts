@@ -179,6 +179,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>Unable to undo the run for file:</source>
         <translation>Der Lauf konnte für diese Datei nicht rückgängig gemacht werden:</translation>
     </message>
+    <message>
+        <source>pair</source>
+        <translation>Paar</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>

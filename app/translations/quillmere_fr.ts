@@ -179,6 +179,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>Unable to undo the run for file:</source>
         <translation>Impossible d’annuler l’exécution pour le fichier&#xa0;:</translation>
     </message>
+    <message>
+        <source>pair</source>
+        <translation>paire</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
