@@ -1,4 +1,4 @@
-// How one template's assignments reach a target record, by either match rule, written once
+// How one template's assignments reach a target record, by any match rule, written once
 // for the two ways a template is looked up: a template of its own (transfer.cpp) and the
 // templates of a run, whose lookups a target makes once for all of them (template_set.cpp).
 #pragma once
