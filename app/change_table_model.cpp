@@ -67,7 +67,7 @@ int ChangeTableModel::columnCount(const QModelIndex& parent) const {
 
 QString ChangeTableModel::ShownText(std::size_t row, int column) const {
   const ChangeRow& change = (*rows_)[row];
-  if (column == static_cast<int>(kKindColumn)) return TranslateLibraryText(KindWords(change.kind));
+  if (column == static_cast<int>(kKindColumn)) return TranslateLibraryText(RowKindWords(change));
   const QString text = QString::fromStdString(RowFields(change)[static_cast<std::size_t>(column)]);
   return column == 0 ? QFileInfo(text).fileName() : text;
 }
