@@ -157,8 +157,9 @@ void TForm1::AssignTo(std::vector<std::string> targets, const QString& folder) {
   plan.options.assign_mode = static_cast<AssignMode>(AssignGroup->ItemIndex());
   plan.options.remove_old = RemoveOld->isChecked();
   plan.options.keep_backups = KeepBackups->isChecked();
-  plan.options.match_rule =
-      MatchByType->isChecked() ? MatchRule::kNamesThenTypes : MatchRule::kNames;
+  plan.options.match_rule = MatchByRole->isChecked()   ? MatchRule::kNamesThenRoles
+                            : MatchByType->isChecked() ? MatchRule::kNamesThenTypes
+                                                       : MatchRule::kNames;
   if (AskBeforeRewriting->isChecked()) {
     ConfirmRewrite(std::move(plan));
   } else {

@@ -79,7 +79,7 @@ int ChangeTableModel::columnCount(const QModelIndex& parent) const {
 
 QString ChangeTableModel::ShownText(std::size_t row, int column) const {
   const ChangeRow& change = (*rows_)[row];
-  if (column == static_cast<int>(kKindColumn)) return TranslateLibraryText(KindWords(change.kind));
+  if (column == static_cast<int>(kKindColumn)) return TranslateLibraryText(RowKindWords(change));
   const QString text = QString::fromStdString(RowFields(change)[static_cast<std::size_t>(column)]);
   // The numbers and a morph's name in the window's language, the labels as the instrument's.
   if (column == kParameterColumn || column == kBeforeColumn || column == kAfterColumn) {

@@ -38,10 +38,20 @@ QString ForecastText(const Forecast& forecast, const RunOptions& options) {
                .arg(counts.without_number)
         << Words::tr("Targets whose only change is in their morph assignments: %1")
                .arg(counts.morph_only);
-  lines << (options.match_rule == MatchRule::kNamesThenTypes
-                ? Words::tr("Modules match by type and name, then by type in order where names "
-                            "differ.")
-                : Words::tr("Modules match by type and name."));
+  switch (options.match_rule) {
+    case MatchRule::kNames:
+      lines << Words::tr("Modules match by type and name.");
+      break;
+    case MatchRule::kNamesThenTypes:
+      lines << Words::tr(
+          "Modules match by type and name, then by type in order where names differ.");
+      break;
+    case MatchRule::kNamesThenRoles:
+      lines << Words::tr(
+          "Modules match by type and name, then by what they do in their patch's cables, "
+          "then by type in order.");
+      break;
+  }
   lines << (options.keep_backups ? Words::tr("Backup copies are kept as NAME.pch~.")
                                  : Words::tr("No backup copies are kept."));
   if (counts.backup_problems > 0) {

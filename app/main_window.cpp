@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -152,6 +153,13 @@ void TForm1::CreateMenus() {
   UndoLastRun1 = Misc->addAction(tr("&Undo Last Run"));
   MatchByType = Misc->addAction(tr("Match Modules by &Type When Names Differ"));
   MatchByType->setCheckable(true);
+  MatchByRole = Misc->addAction(tr("Match Modules by R&ole, Then by Type"));
+  MatchByRole->setCheckable(true);
+  // At most one of the two: either rule pairs what names leave, each its own way.
+  auto* rules = new QActionGroup(this);
+  rules->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  rules->addAction(MatchByType);
+  rules->addAction(MatchByRole);
   LibraryMap1 = Misc->addAction(tr("Librar&y Controller Map..."));
   LibraryMapWindow = new TLibraryMapWindow(prompts_, this);
 }

@@ -125,6 +125,7 @@ class TForm1 : public QMainWindow {
   QAction* UndoLastRun1;
   // Unchecked unless the user wants modules whose names differ paired by type.
   QAction* MatchByType;
+  QAction* MatchByRole;  // then by role before by type; never checked with MatchByType
   // The chosen templates' file names, below the designed controls; the full paths as tip.
   QLabel* TemplateLine;
   // Folders of the last confirmed template and target selections.

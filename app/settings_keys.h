@@ -18,6 +18,7 @@ inline constexpr const char* kKeepBackupsValue = "KeepBackupCopies";
 inline constexpr const char* kAskBeforeRewritingValue = "AskBeforeRewriting";
 // Likewise; a store without it means modules match by type and name only.
 inline constexpr const char* kMatchByTypeValue = "MatchModulesByType";
+inline constexpr const char* kMatchByRoleValue = "MatchModulesByRole";
 // The template lists of File, Recent Templates, newest first: this name and 1 to 5, each a
 // string of paths one to a line; only as many as there are lists. Likewise, none means none.
 inline constexpr const char* kRecentTemplatesValue = "RecentTemplates";

@@ -5,6 +5,7 @@
 
 #include "file_system.h"
 #include "library_text.h"
+#include "module_roles.h"
 #include "module_set.h"
 #include "patch.h"
 #include "place_words.h"
@@ -17,25 +18,29 @@ QString Words(std::uint16_t value, std::string (*words)(int)) {
 }
 
 void AddPlace(const QString& path, const Patch& record, const AssignmentPlace& place,
-              std::uint16_t knob, std::uint16_t ctrl, std::vector<TemplateAssignment>& out) {
+              ModuleRole role, std::uint16_t knob, std::uint16_t ctrl,
+              std::vector<TemplateAssignment>& out) {
   if (knob == NotSet && ctrl == NotSet) return;
   const PlaceWords words = DescribePlace(place, record);
   out.push_back({path, true, QString::fromStdString(words.module),
-                 QString::fromStdString(words.type), QString::fromStdString(words.parameter),
-                 Words(knob, KnobWords), Words(ctrl, ControllerWords)});
+                 QString::fromStdString(words.type), QString::fromStdString(RoleWords(role)),
+                 QString::fromStdString(words.parameter), Words(knob, KnobWords),
+                 Words(ctrl, ControllerWords)});
 }
 
-void AddRecord(const QString& path, const Patch& record, std::vector<TemplateAssignment>& out) {
+void AddRecord(const QString& path, const Patch& record, const ModuleRoles& roles,
+               std::vector<TemplateAssignment>& out) {
   for (int i = 0; i < kSections; ++i) {
     for (int j = 0; j < kModules; ++j) {
       for (int p = 0; p < kParameters; ++p) {
-        AddPlace(path, record, {i, j, p}, record.KnobMap[i][j][p], record.CtrlMap[i][j][p], out);
+        AddPlace(path, record, {i, j, p}, roles.at[i][j], record.KnobMap[i][j][p],
+                 record.CtrlMap[i][j][p], out);
       }
     }
   }
   for (int s = 0; s < kSection2Slots; ++s) {
-    AddPlace(path, record, {kSection2, kSection2Module, s}, record.KnobSection2[s],
-             record.CtrlSection2[s], out);
+    AddPlace(path, record, {kSection2, kSection2Module, s}, ModuleRole::kNone,
+             record.KnobSection2[s], record.CtrlSection2[s], out);
   }
 }
 
@@ -56,7 +61,7 @@ std::vector<TemplateAssignment> ReadTemplateAssignments(const QStringList& templ
     }
     auto record = std::make_unique<Patch>();
     record->ReadPatchText(bytes, true, true);
-    AddRecord(path, *record, assignments);
+    AddRecord(path, *record, ReadRoles(*record, bytes), assignments);
   }
   return assignments;
 }

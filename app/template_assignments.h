@@ -1,5 +1,6 @@
 // What each template assigns, read with the library as a run reads it: one entry per place
-// that holds a knob, a controller or both, in a player's words (batch/place_words.h).
+// that holds a knob, a controller or both, in a player's words (batch/place_words.h), with
+// the role its module has in the template (module_roles.h).
 #pragma once
 
 #include <QString>
@@ -15,6 +16,7 @@ struct TemplateAssignment {
   // "Osc A", or "poly module 24" for a module without a name; empty for a morph.
   QString module;
   QString type;        // "OscA"; empty for a morph
+  QString role;        // "amp envelope" (module_roles.h); empty for a module without one
   QString parameter;   // "frequency", or "Morph 1"
   QString knob;        // "Knob 4", or empty when none
   QString controller;  // "CC 20", or empty when none

@@ -13,7 +13,7 @@
 namespace quillmere {
 namespace {
 
-enum Column { kTemplate, kModule, kType, kParameter, kKnob, kController, kColumns };
+enum Column { kTemplate, kModule, kType, kRole, kParameter, kKnob, kController, kColumns };
 
 void SetCell(QTableWidget& table, int row, int column, const QString& text,
              const QString& tip = {}) {
@@ -29,7 +29,8 @@ TTemplateTable::TTemplateTable(QWidget* parent) : QDialog(parent, Qt::Window) {
   setWindowTitle(tr("What the Templates Assign"));
   Table = new QTableWidget(0, kColumns, this);
   Table->setHorizontalHeaderLabels(
-      {tr("Template"), tr("Module"), tr("Type"), tr("Parameter"), tr("Knob"), tr("Controller")});
+      {tr("Template"), tr("Module"), tr("Type"), tr("Role"), tr("Parameter"), tr("Knob"),
+       tr("Controller")});
   Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table->setSelectionBehavior(QAbstractItemView::SelectRows);
   Table->verticalHeader()->hide();
@@ -56,6 +57,7 @@ void TTemplateTable::ShowTemplates(const QStringList& templates) {
     SetCell(*Table, row, kModule,
             assignment.valid ? assignment.module : tr("not a valid Nord Modular 3.0 patch"));
     SetCell(*Table, row, kType, assignment.type);
+    SetCell(*Table, row, kRole, assignment.role);
     SetCell(*Table, row, kParameter, assignment.parameter);
     SetCell(*Table, row, kKnob, assignment.knob);
     SetCell(*Table, row, kController, assignment.controller);

@@ -19,7 +19,7 @@ class TTemplateTable : public QDialog {
   explicit TTemplateTable(QWidget* parent);
 
   // Reads `templates` afresh and shows one row per assignment, in a player's words:
-  // template, module, its type, parameter, knob and controller.
+  // template, module, its type, its role in the template, parameter, knob and controller.
   void ShowTemplates(const QStringList& templates);
 
   QTableWidget* Table;

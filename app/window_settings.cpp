@@ -61,6 +61,9 @@ void TForm1::ReadSettings() {
       if (store.HasValue(Name(kMatchByTypeValue))) {
         MatchByType->setChecked(store.ReadInteger(Name(kMatchByTypeValue)) != 0);
       }
+      if (store.HasValue(Name(kMatchByRoleValue))) {
+        MatchByRole->setChecked(store.ReadInteger(Name(kMatchByRoleValue)) != 0);
+      }
       ReadRecentTemplates(store);
     }
   } catch (const SettingsError& error) {
@@ -100,6 +103,7 @@ void TForm1::WriteSettings() {
           store.WriteInteger(Name(kAskBeforeRewritingValue),
                              AskBeforeRewriting->isChecked() ? 1 : 0);
           store.WriteInteger(Name(kMatchByTypeValue), MatchByType->isChecked() ? 1 : 0);
+          store.WriteInteger(Name(kMatchByRoleValue), MatchByRole->isChecked() ? 1 : 0);
           int number = 0;
           for (const QStringList& files : recent_templates_.lists()) {
             if (!RecentTemplates::CanStore(files)) continue;

@@ -23,7 +23,7 @@ std::string ChangeRowsCsv(const std::vector<ChangeRow>& rows) {
   std::string csv;
   AppendLine(std::vector<std::string>(std::begin(kChangeColumns), std::end(kChangeColumns)),
              nullptr, &csv);
-  for (const ChangeRow& row : rows) AppendLine(RowFields(row), kNameColumns, &csv);
+  for (const ChangeRow& row : rows) AppendLine(RowFields(row), RowNameColumns(row).data(), &csv);
   return csv;
 }
 

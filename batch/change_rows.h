@@ -1,6 +1,7 @@
 // A target's change report as rows in a player's words: one per change and one per number
-// left out as a duplicate. The report's text, the window's table and its CSV are all made
-// from these rows, so all three say the same.
+// left out as a duplicate, and one per pair of modules made by role or type. The report's
+// text, the window's table and its CSV are all made from these rows, so all three say the
+// same.
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@
 namespace quillmere {
 
 class Patch;
+struct TypePair;
 
 struct ChangeRow {
   std::string target;  // the target's path, Printable
@@ -32,9 +34,14 @@ struct ChangeRow {
   // A number `place` lost to the place a template gave it to; empty for the others.
   std::string taken;
   PlaceWords taken_for;
+  // A pair's template module ("Amp env", "poly module 3") in `after`, and how it was made
+  // ("by role: amp envelope"); empty for the others. `place` is the target's module,
+  // without a parameter.
+  std::string how;
 
   bool duplicate() const { return !left_out.empty(); }
   bool taking() const { return !taken.empty(); }
+  bool pair() const { return !how.empty(); }
 };
 
 // The changes first, then the duplicates, then the takings, each in the report's order.
@@ -42,9 +49,17 @@ struct ChangeRow {
 std::vector<ChangeRow> MakeChangeRows(const std::string& printable_path, const ChangeReport& report,
                                       const Patch& target);
 
+// A row for each pair, in their order. Names come from `target`, the merged record.
+std::vector<ChangeRow> MakePairRows(const std::string& printable_path,
+                                    const std::vector<TypePair>& pairs, const Patch& target);
+
 // A duplicate's "Knob 7 left out: already used at VCF (FilterF) frequency", a taking's "Knob 7
-// taken for VCF (FilterF) frequency"; empty for a change.
+// taken for VCF (FilterF) frequency", a pair's how; empty for a change.
 std::string RowNote(const ChangeRow& row);
+
+// The Kind column: "knob", "controller" or "pair".
+const char* RowKindWords(const ChangeRow& row);
+inline constexpr const char* kPairKindText = QUILLMERE_TRANSLATE_NOOP("Library", "pair");
 
 // The columns of a row as a table shows it, and their headings.
 inline constexpr const char* kChangeColumns[] = {
@@ -60,6 +75,11 @@ static_assert(std::string_view(kChangeColumns[kKindColumn]) == "Kind");
 // target's path, a module's name) rather than the program's own words and numbers.
 inline constexpr bool kNameColumns[] = {true, true, false, false, false, false, false, false};
 static_assert(std::size(kNameColumns) == kChangeColumnCount);
+// The column that holds a pair's template module, a name from a patch.
+inline constexpr std::size_t kAfterColumn = 6;
+static_assert(std::string_view(kChangeColumns[kAfterColumn]) == "After");
+// Which of a row's fields are names: kNameColumns, and After in a pair's row.
+std::array<bool, kChangeColumnCount> RowNameColumns(const ChangeRow& row);
 using ChangeFields = std::array<std::string, kChangeColumnCount>;
 ChangeFields RowFields(const ChangeRow& row);
 

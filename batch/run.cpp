@@ -10,6 +10,7 @@
 #include "backup.h"
 #include "content_digest.h"
 #include "file_system.h"
+#include "module_roles.h"
 #include "patch.h"
 #include "prepared_template.h"
 #include "target_batch.h"
@@ -22,9 +23,10 @@ constexpr const char* kNoAnchorText = "the file has no [CustomDump] or [NameDump
 
 // Each file is read once: the check, the loads and the rewrite all parse the same bytes,
 // which is what reading it again for each of them would give within one run.
-// False, once reported, for a template that is not a valid patch.
-bool LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_system,
-                  Patch& record, RunObserver& observer) {
+// False, once reported, for a template that is not a valid patch. `roles`, when not null,
+// gets the roles of its modules.
+bool LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_system, Patch& record,
+                  ModuleRoles* roles, RunObserver& observer) {
   std::string bytes;
   std::string error;
   const ReadResult result = file_system.ReadFile(path, &bytes, nullptr, &error);
@@ -35,6 +37,7 @@ bool LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_sys
   }
   record.ReadPatchText(bytes, TransfersCtrl(mode), TransfersKnobs(mode));
   observer.TemplateLoaded(path, record);
+  if (roles != nullptr) *roles = ReadRoles(record, bytes);
   return true;
 }
 
@@ -90,8 +93,9 @@ void MergeTarget(const TemplateSet& templates, const RunOptions& options, Pendin
   // A map of one kind is kept unless that kind is transferred and the old ones go.
   record.ReadPatchText(bytes, !options.remove_old || !TransfersCtrl(mode),
                        !options.remove_old || !TransfersKnobs(mode));
+  const TargetRoles roles(record, bytes);
   templates.AssignTo(record, TransfersCtrl(mode), TransfersKnobs(mode), options.match_rule,
-                     &target->pairs, &target->trace);
+                     &target->pairs, &target->trace, &roles);
   if (!record.RewriteText(bytes, &target->new_bytes)) {
     target->state = PendingTarget::State::kNotWritable;
     target->reason = kNoAnchorText;
@@ -177,14 +181,16 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
   int done = 0;
   observer.Progress(done, total);
   std::vector<Patch> records(templates.size());
+  const bool by_role = options.match_rule == MatchRule::kNamesThenRoles;
+  std::vector<ModuleRoles> roles(by_role ? templates.size() : 0);
   observer.StatusText(kLoadingTemplatesText);
   bool templates_valid = true;
   for (std::size_t t = 0; t < templates.size(); ++t) {
     if (observer.ShouldStop()) return RunEnd::kStopped;
     observer.Progress(++done, total);
     try {
-      templates_valid &=
-          LoadTemplate(templates[t], options.assign_mode, file_system, records[t], observer);
+      templates_valid &= LoadTemplate(templates[t], options.assign_mode, file_system, records[t],
+                                      by_role ? &roles[t] : nullptr, observer);
     } catch (const std::exception& error) {
       observer.ReadError(templates[t], error.what());
       templates_valid = false;
@@ -196,7 +202,11 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     observer.StatusText(kDoneText);
     return RunEnd::kTemplateNotValid;
   }
-  const TemplateSet prepared(std::vector<PreparedTemplate>(records.begin(), records.end()));
+  std::vector<PreparedTemplate> ready;
+  for (std::size_t t = 0; t < records.size(); ++t) {
+    ready.emplace_back(records[t], by_role ? &roles[t] : nullptr);
+  }
+  const TemplateSet prepared(std::move(ready));
   observer.StatusText(kAssigningText);
   std::unique_ptr<RunHistory> history;
   std::string history_failure;  // why no target can be rewritten, when the history cannot be kept

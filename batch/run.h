@@ -52,8 +52,8 @@ class RunObserver {
   virtual void WriteError(const std::string& path, const std::string& reason) = 0;
   // A template read as valid, with the record the run takes its assignments from.
   virtual void TemplateLoaded(const std::string& /*path*/, const Patch& /*record*/) {}
-  // In a run that pairs modules by type, just before Merged: each pair a template made in
-  // the target, in the order of the templates; never called with none.
+  // In a run that pairs modules by role or type, just before Merged: each pair a template
+  // made in the target, in the order of the templates; never called with none.
   virtual void PairedByType(const std::string& /*path*/, const Patch& /*target*/,
                             const std::vector<TypePair>& /*pairs*/) {}
   // Just before Merged: the places whose numbers the templates gave, and what they took.

@@ -80,8 +80,10 @@ void RunReport::PairedByType(const std::string& path, const Patch& target,
                              const std::vector<TypePair>& pairs) {
   paired_ = true;
   pairs_.clear();
+  pair_rows_.clear();
   if (report_changes_) {
     for (const TypePair& pair : pairs) pairs_ += TypePairLine(pair, target);
+    pair_rows_ = MakePairRows(Printable(path), pairs, target);
   }
   shown_.PairedByType(path, target, pairs);
 }
@@ -105,9 +107,11 @@ void RunReport::Merged(const std::string& path, const Patch& target, std::string
     pending_.rows = MakeChangeRows(printable_path, report, target);
     pending_.changes = FormatChangeReport(printable_path, pending_.rows);
     pending_.changes.insert(pending_.changes.find('\n') + 1, pairs_);  // under the path
+    pending_.rows.insert(pending_.rows.begin(), pair_rows_.begin(), pair_rows_.end());
   }
   pairs_.clear();
   trace_ = nullptr;
+  pair_rows_.clear();
   shown_.Merged(path, target, file_bytes);
 }
 

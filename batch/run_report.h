@@ -25,8 +25,8 @@ namespace quillmere {
 std::string ReadErrorLines(const std::string& path, const std::string& reason);
 
 // What one event adds to the report: first `changes` (standard output), then `failure`
-// (standard error); either may be empty. `rows` are the target's changes, of which
-// `changes` is the text, for a table.
+// (standard error); either may be empty. `rows` are the target's pairs of modules made by
+// role or type, then its changes, of which `changes` is the text, for a table.
 struct ReportPiece {
   std::string changes;
   std::string failure;
@@ -128,8 +128,9 @@ class RunReport : public RunObserver {
   const bool report_changes_;
   const bool dry_run_;
   ReportPiece pending_;  // the merged target's changes, until its outcome is known
-  std::string pairs_;    // the lines of the pairs made by type in the target being merged
-  bool paired_ = false;  // whether the target being merged has such a pair
+  std::string pairs_;    // the lines of the pairs made by role or type in the target being merged
+  std::vector<ChangeRow> pair_rows_;  // and their rows
+  bool paired_ = false;               // whether the target being merged has such a pair
   TemplateModules template_modules_;
   const TransferTrace* trace_ = nullptr;  // the target being merged, from NumbersGiven to Merged
   TransferCounts pending_counts_;

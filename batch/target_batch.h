@@ -33,7 +33,7 @@ struct PendingTarget {
   int done = 0;  // its progress step
   ReadTarget read;
   std::unique_ptr<Patch> record;  // the merged record; null for a file that is not valid
-  std::vector<TypePair> pairs;    // made by type, in a run that pairs so
+  std::vector<TypePair> pairs;    // made by role or type, in a run that pairs so
   TransferTrace trace;            // what the templates' numbers did to it
   std::string new_bytes;          // the merged content, until it is written
   std::string written_digest;     // its ContentDigest, where the history or a backup keeps one

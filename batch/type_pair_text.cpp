@@ -15,8 +15,12 @@ std::string TypePairLine(const TypePair& pair, const Patch& target) {
       pair.template_name.empty()
           ? ModuleWords({}, pair.template_section, pair.template_index)
           : '"' + Printable(pair.template_name) + '"';
-  return "  " + ModuleWords(name, pair.target_section, pair.target_index) + type +
-         " <- template " + template_module + type + ", by type\n";
+  return "  " + ModuleWords(name, pair.target_section, pair.target_index) + type + " <- template " +
+         template_module + type + ", " + PairHowWords(pair) + "\n";
+}
+
+std::string PairHowWords(const TypePair& pair) {
+  return pair.role == ModuleRole::kNone ? "by type" : "by role: " + RoleWords(pair.role);
 }
 
 }  // namespace quillmere

@@ -1,4 +1,4 @@
-// A pair of modules made by type, in the report's words:
+// A pair of modules made by role or type, in the report's words:
 // `  Filter1 (FilterE) <- template "VCF" (FilterE), by type`.
 #pragma once
 
@@ -12,5 +12,8 @@ struct TypePair;
 // One line, ending in a line end. A module without a name is named by its section and
 // index ("poly module 3"); names are Printable.
 std::string TypePairLine(const TypePair& pair, const Patch& target);
+
+// How the pair was made: "by role: amp envelope" or "by type".
+std::string PairHowWords(const TypePair& pair);
 
 }  // namespace quillmere

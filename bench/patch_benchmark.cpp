@@ -10,6 +10,7 @@
 
 #include "generated_patch.h"
 #include "hostile_patches.h"
+#include "module_roles.h"
 #include "patch.h"
 #include "prepared_template.h"
 #include "scratch_folder.h"
@@ -130,12 +131,15 @@ BENCHMARK(BM_RewriteText);
 // copies of it, so every module matches; mode both, old assignments kept (every map read).
 // BM_ReadRealPatch is the reading done with the separate check and readers instead. With
 // other templates: the other real patches in turn, whose names mostly differ, by `rule`.
+// By role, the target's roles are read from its cables as the run reads them, when needed.
 class RealTarget {
  public:
   static constexpr int kTemplates = 8;
 
   explicit RealTarget(bool other_templates = false, MatchRule rule = MatchRule::kNames)
-      : bytes_(LargestRealPatch()), rule_(rule), templates_(Templates(bytes_, other_templates)) {}
+      : bytes_(LargestRealPatch()),
+        rule_(rule),
+        templates_(Templates(bytes_, other_templates, rule == MatchRule::kNamesThenRoles)) {}
   bool missing(benchmark::State& state) const {
     if (bytes_.empty() || templates_.empty()) state.SkipWithError("no real corpus here");
     return bytes_.empty() || templates_.empty();
@@ -148,19 +152,32 @@ class RealTarget {
     record->ReadPatchText(bytes_, true, true);
     return record;
   }
-  void Assign(Patch& target) const { templates_.AssignTo(target, true, true, rule_, nullptr); }
+  void Assign(Patch& target) const {
+    if (rule_ != MatchRule::kNamesThenRoles) {
+      templates_.AssignTo(target, true, true, rule_, nullptr);
+      return;
+    }
+    const TargetRoles roles(target, bytes_);
+    templates_.AssignTo(target, true, true, rule_, nullptr, nullptr, &roles);
+  }
 
  private:
-  static std::vector<PreparedTemplate> Templates(const std::string& bytes, bool other_templates) {
+  static std::vector<PreparedTemplate> Templates(const std::string& bytes, bool other_templates,
+                                                 bool by_role) {
     std::vector<PreparedTemplate> templates;
     if (bytes.empty()) return templates;
+    const auto prepared = [by_role](const std::string& source) {
+      const auto record = ReadAll(source);
+      const ModuleRoles roles = by_role ? ReadRoles(*record, source) : ModuleRoles();
+      return PreparedTemplate(*record, by_role ? &roles : nullptr);
+    };
     if (!other_templates) {
-      templates.assign(kTemplates, PreparedTemplate(*ReadAll(bytes)));
+      templates.assign(kTemplates, prepared(bytes));
       return templates;
     }
     const std::vector<std::string> others = OtherRealPatches();
     for (std::size_t i = 0; !others.empty() && i < kTemplates; ++i) {
-      templates.emplace_back(*ReadAll(others[i % others.size()]));
+      templates.push_back(prepared(others[i % others.size()]));
     }
     return templates;
   }
@@ -185,10 +202,14 @@ void RealTargetWhole(benchmark::State& state, bool other_templates, MatchRule ru
 BENCHMARK_CAPTURE(RealTargetWhole, copies, false, MatchRule::kNames)->Name("BM_RealTarget");
 BENCHMARK_CAPTURE(RealTargetWhole, copies_by_type, false, MatchRule::kNamesThenTypes)
     ->Name("BM_RealTarget/by_type");
+BENCHMARK_CAPTURE(RealTargetWhole, copies_by_role, false, MatchRule::kNamesThenRoles)
+    ->Name("BM_RealTarget/by_role");
 BENCHMARK_CAPTURE(RealTargetWhole, others, true, MatchRule::kNames)
     ->Name("BM_RealTargetOtherTemplates");
 BENCHMARK_CAPTURE(RealTargetWhole, others_by_type, true, MatchRule::kNamesThenTypes)
     ->Name("BM_RealTargetOtherTemplates/by_type");
+BENCHMARK_CAPTURE(RealTargetWhole, others_by_role, true, MatchRule::kNamesThenRoles)
+    ->Name("BM_RealTargetOtherTemplates/by_role");
 
 // Its parts: the check and the reading, the 8 transfers, the rewrite.
 void BM_RealTargetRead(benchmark::State& state) {

@@ -18,6 +18,13 @@ namespace {
 
 constexpr const char* kMatchNames = "names";
 constexpr const char* kMatchTypes = "types";
+constexpr const char* kMatchRoles = "roles";
+
+MatchRule MatchRuleNamed(const std::string& name) {
+  if (name == kMatchTypes) return MatchRule::kNamesThenTypes;
+  if (name == kMatchRoles) return MatchRule::kNamesThenRoles;
+  return MatchRule::kNames;
+}
 
 std::vector<std::string> ModeNames() {
   std::vector<std::string> names;
@@ -52,8 +59,9 @@ class AssignCommand : public Command {
         ->capture_default_str();
     app.add_option("--match", match_,
                    "How template modules find target modules: by type and name, or then by "
-                   "type in order where names differ")
-        ->check(CLI::IsMember({kMatchNames, kMatchTypes}))
+                   "type in order where names differ, or then first by what each does in its "
+                   "patch's cables (doc/roles.md)")
+        ->check(CLI::IsMember({kMatchNames, kMatchTypes, kMatchRoles}))
         ->capture_default_str();
     app.add_flag("--remove-old", remove_old_,
                  "Remove the targets' own assignments of the copied kinds first; without it "
@@ -84,7 +92,7 @@ class AssignCommand : public Command {
     RunOptions options;
     options.assign_mode = ModeNamed(mode_);
     options.remove_old = remove_old_;
-    options.match_rule = match_ == kMatchTypes ? MatchRule::kNamesThenTypes : MatchRule::kNames;
+    options.match_rule = MatchRuleNamed(match_);
     options.write_targets = !dry_run_;
     options.keep_backups = backup_;
     if (!no_history_ && !dry_run_) {

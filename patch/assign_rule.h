@@ -1,4 +1,4 @@
-// How one template's assignments reach a target record, by either match rule, written once
+// How one template's assignments reach a target record, by any match rule, written once
 // for the two ways a template is looked up: a template of its own (transfer.cpp) and the
 // templates of a run, whose lookups a target makes once for all of them (template_set.cpp).
 #pragma once
@@ -124,47 +124,75 @@ inline void GiveWay(MapPlaces map, bool knob, const std::bitset<kMapPlaces>& fil
 // type and name at all, and `typed(k)` its slots of that type (as OfType; none when it has
 // no such type); `taken(n)` whether some target module has the type and name of slot n.
 // Each target slot takes only its own matches, so the target loop may stand outside the
-// lookup; the template's modules come in its own order, which decides what wins. By type,
-// the matches by name come first; a target module so matched is never paired, nor is a
-// taken template slot; the others meet in record order, type by type, and the pairs are
-// told in the target's record order. Then the template's numbers win over the target's
-// other uses of them (GiveWay), told to `trace` when not null.
+// lookup; the template's modules come in its own order, which decides what wins. By role or
+// type, the matches by name come first; a target module so matched is never paired, nor is
+// a taken template slot; by role, the others of one type and role (`roles` gives the
+// target's) meet in record order; then what is left meets in record order, type by type.
+// The pairs are told in the target's record order. Then the template's numbers win over the
+// target's other uses of them (GiveWay), told to `trace` when not null.
 template <typename Matching, typename NameMatched, typename Typed, typename Taken>
 void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRule rule, bool ctrl,
            bool knobs, Patch& record, std::vector<TypePair>* pairs, TransferTrace* trace,
-           Matching matching, NameMatched name_matched, Typed typed, Taken taken) {
+           const TargetRoles* roles, Matching matching, NameMatched name_matched, Typed typed,
+           Taken taken) {
   Filled filled;
   for (std::size_t k = 0; k < modules.size; ++k) {
     for (const PreparedTemplate::Module& module : matching(k)) {
       CopyModule(module, modules[k], ctrl, knobs, record, filled);
     }
   }
-  if (rule == MatchRule::kNamesThenTypes) {
+  if (rule != MatchRule::kNames) {
     int paired[kSections * kModules];  // the slot each target module was paired with
-    if (pairs != nullptr) std::fill_n(paired, modules.size, -1);
+    ModuleRole paired_by[kSections * kModules];
+    std::fill_n(paired, modules.size, -1);
+    const bool by_role = rule == MatchRule::kNamesThenRoles && roles != nullptr;
+    const auto pair = [&](std::uint16_t k, std::uint16_t number, ModuleRole role) {
+      const PreparedTemplate::Slot& slot = source.slot(number);
+      if (slot.assigned >= 0) {
+        CopyModule(source.assigned(slot.assigned), modules[k], ctrl, knobs, record, filled);
+      }
+      paired[k] = number;
+      paired_by[k] = role;
+    };
+    bool used[kSections * kModules];  // by place among the group's slots
     for (std::size_t g = 0; g < modules.group_count; ++g) {
       const TargetModules::Group group = modules.groups[g];
       const PreparedTemplate::SlotNumbers slots = typed(modules.by_type[group.begin]);
+      std::fill_n(used, slots.size(), false);
+      // The target's roles are asked for only where a template slot has one to pair.
+      const bool roles_to_pair =
+          by_role && std::any_of(slots.begin(), slots.end(), [&](std::uint16_t number) {
+            return source.slot(number).role != ModuleRole::kNone && !taken(number);
+          });
+      for (std::size_t i = group.begin; roles_to_pair && i < group.end; ++i) {
+        const std::uint16_t k = modules.by_type[i];
+        if (name_matched(k)) continue;
+        const ModuleRole role = roles->Of(modules[k].section, modules[k].index);
+        if (role == ModuleRole::kNone) continue;
+        for (std::size_t n = 0; n < slots.size(); ++n) {
+          const std::uint16_t number = slots.first[n];
+          if (used[n] || source.slot(number).role != role || taken(number)) continue;
+          used[n] = true;
+          pair(k, number, role);
+          break;
+        }
+      }
       std::size_t next = 0;
       for (std::size_t i = group.begin; i < group.end; ++i) {
         const std::uint16_t k = modules.by_type[i];
-        if (name_matched(k)) continue;
-        while (next < slots.size() && taken(slots.first[next])) ++next;
+        if (paired[k] >= 0 || name_matched(k)) continue;
+        while (next < slots.size() && (used[next] || taken(slots.first[next]))) ++next;
         if (next == slots.size()) break;
-        const std::uint16_t number = slots.first[next++];
-        const PreparedTemplate::Slot& slot = source.slot(number);
-        if (slot.assigned >= 0) {
-          CopyModule(source.assigned(slot.assigned), modules[k], ctrl, knobs, record, filled);
-        }
-        if (pairs != nullptr) paired[k] = number;
+        used[next] = true;
+        pair(k, slots.first[next++], ModuleRole::kNone);
       }
     }
     if (pairs != nullptr) {
       for (std::size_t k = 0; k < modules.size; ++k) {
         if (paired[k] < 0) continue;
         const PreparedTemplate::Slot& slot = source.slot(static_cast<std::size_t>(paired[k]));
-        pairs->push_back(
-            {modules[k].section, modules[k].index, slot.section, slot.index, slot.type, slot.name});
+        pairs->push_back({modules[k].section, modules[k].index, slot.section, slot.index, slot.type,
+                          slot.name, paired_by[k]});
       }
     }
   }

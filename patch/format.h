@@ -18,6 +18,9 @@ inline constexpr std::string_view kKnobMapDump = "[KnobMapDump]";
 inline constexpr std::string_view kKnobMapDumpEnd = "[/KnobMapDump]";
 inline constexpr std::string_view kCtrlMapDump = "[CtrlMapDump]";
 inline constexpr std::string_view kCtrlMapDumpEnd = "[/CtrlMapDump]";
+// Read for the cables, with the parameter dump below for the switches' settings.
+inline constexpr std::string_view kCableDump = "[CableDump]";
+inline constexpr std::string_view kCableDumpEnd = "[/CableDump]";
 
 // Where the rewrite stops and starts dropping lines, and where it puts the new blocks.
 inline constexpr std::string_view kParameterDump = "[ParameterDump]";

@@ -12,6 +12,7 @@ namespace quillmere {
 class PatchStream;
 class PreparedTemplate;
 struct TransferTrace;
+class TargetRoles;
 struct TypePair;
 
 // Which template modules give a target module their assignments. kNames: those of its type
@@ -19,7 +20,10 @@ struct TypePair;
 // template module matched by name take, in record order (section 0 first, then by index),
 // the template's modules whose name no target module of that type has, in the same order:
 // the first with the first, and so on; what is left over on either side gets nothing.
-enum class MatchRule { kNames, kNamesThenTypes };
+// kNamesThenRoles: names first; then, type by type, each template module with a role
+// (module_roles.h) pairs with the first remaining target module of its type and role, in
+// the same order; what is left then pairs by type as kNamesThenTypes pairs it.
+enum class MatchRule { kNames, kNamesThenTypes, kNamesThenRoles };
 
 // Marks an empty module slot or an absent assignment in every 16-bit field of a Patch.
 // A value of 255 read from a file cannot be told from it.
@@ -80,11 +84,12 @@ class Patch {
   // template gave, and that the template did not fill, loses it.
   void AssignFrom(const Patch& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs);
   // The same from a template prepared once for many targets (prepared_template.h), by
-  // `rule`; with kNamesThenTypes, each pair made by type is added to `pairs`, and what the
-  // numbers did is added to `trace` (transfer_trace.h), when not null.
+  // `rule`; each pair made by role or type is added to `pairs`, and what the numbers did is
+  // added to `trace` (transfer_trace.h), when not null. By role, the roles of this record's
+  // modules are `roles`; without them none has a role.
   void AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs,
                   MatchRule rule = MatchRule::kNames, std::vector<TypePair>* pairs = nullptr,
-                  TransferTrace* trace = nullptr);
+                  TransferTrace* trace = nullptr, const TargetRoles* roles = nullptr);
 
   // Append the knob or controller block to `out` when its Changed flag is set, else nothing.
   // Within a block each number is written once, at its first place in writing order.

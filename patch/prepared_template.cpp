@@ -46,7 +46,7 @@ std::size_t ModuleKeyHash(std::uint16_t type, std::string_view name) {
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
-PreparedTemplate::PreparedTemplate(const Patch& source) {
+PreparedTemplate::PreparedTemplate(const Patch& source, const ModuleRoles* roles) {
   std::vector<Module> in_order;
   in_order.reserve(kSections * kModules);  // one allocation, however many modules there are
   for (int k = 0; k < kSections; ++k) {
@@ -64,7 +64,8 @@ PreparedTemplate::PreparedTemplate(const Patch& source) {
                   module.knobs);
         type_filter_[FilterWord(type)] |= FilterBit(type);
       }
-      slots_.push_back({type, source.ModuleName[k][l], k, l, assigned});
+      const ModuleRole role = roles != nullptr ? roles->at[k][l] : ModuleRole::kNone;
+      slots_.push_back({type, source.ModuleName[k][l], k, l, assigned, role});
     }
   }
   // Sorted by type and name, each module's new place noted for the slots that name it.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "module_roles.h"
 #include "patch.h"
 
 namespace quillmere {
@@ -16,7 +17,7 @@ namespace quillmere {
 // The hash by which a module's type and name are found in a table of them.
 std::size_t ModuleKeyHash(std::uint16_t type, std::string_view name);
 
-// A target module that took a template module's assignments by type alone.
+// A target module that took a template module's assignments by role or by type alone.
 struct TypePair {
   int target_section = 0;
   int target_index = 0;
@@ -24,6 +25,7 @@ struct TypePair {
   int template_index = 0;
   std::uint16_t type = 0;
   std::string template_name;
+  ModuleRole role = ModuleRole::kNone;  // the role both have when paired by it; kNone by type
 };
 
 class PreparedTemplate {
@@ -45,7 +47,8 @@ class PreparedTemplate {
 
   // Copies what a transfer reads, so `source` may change or go afterwards. Modules whose
   // every parameter is NotSet in both maps are left out: a match with one copies nothing.
-  explicit PreparedTemplate(const Patch& source);
+  // `roles`, when given, are the roles of the source's modules, for pairing by role.
+  explicit PreparedTemplate(const Patch& source, const ModuleRoles* roles = nullptr);
 
   // The modules of exactly this type and name, in the record's order (section 0 first, then
   // by index), which is the order in which their values are copied.
@@ -63,6 +66,7 @@ class PreparedTemplate {
     int section;
     int index;
     int assigned;
+    ModuleRole role;
   };
   // Slot numbers, in a stated order.
   struct SlotNumbers {

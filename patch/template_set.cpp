@@ -70,10 +70,11 @@ int TemplateSet::TypeNumber(std::uint16_t type) const {
 }
 
 void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
-                           std::vector<TypePair>* pairs, TransferTrace* trace) const {
+                           std::vector<TypePair>* pairs, TransferTrace* trace,
+                           const TargetRoles* roles) const {
   if (!answered_) {
     for (const PreparedTemplate& source : templates_) {
-      target.AssignFrom(source, ctrl ? 1 : 0, knobs ? 1 : 0, rule, pairs, trace);
+      target.AssignFrom(source, ctrl ? 1 : 0, knobs ? 1 : 0, rule, pairs, trace, roles);
     }
     return;
   }
@@ -94,8 +95,8 @@ void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
   // By type: the keys the target has, so that a template slot of one of them is never
   // paired; the target's modules grouped by type, in record order within each (a count sort
   // over the type numbers). A module of a type no template has is never paired.
-  std::vector<std::uint8_t> target_has(rule == MatchRule::kNamesThenTypes ? keys_.size() : 0);
-  if (rule == MatchRule::kNamesThenTypes) {
+  std::vector<std::uint8_t> target_has(rule != MatchRule::kNames ? keys_.size() : 0);
+  if (rule != MatchRule::kNames) {
     std::vector<std::uint16_t> starts(types_.size() + 1, 0);  // by type number + 1
     for (std::size_t k = 0; k < modules.size; ++k) {
       if (lookups[k].first >= 0) target_has[static_cast<std::size_t>(lookups[k].first)] = 1;
@@ -114,7 +115,7 @@ void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
     const std::size_t types = t * types_.size();
     const std::uint32_t* const slot_keys = slot_keys_.data() + slot_starts_[t];
     assign_rule::Apply(
-        templates_[t], modules, rule, ctrl, knobs, target, pairs, trace,
+        templates_[t], modules, rule, ctrl, knobs, target, pairs, trace, roles,
         [&](std::size_t k) {
           const int key = lookups[k].first;
           return key < 0 ? PreparedTemplate::Modules{nullptr, nullptr}

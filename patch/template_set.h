@@ -29,11 +29,11 @@ class TemplateSet {
 
   bool empty() const { return templates_.empty(); }
 
-  // What Patch::AssignFrom with each template in list order, by `rule`, gives `target`;
-  // each pair made by type is added to `pairs`, and what the numbers did to `trace`, when
-  // not null.
+  // What Patch::AssignFrom with each template in list order, by `rule`, gives `target`,
+  // whose modules' roles are `roles` (by role; none when null); each pair made by role or
+  // type is added to `pairs`, and what the numbers did to `trace`, when not null.
   void AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule, std::vector<TypePair>* pairs,
-                TransferTrace* trace = nullptr) const;
+                TransferTrace* trace = nullptr, const TargetRoles* roles = nullptr) const;
 
  private:
   struct Key {

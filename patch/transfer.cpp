@@ -13,7 +13,7 @@ void Patch::AssignFrom(const Patch& source, std::uint8_t copy_ctrl, std::uint8_t
 
 void Patch::AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl,
                        std::uint8_t copy_knobs, MatchRule rule, std::vector<TypePair>* pairs,
-                       TransferTrace* trace) {
+                       TransferTrace* trace, const TargetRoles* roles) {
   assign_rule::TargetModules modules;
   for (int i = 0; i < kSections; ++i) {
     for (int j = 0; j < kModules; ++j) {
@@ -28,7 +28,7 @@ void Patch::AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl,
   // names; the target's modules grouped by type.
   bool matched[kSections * kModules] = {};
   bool taken[kSections * kModules] = {};
-  if (rule == MatchRule::kNamesThenTypes) {
+  if (rule != MatchRule::kNames) {
     for (std::size_t k = 0; k < modules.size; ++k) {
       for (const std::uint16_t number : source.Named(modules[k].type, name(k))) {
         matched[k] = true;
@@ -42,7 +42,7 @@ void Patch::AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl,
     modules.FindGroups(modules.size);
   }
   assign_rule::Apply(
-      source, modules, rule, copy_ctrl == 1, copy_knobs == 1, *this, pairs, trace,
+      source, modules, rule, copy_ctrl == 1, copy_knobs == 1, *this, pairs, trace, roles,
       [&](std::size_t k) { return source.Matching(modules[k].type, name(k)); },
       [&](std::size_t k) { return matched[k]; },
       [&](std::size_t k) {

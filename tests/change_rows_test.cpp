@@ -12,6 +12,7 @@
 #include "change_report.h"
 #include "change_report_text.h"
 #include "patch.h"
+#include "prepared_template.h"
 
 namespace quillmere {
 namespace {
@@ -136,6 +137,24 @@ TEST(ChangeRowsTest, FieldsFillTheTablesColumns) {
             RowFields(rows[2]));
 }
 
+// A pair's row names the target module, the template module and how they were paired.
+TEST(ChangeRowsTest, PairsAreRowsOfTheirOwnKind) {
+  const auto target = Target();
+  std::vector<TypePair> pairs;
+  pairs.push_back({1, 3, 1, 7, kFilterF, "Tone", ModuleRole::kMain});
+  pairs.push_back({1, 24, 0, 2, kFilterF, "", ModuleRole::kNone});
+  const std::vector<ChangeRow> rows = MakePairRows("dir/t.pch", pairs, *target);
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ((ChangeFields{"dir/t.pch", "VCF", "FilterF", "", "pair", "", "Tone",
+                          "by role: main filter"}),
+            RowFields(rows[0]));
+  EXPECT_EQ((ChangeFields{"dir/t.pch", "poly module 24", "FilterF", "", "pair", "",
+                          "common module 2", "by type"}),
+            RowFields(rows[1]));
+  EXPECT_TRUE(rows[0].pair());
+  EXPECT_FALSE(rows[0].duplicate());
+}
+
 // RFC 4180 read back: quoted fields may hold commas, quotes (doubled) and line ends.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& csv) {
   std::vector<std::vector<std::string>> records;
@@ -204,8 +223,8 @@ TEST(ChangeRowsTest, CsvReadsBackAsTheFields) {
                          "t.pch,VCF,FilterF,frequency,knob,none,CC 74,\r\n"));
 }
 
-// A name that starts a formula is written after a ', wherever it is in the name's column;
-// the program's own words keep their text.
+// A name that starts a formula is written after a ', wherever it is in the name's column
+// (a pair's template module too); the program's own words keep their text.
 TEST(ChangeRowsTest, CsvNamesNeverStartAFormula) {
   struct Case {
     std::string name;
@@ -236,6 +255,12 @@ TEST(ChangeRowsTest, CsvNamesNeverStartAFormula) {
     EXPECT_EQ((std::vector<std::string>{c.written + ".pch", c.written, "=type", "-parameter",
                                         "knob", "-1", "+2", ""}),
               records[1]);
+
+    ChangeRow pair;
+    pair.place.module = "VCF";
+    pair.after = c.name;  // the template's module
+    pair.how = "by type";
+    EXPECT_EQ(c.written, ParseCsv(ChangeRowsCsv({pair}))[1][kAfterColumn]);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -219,14 +220,16 @@ TEST(CliTest, WritesTheRunsFilesForRealPatches) {
   const struct {
     const char* match;
     MatchRule rule;
-  } kRules[] = {{"names", MatchRule::kNames}, {"types", MatchRule::kNamesThenTypes}};
+  } kRules[] = {{"names", MatchRule::kNames},
+                {"types", MatchRule::kNamesThenTypes},
+                {"roles", MatchRule::kNamesThenRoles}};
   std::vector<std::filesystem::path> patches;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     if (entry.path().extension() == ".pch") patches.push_back(entry.path());
   }
   std::sort(patches.begin(), patches.end());
-  std::vector<std::string> by_rule[2];
-  for (std::size_t r = 0; r < 2; ++r) {
+  std::vector<std::string> by_rule[std::size(kRules)];
+  for (std::size_t r = 0; r < std::size(kRules); ++r) {
     SCOPED_TRACE(kRules[r].match);
     ScratchFolder folder;
     std::vector<std::string> by_cli;
@@ -483,6 +486,51 @@ TEST(CliTest, ReportNamesEachPairMadeByType) {
     EXPECT_EQ("  LP (FilterF) <- template \"Filter\" (FilterF), by type", lines[1]);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  LP (FilterF) frequency: none -> CC 74"),
               lines.end());
+  }
+}
+
+// Two envelopes whose names match nothing: by type the template's first takes the target's
+// first; by role each takes the one that does its job, and the report says so.
+TEST(CliTest, ReportNamesEachPairMadeByRole) {
+  const auto patch = [](const std::string& modules, const std::string& cables,
+                        const std::string& knobs, const std::string& names) {
+    return "[Header]\r\nVersion=Nord Modular patch 3.0\r\n[/Header]\r\n[ModuleDump]\r\n1\r\n" +
+           modules + "[/ModuleDump]\r\n[CableDump]\r\n1\r\n" + cables +
+           "[/CableDump]\r\n[KnobMapDump]\r\n" + knobs + "[/KnobMapDump]\r\n[NameDump]\r\n1\r\n" +
+           names + "[/NameDump]\r\n";
+  };
+  ScratchFolder folder;
+  const std::string source = folder.File("template.pch");
+  WriteBytes(source, patch("1 20 0 0\r\n2 20 0 0\r\n", "", "1 1 1 0\r\n1 2 1 1\r\n",
+                           "1 Amp env\r\n2 Filter env\r\n"));
+  // An oscillator (3) through a filter (4) and the second envelope (2) to an output (5); the
+  // first envelope (1) sweeps the filter.
+  const std::string target_bytes =
+      patch("1 20 0 0\r\n2 20 0 0\r\n3 7 0 0\r\n4 92 0 0\r\n5 4 0 0\r\n",
+            "0 4 2 0 3 0 1\r\n0 2 0 0 4 0 1\r\n0 5 0 0 2 1 1\r\n0 4 0 0 1 0 1\r\n", "",
+            "1 ENV1\r\n2 ENV2\r\n3 Osc\r\n4 VCF\r\n5 Out\r\n");
+  const std::string target = folder.File("target.pch");
+  const struct {
+    const char* match;
+    std::vector<std::string> pairs;
+  } kCases[] = {
+      {"types",
+       {"  ENV1 (ADSR-Env) <- template \"Amp env\" (ADSR-Env), by type",
+        "  ENV2 (ADSR-Env) <- template \"Filter env\" (ADSR-Env), by type"}},
+      {"roles",
+       {"  ENV1 (ADSR-Env) <- template \"Filter env\" (ADSR-Env), by role: filter envelope",
+        "  ENV2 (ADSR-Env) <- template \"Amp env\" (ADSR-Env), by role: amp envelope"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.match);
+    WriteBytes(target, target_bytes);
+    const CliResult result = RunCli(
+        {"assign", "--dry-run", "--mode", "knobs", "--match", c.match, "-t", source, target});
+    EXPECT_EQ(0, result.status) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(Shown(target), lines[0]);
+    EXPECT_EQ(c.pairs, std::vector<std::string>(lines.begin() + 1, lines.begin() + 3));
   }
 }
 

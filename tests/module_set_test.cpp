@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "module_ports.h"
 
 namespace quillmere {
 namespace {
@@ -97,6 +100,24 @@ TEST(ModuleSetTest, HoldsEveryRowOfItsFiles) {
     ASSERT_EQ(3u, row.size());
     EXPECT_EQ(row[2], ParameterLabel(std::stoi(row[0]), std::stoi(row[1])));
   }
+}
+
+// Every connector of the file is found as a cable line names it; one past a type's last is not.
+TEST(ModuleSetTest, FindsEveryConnectorOfItsFile) {
+  const auto rows = Rows("module-ports.tsv");
+  ASSERT_EQ(rows.size(), 382u);
+  const char* const kSignals[] = {"audio", "control", "logic", "slave"};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row[0] + " " + row[1] + " " + row[2]);
+    const auto type = static_cast<std::uint16_t>(std::stoi(row[0]));
+    const Connector* connector = FindConnector(type, row[1] == "out", std::stoi(row[2]));
+    ASSERT_NE(connector, nullptr);
+    EXPECT_EQ(connector->name, row[3]);
+    EXPECT_EQ(kSignals[static_cast<int>(connector->signal)], row[4]);
+  }
+  EXPECT_EQ(FindConnector(92, false, 3), nullptr);  // FilterF has three inputs
+  EXPECT_EQ(FindConnector(92, true, 1), nullptr);
+  EXPECT_EQ(FindConnector(6, false, 0), nullptr);  // no such type
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "change_report_text.h"
 #include "change_rows.h"
 #include "error_log.h"
+#include "prepared_template.h"
 #include "patch.h"
 #include "run.h"
 #include "run_summary.h"
@@ -272,6 +273,26 @@ TEST(RunReportTest, TheWindowsReportKeepsEveryPieceAndPassesEveryEventOn) {
                                 "read error t.pch: too large", merged, "rewritten t.pch", merged,
                                 "write error t.pch: disk full", merged, "unchanged t.pch"}),
       log.calls);
+}
+
+// The pairs made in a target come first among its rows, and under its path in the text.
+TEST(RunReportTest, PairsAreTheFirstRowsOfTheirTarget) {
+  const Target target;
+  RunLog log;
+  RunReport window(log, RunOptions());
+  window.Progress(0, 1);
+  window.StatusText(kAssigningText);
+  std::vector<TypePair> pairs;
+  pairs.push_back({1, 2, 1, 7, 92, "Tone", ModuleRole::kMain});
+  window.PairedByType(kTarget, *target.patch, pairs);
+  window.Merged(kTarget, *target.patch, target.bytes);
+  window.Rewritten(kTarget, BackupPlan());
+  ASSERT_EQ(target.rows.size() + 1, window.rows().size());
+  EXPECT_TRUE(window.rows()[0].pair());
+  EXPECT_EQ("Tone", window.rows()[0].after);
+  EXPECT_EQ("by role: main filter", RowNote(window.rows()[0]));
+  EXPECT_NE(std::string::npos, window.text().find(kTarget + "\n  "));
+  EXPECT_NE(std::string::npos, window.text().find("by role: main filter\n"));
 }
 
 TEST(RunReportTest, SummaryLineGivesEveryCount) {

@@ -43,7 +43,8 @@ std::string PairsText(const std::vector<TypePair>& pairs) {
   for (const TypePair& p : pairs) {
     text += std::to_string(p.target_section) + ":" + std::to_string(p.target_index) + "<-" +
             std::to_string(p.template_section) + ":" + std::to_string(p.template_index) + " " +
-            p.template_name + " " + std::to_string(p.type) + "\n";
+            p.template_name + " " + std::to_string(p.type) + " " +
+            std::to_string(static_cast<int>(p.role)) + "\n";
   }
   return text;
 }
@@ -58,11 +59,20 @@ TEST(TemplateSetTest, GivesWhatEachTemplateInTurnGives) {
     const unsigned count = random() % 4;
     for (unsigned t = 0; t < count; ++t) records.push_back(RandomRecord(random));
     const auto target_record = RandomRecord(random);
+    // Roles at random, so that by role some modules find their like and some do not.
+    std::vector<ModuleRoles> roles(records.size() + 1);
+    for (ModuleRoles& record_roles : roles) {
+      for (auto& section : record_roles.at) {
+        for (ModuleRole& role : section) role = static_cast<ModuleRole>(random() % 3);
+      }
+    }
+    const TargetRoles target_roles(roles.back());
     std::vector<PreparedTemplate> prepared;
-    for (const auto& record : records) prepared.emplace_back(*record);
+    for (std::size_t t = 0; t < records.size(); ++t) prepared.emplace_back(*records[t], &roles[t]);
     // The answers made in advance, and a set too large for them.
     const TemplateSet set(prepared, seed % 2 == 0 ? TemplateSet::kMaxAnswers : 0);
-    for (const MatchRule rule : {MatchRule::kNames, MatchRule::kNamesThenTypes}) {
+    for (const MatchRule rule :
+         {MatchRule::kNames, MatchRule::kNamesThenTypes, MatchRule::kNamesThenRoles}) {
       for (const auto& [ctrl, knobs] : {std::pair{1, 0}, {0, 1}, {1, 1}}) {
         Patch one_by_one;
         Patch together;
@@ -81,10 +91,11 @@ TEST(TemplateSetTest, GivesWhatEachTemplateInTurnGives) {
         std::vector<TypePair> expected_pairs;
         for (const PreparedTemplate& source : prepared) {
           one_by_one.AssignFrom(source, static_cast<std::uint8_t>(ctrl),
-                                static_cast<std::uint8_t>(knobs), rule, &expected_pairs);
+                                static_cast<std::uint8_t>(knobs), rule, &expected_pairs, nullptr,
+                                &target_roles);
         }
         std::vector<TypePair> pairs;
-        set.AssignTo(together, ctrl == 1, knobs == 1, rule, &pairs);
+        set.AssignTo(together, ctrl == 1, knobs == 1, rule, &pairs, nullptr, &target_roles);
         EXPECT_EQ(DumpRecord(one_by_one), DumpRecord(together));
         EXPECT_EQ(PairsText(expected_pairs), PairsText(pairs));
       }

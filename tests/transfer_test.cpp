@@ -482,5 +482,76 @@ TEST(AssignFromTest, SeveralTemplatesPairInTurnAndTheLastWins) {
   EXPECT_EQ(30, target->CtrlMap[0][3][1]);
 }
 
+// By role, a module pairs first with one of its type and role; names still come first and
+// what no role pairs goes by type in slot order.
+TEST(AssignFromTest, PairsByRoleThenByType) {
+  struct WithRole {
+    Placed module;
+    ModuleRole role;
+  };
+  const auto placed = [](const std::vector<WithRole>& modules) {
+    std::vector<Placed> only;
+    for (const WithRole& m : modules) only.push_back(m.module);
+    return only;
+  };
+  const auto roles = [](const std::vector<WithRole>& modules) {
+    ModuleRoles at;
+    for (const WithRole& m : modules) at.at[m.module.section][m.module.index] = m.role;
+    return at;
+  };
+  const ModuleRole amp = ModuleRole::kAmp;
+  const ModuleRole filter = ModuleRole::kFilter;
+  const struct {
+    const char* name;
+    std::vector<WithRole> source;
+    std::vector<WithRole> target;
+    std::vector<std::uint16_t> received;
+    std::string pairs;
+  } kCases[] = {
+      {"each envelope finds its like, whatever the order",
+       {{{0, 1, kEnvelope, "Loud", 10}, amp}, {{0, 2, kEnvelope, "Sweep", 11}, filter}},
+       {{{0, 3, kEnvelope, "ENV1"}, filter}, {{0, 4, kEnvelope, "ENV2"}, amp}},
+       {11, 10},
+       "0:3<-0:2 by role: filter envelope\n0:4<-0:1 by role: amp envelope\n"},
+      {"a name comes first",
+       {{{0, 1, kEnvelope, "ENV2", 11}, filter}, {{0, 2, kEnvelope, "X", 10}, amp}},
+       {{{0, 3, kEnvelope, "ENV1"}, amp}, {{0, 4, kEnvelope, "ENV2"}, amp}},
+       {10, 11},
+       "0:3<-0:2 by role: amp envelope\n"},
+      {"what no role pairs goes by type in slot order",
+       {{{0, 1, kEnvelope, "A", 10}, amp}, {{0, 2, kEnvelope, "B", 12}, ModuleRole::kPitch}},
+       {{{0, 3, kEnvelope, "E1"}, ModuleRole::kMod}, {{0, 4, kEnvelope, "E2"}, amp}},
+       {12, 10},
+       "0:3<-0:2 by type\n0:4<-0:1 by role: amp envelope\n"},
+      {"a role the target lacks pairs by type",
+       {{{1, 1, kFilter, "Tone", 10}, ModuleRole::kMain}},
+       {{{1, 3, kFilter, "F1"}, ModuleRole::kSide}, {{1, 4, kFilter, "F2"}, ModuleRole::kSide}},
+       {10, kNone},
+       "1:3<-1:1 by type\n"},
+      {"a target module with a role and none left of it takes one by type",
+       {{{0, 1, kEnvelope, "A", 10}, ModuleRole::kNone}},
+       {{{0, 3, kEnvelope, "E1"}, amp}},
+       {10},
+       "0:3<-0:1 by type\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ModuleRoles source_roles = roles(c.source);
+    const PreparedTemplate source(*PlacedModules(placed(c.source)), &source_roles);
+    auto target = PlacedModules(placed(c.target));
+    const TargetRoles target_roles(roles(c.target));
+    std::vector<TypePair> pairs;
+    target->AssignFrom(source, 1, 1, MatchRule::kNamesThenRoles, &pairs, nullptr, &target_roles);
+    EXPECT_EQ(c.received, Received(*target, placed(c.target)));
+    std::string text;
+    for (const TypePair& p : pairs) {
+      text += std::to_string(p.target_section) + ":" + std::to_string(p.target_index) + "<-" +
+              std::to_string(p.template_section) + ":" + std::to_string(p.template_index) +
+              (p.role == ModuleRole::kNone ? " by type" : " by role: " + RoleWords(p.role)) + "\n";
+    }
+    EXPECT_EQ(c.pairs, text);
+  }
+}
+
 }  // namespace
 }  // namespace quillmere

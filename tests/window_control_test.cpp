@@ -171,6 +171,8 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
   QTest::newRow("Misc item 7") << "Misc 7"
                                << "Match Modules by &Type When Names Differ";
   QTest::newRow("Misc item 8") << "Misc 8"
+                               << "Match Modules by R&ole, Then by Type";
+  QTest::newRow("Misc item 9") << "Misc 9"
                                << "Librar&y Controller Map...";
 }
 
@@ -203,11 +205,12 @@ void WindowControlTest::ControlsCarryTheirTexts() {
       {"Misc 6", form.Misc->actions().value(6)->text()},
       {"Misc 7", form.Misc->actions().value(7)->text()},
       {"Misc 8", form.Misc->actions().value(8)->text()},
+      {"Misc 9", form.Misc->actions().value(9)->text()},
   };
   QTEST(texts.value(control), "text");
   // The menus hold nothing else.
   QCOMPARE(form.File1->actions().size(), 5);
-  QCOMPARE(form.Misc->actions().size(), 9);
+  QCOMPARE(form.Misc->actions().size(), 10);
 }
 
 // The items that start something have keys, shown in the menus; the others have none.

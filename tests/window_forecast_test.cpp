@@ -278,17 +278,24 @@ void WindowForecastTest::ForecastCountsWhatTheRewriteDoes() {
 
 // The real patches, a file that is not one, one without a place for the blocks and, unless
 // root, which writes anything, a read-only one; a real template that most of them share no
-// module with, matching by name alone or by type where names differ.
+// module with, matching by name alone, by type where names differ, or by role first.
 void WindowForecastTest::ForecastOfARealLibraryIsWhatTheRewriteDoes_data() {
   QTest::addColumn<bool>("by_type");
+  QTest::addColumn<bool>("by_role");
   QTest::addColumn<QString>("rule");
-  QTest::newRow("by type and name") << false << "Modules match by type and name.";
+  QTest::newRow("by type and name") << false << false << "Modules match by type and name.";
   QTest::newRow("then by type")
-      << true << "Modules match by type and name, then by type in order where names differ.";
+      << true << false
+      << "Modules match by type and name, then by type in order where names differ.";
+  QTest::newRow("then by role")
+      << false << true
+      << "Modules match by type and name, then by what they do in their patch's cables, then "
+         "by type in order.";
 }
 
 void WindowForecastTest::ForecastOfARealLibraryIsWhatTheRewriteDoes() {
   QFETCH(bool, by_type);
+  QFETCH(bool, by_role);
   QFETCH(QString, rule);
   const QDir corpus(QStringLiteral(QUILLMERE_REAL_CORPUS));
   const QStringList real = corpus.entryList({QStringLiteral("*.pch")}, QDir::Files, QDir::Name);
@@ -299,6 +306,7 @@ void WindowForecastTest::ForecastOfARealLibraryIsWhatTheRewriteDoes() {
   TForm1& form = space.Start();
   form.AssignGroup->SetItemIndex(2);
   form.MatchByType->setChecked(by_type);
+  form.MatchByRole->setChecked(by_role);
   QStringList targets;
   for (const QString& name : real) {
     targets << space.Fixture(name, QStringLiteral("patches"));

@@ -43,10 +43,11 @@ QStringList StoredRecent(const QString& settings_file) {
 // `lists`: the recent template lists, newest first, each stored as its paths one to a line.
 QStringList Recent(const QString& template_path, const QString& patch_path, int mode,
                    int remove_old, int keep_backups = 0, int ask = 1, int by_type = 0,
-                   const QList<QStringList>& lists = {}) {
+                   const QList<QStringList>& lists = {}, int by_role = 0) {
   QStringList values = {QStringLiteral("AskBeforeRewriting=%1").arg(ask),
                         QStringLiteral("AssignMode=%1").arg(mode),
                         QStringLiteral("KeepBackupCopies=%1").arg(keep_backups),
+                        QStringLiteral("MatchModulesByRole=%1").arg(by_role),
                         QStringLiteral("MatchModulesByType=%1").arg(by_type),
                         "PatchPath=" + patch_path,
                         QStringLiteral("RemoveOldAssignments=%1").arg(remove_old),
@@ -69,6 +70,7 @@ void ExpectDesignedDefaults(const TForm1& form) {
   QVERIFY(!form.KeepBackups->isChecked());
   QVERIFY(form.AskBeforeRewriting->isChecked());
   QVERIFY(!form.MatchByType->isChecked());
+  QVERIFY(!form.MatchByRole->isChecked());
 }
 
 // Settings that give every value but KeepBackupCopies, padded with a comment to `size` bytes.
@@ -194,6 +196,7 @@ class WindowSettingsTest : public QObject {
  private slots:
   void FirstExitWritesTheDefaults();
   void EverySettingSurvivesARestart();
+  void MatchByRoleSurvivesARestartAndExcludesByType();
   void RemoveRegInfoRemovesTheKey_data();
   void RemoveRegInfoRemovesTheKey();
   void RemovingWhenNothingIsStoredChangesNothing();
@@ -261,6 +264,25 @@ void WindowSettingsTest::EverySettingSurvivesARestart() {
   QVERIFY(space.Close());
   QCOMPARE(StoredRecent(space.SettingsFile()),
            Recent(template_dir, patch_dir, 1, 0, 1, 0, 1, {{space.Fixture("template_a.pch")}}));
+}
+
+// The two rules for what names leave are one choice: either, or neither.
+void WindowSettingsTest::MatchByRoleSurvivesARestartAndExcludesByType() {
+  Workspace space;
+  TForm1& first = space.Start();
+  first.MatchByType->trigger();
+  first.MatchByRole->trigger();
+  QVERIFY(first.MatchByRole->isChecked());
+  QVERIFY(!first.MatchByType->isChecked());
+  TForm1& form = space.Restart();
+  QVERIFY(form.MatchByRole->isChecked());
+  QVERIFY(!form.MatchByType->isChecked());
+  form.MatchByRole->trigger();  // and none again
+  QVERIFY(!form.MatchByRole->isChecked());
+  QVERIFY(!form.MatchByType->isChecked());
+  form.MatchByRole->trigger();
+  QVERIFY(space.Close());
+  QCOMPARE(StoredRecent(space.SettingsFile()), Recent("", "", 0, 1, 0, 1, 0, {}, 1));
 }
 
 void WindowSettingsTest::RemoveRegInfoRemovesTheKey_data() {
@@ -417,7 +439,7 @@ void WindowSettingsTest::DamagedValueIsShownOnceAndRepaired() {
   TForm1& repaired = space.Restart();
   QVERIFY(TestPrompts().calls.isEmpty());
   QCOMPARE(repaired.TemplateDir, template_dir);
-  QCOMPARE(StoredRecent(space.SettingsFile()).size(), 7);
+  QCOMPARE(StoredRecent(space.SettingsFile()).size(), 8);
 }
 
 void WindowSettingsTest::ExitMenuStoresLikeClosing() {
@@ -668,7 +690,8 @@ void WindowSettingsTest::RegistryHoldsItsValues() {
   QCOMPARE(
       QueryRegistry(kUserRecent).values,
       (QStringList{"AskBeforeRewriting REG_DWORD 0x1", "AssignMode REG_DWORD 0x2",
-                   "KeepBackupCopies REG_DWORD 0x0", "MatchModulesByType REG_DWORD 0x0",
+                   "KeepBackupCopies REG_DWORD 0x0", "MatchModulesByRole REG_DWORD 0x0",
+                   "MatchModulesByType REG_DWORD 0x0",
                    "PatchPath REG_SZ " + patch_dir,
                    "RecentTemplates1 REG_SZ " + space.Fixture("template_a.pch"),
                    "RemoveOldAssignments REG_DWORD 0x0", "TemplatePath REG_SZ " + template_dir}));

@@ -53,6 +53,7 @@ class WindowTemplatesTest : public QObject {
   void LongTemplateLineIsCutToFit();
   void TableListsEveryAssignment();
   void TableReadsTheTemplatesAfresh();
+  void TableGivesEachModulesRole();
   void DroppedOrNamedFilesBecomeTheValidTemplates_data();
   void DroppedOrNamedFilesBecomeTheValidTemplates();
   void OnlyLocalFilesMayBeDropped();
@@ -180,16 +181,17 @@ void WindowTemplatesTest::TableListsEveryAssignment() {
   for (int column = 0; column < table.columnCount(); ++column) {
     headers << table.horizontalHeaderItem(column)->text();
   }
-  QCOMPARE(headers, (QStringList{"Template", "Module", "Type", "Parameter", "Knob", "Controller"}));
+  QCOMPARE(headers,
+           (QStringList{"Template", "Module", "Type", "Role", "Parameter", "Knob", "Controller"}));
   const QString t = QDir::toNativeSeparators(table_template);
   const QString ta = QDir::toNativeSeparators(a);
   const QList<QStringList> expected = {
-      {"table_template.pch", "Env", "OscSlvD", "detune fine", "Knob 5", "", t},
-      {"table_template.pch", "Osc A", "OscA", "freq coarse", "Knob 4", "CC 20", t},
-      {"table_template.pch", "Filter", "OscC", "mute", "", "CC 21", t},
-      {"table_template.pch", "", "", "Morph 2", "Knob 7", "", t},
-      {"table_template.pch", "", "", "Morph 4", "", "CC 64", t},
-      {"template_a.pch", "Osc A", "OscA", "freq coarse", "Knob 4", "CC 20", ta},
+      {"table_template.pch", "Env", "OscSlvD", "", "detune fine", "Knob 5", "", t},
+      {"table_template.pch", "Osc A", "OscA", "", "freq coarse", "Knob 4", "CC 20", t},
+      {"table_template.pch", "Filter", "OscC", "", "mute", "", "CC 21", t},
+      {"table_template.pch", "", "", "", "Morph 2", "Knob 7", "", t},
+      {"table_template.pch", "", "", "", "Morph 4", "", "CC 64", t},
+      {"template_a.pch", "Osc A", "OscA", "", "freq coarse", "Knob 4", "CC 20", ta},
   };
   QCOMPARE(table.rowCount(), expected.size());
   for (int row = 0; row < table.rowCount(); ++row) QCOMPARE(Row(table, row), expected[row]);
@@ -200,6 +202,26 @@ void WindowTemplatesTest::TableListsEveryAssignment() {
   }
   form.TemplateTable->CloseBt->click();
   QVERIFY(!form.TemplateTable->isVisible());
+}
+
+// The role each module has in its template: from the cables, or from the name of a module
+// without any (doc/roles.md).
+void WindowTemplatesTest::TableGivesEachModulesRole() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString roles = space.Fixture("roles_template.pch");
+  ChooseTemplates(form, {roles});
+  form.TemplateAssignments1->trigger();
+  const QTableWidget& table = *form.TemplateTable->Table;
+  const QString tip = QDir::toNativeSeparators(roles);
+  const QList<QStringList> expected = {
+      {"roles_template.pch", "VCF", "FilterF", "main filter", "frequency", "Knob 1", "", tip},
+      {"roles_template.pch", "ENV1", "ADSR-Env", "amp envelope", "attack", "Knob 2", "", tip},
+      {"roles_template.pch", "ENV2", "ADSR-Env", "filter envelope", "attack", "Knob 3", "", tip},
+      {"roles_template.pch", "Loudness", "AD-Env", "amp envelope", "decay", "Knob 4", "", tip},
+  };
+  QCOMPARE(table.rowCount(), expected.size());
+  for (int row = 0; row < table.rowCount(); ++row) QCOMPARE(Row(table, row), expected[row]);
 }
 
 // What the files hold when the item is chosen, not when they were chosen.
@@ -220,7 +242,7 @@ void WindowTemplatesTest::TableReadsTheTemplatesAfresh() {
   const QTableWidget& table = *form.TemplateTable->Table;
   QCOMPARE(table.rowCount(), 1);
   QCOMPARE(Row(table, 0), (QStringList{"template_a.pch", "not a valid Nord Modular 3.0 patch", "",
-                                       "", "", "", QDir::toNativeSeparators(a)}));
+                                       "", "", "", "", QDir::toNativeSeparators(a)}));
   QVERIFY(TestPrompts().Errors().isEmpty());
 }
 

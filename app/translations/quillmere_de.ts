@@ -53,6 +53,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>Keep Running</source>
         <translation>Weiterlaufen lassen</translation>
     </message>
+    <message>
+        <source>PDF Files (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Forecast</name>
@@ -133,6 +137,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
             <numerusform>%n eigene Zuweisung weicht den Nummern der Vorlagen</numerusform>
             <numerusform>%n eigene Zuweisungen weichen den Nummern der Vorlagen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Modules match by type and name, then by what they do in their patch&apos;s cables, then by type in order.</source>
+        <translation>Module werden nach Typ und Name zugeordnet, dann danach, was sie laut den Kabeln ihres Patches tun, dann nach Typ der Reihe nach.</translation>
     </message>
 </context>
 <context>
@@ -218,6 +226,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>Assigning to patch files…</source>
         <translation>Patchdateien werden bearbeitet…</translation>
+    </message>
+    <message>
+        <source>pair</source>
+        <translation>Paar</translation>
     </message>
 </context>
 <context>
@@ -341,6 +353,29 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>Would be rewritten</source>
         <translation>Werden überschrieben</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::LibraryMapModel</name>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -648,6 +683,74 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>Choose the template patch files first, then the folder.</source>
         <translation>Wählen Sie zuerst die Vorlagen-Patchdateien, dann den Ordner.</translation>
     </message>
+    <message>
+        <source>Match Modules by R&amp;ole, Then by Type</source>
+        <translation>Module nach R&amp;olle, dann nach Typ zuordnen</translation>
+    </message>
+    <message>
+        <source>Librar&amp;y Controller Map...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TLibraryMapWindow</name>
+    <message>
+        <source>Library Controller Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation type="unfinished">&amp;Stopp</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save S&amp;heet...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished">S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Reading the patches below %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped: %1 patches read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 patches read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 files are not valid patches.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not valid patches, left out of the templates:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Library Controller Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error Writing File</source>
+        <translation type="unfinished">Fehler beim Schreiben der Datei</translation>
+    </message>
+    <message>
+        <source>Unable to save the controller map to file:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>quillmere::TPatchBeforeAfter</name>
@@ -782,6 +885,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>not a valid Nord Modular 3.0 patch</source>
         <translation>kein gültiger Nord-Modular-3.0-Patch</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Rolle</translation>
     </message>
 </context>
 </TS>

@@ -53,6 +53,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>Keep Running</source>
         <translation>Continuer</translation>
     </message>
+    <message>
+        <source>PDF Files (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Forecast</name>
@@ -133,6 +137,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
             <numerusform>%n affectation propre cède la place aux numéros des modèles</numerusform>
             <numerusform>%n affectations propres cèdent la place aux numéros des modèles</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Modules match by type and name, then by what they do in their patch&apos;s cables, then by type in order.</source>
+        <translation>Les modules sont associés par type et par nom, puis selon ce qu&apos;ils font d&apos;après les câbles de leur patch, puis par type dans l&apos;ordre.</translation>
     </message>
 </context>
 <context>
@@ -218,6 +226,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>Assigning to patch files…</source>
         <translation>Application aux fichiers de patch…</translation>
+    </message>
+    <message>
+        <source>pair</source>
+        <translation>paire</translation>
     </message>
 </context>
 <context>
@@ -341,6 +353,29 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>Would be rewritten</source>
         <translation>Seraient réécrits</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::LibraryMapModel</name>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -648,6 +683,74 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>Choose the template patch files first, then the folder.</source>
         <translation>Choisissez d’abord les fichiers modèles, puis le dossier.</translation>
     </message>
+    <message>
+        <source>Match Modules by R&amp;ole, Then by Type</source>
+        <translation>Associer les m&amp;odules par rôle, puis par type</translation>
+    </message>
+    <message>
+        <source>Librar&amp;y Controller Map...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::TLibraryMapWindow</name>
+    <message>
+        <source>Library Controller Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation type="unfinished">&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save S&amp;heet...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished">&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Reading the patches below %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped: %1 patches read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 patches read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 files are not valid patches.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not valid patches, left out of the templates:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Library Controller Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error Writing File</source>
+        <translation type="unfinished">Erreur d’écriture du fichier</translation>
+    </message>
+    <message>
+        <source>Unable to save the controller map to file:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>quillmere::TPatchBeforeAfter</name>
@@ -782,6 +885,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>not a valid Nord Modular 3.0 patch</source>
         <translation>pas un patch Nord Modular 3.0 valide</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Rôle</translation>
     </message>
 </context>
 </TS>
