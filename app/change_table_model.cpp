@@ -42,7 +42,6 @@ int CompareWords(QStringView a, QStringView b) {
 
 constexpr int kParameterColumn = 3;
 constexpr int kBeforeColumn = 5;
-constexpr int kAfterColumn = 6;
 
 QStringList Headings() {
   QStringList headings;
@@ -82,7 +81,8 @@ QString ChangeTableModel::ShownText(std::size_t row, int column) const {
   if (column == static_cast<int>(kKindColumn)) return TranslateLibraryText(RowKindWords(change));
   const QString text = QString::fromStdString(RowFields(change)[static_cast<std::size_t>(column)]);
   // The numbers and a morph's name in the window's language, the labels as the instrument's.
-  if (column == kParameterColumn || column == kBeforeColumn || column == kAfterColumn) {
+  if (column == kParameterColumn || column == kBeforeColumn ||
+      column == static_cast<int>(kAfterColumn)) {
     return TranslateValueWords(text);
   }
   if (column != 0) return text;

@@ -55,7 +55,7 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     </message>
     <message>
         <source>PDF Files (*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF-Dateien (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -359,23 +359,23 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <name>quillmere::LibraryMapModel</name>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>keine</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Nummer</translation>
     </message>
     <message>
         <source>Drives</source>
-        <translation type="unfinished"></translation>
+        <translation>Steuert</translation>
     </message>
     <message>
         <source>Patches</source>
-        <translation type="unfinished"></translation>
+        <translation>Patches</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlagen</translation>
     </message>
 </context>
 <context>
@@ -689,67 +689,68 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     </message>
     <message>
         <source>Librar&amp;y Controller Map...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Controller-Übersicht der Bibliothek...</translation>
     </message>
 </context>
 <context>
     <name>quillmere::TLibraryMapWindow</name>
     <message>
         <source>Library Controller Map</source>
-        <translation type="unfinished"></translation>
+        <translation>Controller-Übersicht der Bibliothek</translation>
     </message>
     <message>
         <source>&amp;Stop</source>
-        <translation type="unfinished">&amp;Stopp</translation>
+        <translation>&amp;Stopp</translation>
     </message>
     <message>
         <source>&amp;Save...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichern...</translation>
     </message>
     <message>
         <source>Save S&amp;heet...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Blatt speichern...</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished">S&amp;chließen</translation>
+        <translation>S&amp;chließen</translation>
     </message>
     <message>
         <source>Reading the patches below %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Patches unterhalb von %1 werden gelesen...</translation>
     </message>
     <message>
         <source>Stopped: %1 patches read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Angehalten: %1 Patches gelesen.</translation>
     </message>
     <message>
         <source>%1 patches read.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Patches gelesen.</translation>
     </message>
     <message>
         <source>%1 files are not valid patches.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Dateien sind keine Patches.</translation>
     </message>
     <message>
         <source>Not valid patches, left out of the templates:</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Patches, bei den Vorlagen ausgelassen:</translation>
     </message>
     <message>
         <source>Save Library Controller Map</source>
-        <translation type="unfinished"></translation>
+        <translation>Controller-Übersicht der Bibliothek speichern</translation>
     </message>
     <message>
         <source>Save Sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>Blatt speichern</translation>
     </message>
     <message>
         <source>Error Writing File</source>
-        <translation type="unfinished">Fehler beim Schreiben der Datei</translation>
+        <translation>Fehler beim Schreiben der Datei</translation>
     </message>
     <message>
         <source>Unable to save the controller map to file:
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Die Controller-Übersicht konnte nicht in die Datei gespeichert werden:
+</translation>
     </message>
 </context>
 <context>

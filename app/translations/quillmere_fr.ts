@@ -55,7 +55,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>PDF Files (*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers PDF (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -359,23 +359,23 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <name>quillmere::LibraryMapModel</name>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Numéro</translation>
     </message>
     <message>
         <source>Drives</source>
-        <translation type="unfinished"></translation>
+        <translation>Commande</translation>
     </message>
     <message>
         <source>Patches</source>
-        <translation type="unfinished"></translation>
+        <translation>Patchs</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèles</translation>
     </message>
 </context>
 <context>
@@ -689,67 +689,68 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>Librar&amp;y Controller Map...</source>
-        <translation type="unfinished"></translation>
+        <translation>Carte des contrô&amp;leurs de la bibliothèque...</translation>
     </message>
 </context>
 <context>
     <name>quillmere::TLibraryMapWindow</name>
     <message>
         <source>Library Controller Map</source>
-        <translation type="unfinished"></translation>
+        <translation>Carte des contrôleurs de la bibliothèque</translation>
     </message>
     <message>
         <source>&amp;Stop</source>
-        <translation type="unfinished">&amp;Arrêter</translation>
+        <translation>&amp;Arrêter</translation>
     </message>
     <message>
         <source>&amp;Save...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enregistrer...</translation>
     </message>
     <message>
         <source>Save S&amp;heet...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer la &amp;feuille...</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished">&amp;Fermer</translation>
+        <translation>&amp;Fermer</translation>
     </message>
     <message>
         <source>Reading the patches below %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture des patchs sous %1...</translation>
     </message>
     <message>
         <source>Stopped: %1 patches read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêté : %1 patchs lus.</translation>
     </message>
     <message>
         <source>%1 patches read.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 patchs lus.</translation>
     </message>
     <message>
         <source>%1 files are not valid patches.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 fichiers ne sont pas des patchs.</translation>
     </message>
     <message>
         <source>Not valid patches, left out of the templates:</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas des patchs, écartés des modèles :</translation>
     </message>
     <message>
         <source>Save Library Controller Map</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer la carte des contrôleurs de la bibliothèque</translation>
     </message>
     <message>
         <source>Save Sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer la feuille</translation>
     </message>
     <message>
         <source>Error Writing File</source>
-        <translation type="unfinished">Erreur d’écriture du fichier</translation>
+        <translation>Erreur d’écriture du fichier</translation>
     </message>
     <message>
         <source>Unable to save the controller map to file:
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;enregistrer la carte des contrôleurs dans le fichier :
+</translation>
     </message>
 </context>
 <context>
