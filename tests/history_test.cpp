@@ -115,9 +115,12 @@ TEST_F(HistoryTest, AStoppedUndoLeavesTheRestAndTimesComeBack) {
   watch.should_stop = [] { return true; };
   const UndoReport first = UndoRun(SystemFileSystem(), history_, "", false, watch);
 
-  // Last first: the last batch holds the fifth target alone.
+  // Last first: the last batch holds the fifth target alone, named as the run resolved it
+  // (on Windows, its final path).
+  std::string fifth;
+  ASSERT_EQ(ReadResult::kRead, SystemFileSystem().ResolveLinks(targets[4], &fifth, nullptr));
   EXPECT_TRUE(first.stopped);
-  EXPECT_EQ(std::vector<std::string>{targets[4]}, first.put_back_files);
+  EXPECT_EQ(std::vector<std::string>{fifth}, first.put_back_files);
   EXPECT_EQ(4u, first.left);
   EXPECT_EQ((std::vector<std::pair<std::size_t, std::size_t>>{{1, 5}}), told);
   ASSERT_EQ(1u, ListHistory(history_).size());
