@@ -713,7 +713,7 @@ void WindowSettingsTest::RegistryKeyIsRemovedOnExit() {
   const UserKeyLease lease;
   if (!lease.free()) QSKIP("The program's registry key holds someone's settings");
   QVERIFY(RunOnUserKey().isEmpty());
-  QCOMPARE(QueryRegistry(kUserRecent).values.size(), 7);
+  QCOMPARE(QueryRegistry(kUserRecent).values.size(), 8);
 
   QVERIFY(RunOnUserKey([](TForm1& form) { form.RemoveRegInfo->trigger(); }).isEmpty());
 
