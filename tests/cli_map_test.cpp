@@ -226,6 +226,9 @@ TEST(CliMapTest, CsvHoldsTheTableAndNoCellASpreadsheetTakesForAFormula) {
 
 // The sheet read back as a player's PDF viewer would search it: its pages and their text.
 TEST(CliMapTest, WritesASheetWithTheLibraryFirstAndAPagePerPatch) {
+#ifndef QUILLMERE_MAP_SHEET
+  GTEST_SKIP() << "a build without the window writes no sheet";
+#endif
   const std::string pdftotext = "/usr/bin/pdftotext";
   if (!std::filesystem::exists(pdftotext)) GTEST_SKIP() << "no pdftotext (poppler-utils)";
   ScratchFolder folder;
