@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -181,9 +182,11 @@ void WindowUndoTest::ChangedTargetIsRefusedAndNamed() {
   QCOMPARE(Offers()[0].text,
            QStringLiteral("Put back 1 patch. 1 was changed after the run and kept as it is."));
   const QString report = ShownReport(form);
-  QVERIFY(report.contains(QStringLiteral("Unable to undo the run for file: ") + changed +
+  // Each named as the run resolved it: with the system's own separators.
+  QVERIFY(report.contains(QStringLiteral("Unable to undo the run for file: ") +
+                          QDir::toNativeSeparators(changed) +
                           QStringLiteral("\n  the file was changed after the run\n")));
-  QVERIFY(report.contains(QStringLiteral("Put back: ") + other + '\n'));
+  QVERIFY(report.contains(QStringLiteral("Put back: ") + QDir::toNativeSeparators(other) + '\n'));
   QVERIFY(report.endsWith(QStringLiteral("Patches put back: 1, failed: 1\n")));
 }
 
@@ -239,7 +242,9 @@ void WindowUndoTest::UndoGoesAsARunAndEndsInOneBox() {
   QCOMPARE(Offers()[0].text, QStringLiteral("Put back 300 patches."));
   const QString report = ShownReport(form);
   QCOMPARE(report.count(QStringLiteral("\nPut back: ")), 300);
-  for (const QString& target : targets) QVERIFY(report.contains("Put back: " + target + '\n'));
+  for (const QString& target : targets) {
+    QVERIFY(report.contains("Put back: " + QDir::toNativeSeparators(target) + '\n'));
+  }
   QVERIFY(form.StopBt->isHidden() && form.SelectTemplateFilesBt->isEnabled());
   QVERIFY(!form.UndoLastRun1->isEnabled());
 }
