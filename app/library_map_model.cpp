@@ -1,5 +1,6 @@
 #include "library_map_model.h"
 
+#include <QDir>
 #include <algorithm>
 
 #include "controller_map_text.h"
@@ -41,6 +42,7 @@ void LibraryMapModel::SetMap(std::unique_ptr<LibraryMap> library,
   endResetModel();
 }
 
+// As the system writes paths, whichever separator the folder was named with.
 QStringList LibraryMapModel::PatchesBehind(int row) const {
   QStringList paths;
   if (row < 0 || static_cast<std::size_t>(row) >= lines_.size()) return paths;
@@ -49,7 +51,7 @@ QStringList LibraryMapModel::PatchesBehind(int row) const {
   if (line.use >= 0) {
     for (const std::uint32_t patch :
          rows_[line.row].uses[static_cast<std::size_t>(line.use)].patches) {
-      paths << FromUtf8(map.path(patch));
+      paths << QDir::toNativeSeparators(FromUtf8(map.path(patch)));
     }
     return paths;
   }
@@ -59,7 +61,7 @@ QStringList LibraryMapModel::PatchesBehind(int row) const {
     for (const std::uint32_t patch : use.patches) using_it[patch] = true;
   }
   for (std::uint32_t patch = 0; patch < map.patch_count(); ++patch) {
-    if (!using_it[patch]) paths << FromUtf8(map.path(patch));
+    if (!using_it[patch]) paths << QDir::toNativeSeparators(FromUtf8(map.path(patch)));
   }
   return paths;
 }

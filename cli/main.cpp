@@ -68,6 +68,8 @@ ExitStatus Main(std::vector<std::string> args) {
   app.set_version_flag("--version", kVersion);
   app.require_subcommand(1);
   app.failure_message(UsageFailure);
+  // "/Patches/bass.pch" names a file on Windows too, never an option.
+  app.allow_windows_style_options(false);
   std::vector<std::pair<CLI::App*, std::unique_ptr<Command>>> commands;
   for (const CommandEntry& entry : kCommands) {
     CLI::App* sub_command = app.add_subcommand(entry.name, entry.description);

@@ -2,6 +2,7 @@
 // small library of the map's fixtures, sorted by a column, a row's patches, the templates'
 // column, Save as CSV, the sheet to print, and Stop.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -89,8 +90,9 @@ void WindowMapTest::ShowsWhatEachNumberDrivesSortable() {
                                   "CC 121 | none | 3",
                               }));
   QVERIFY(window.Status->text().startsWith(QStringLiteral("4 patches read.")));
-  QCOMPARE(window.PatchesBehind(10), (QStringList{kLibrary + "/a.pch", kLibrary + "/b.pch"}));
-  QCOMPARE(window.PatchesBehind(11), QStringList{kLibrary + "/d.pch"});
+  QCOMPARE(window.PatchesBehind(10), (QStringList{QDir::toNativeSeparators(kLibrary + "/a.pch"),
+                                                  QDir::toNativeSeparators(kLibrary + "/b.pch")}));
+  QCOMPARE(window.PatchesBehind(11), QStringList{QDir::toNativeSeparators(kLibrary + "/d.pch")});
 
   // By count, as numbers: 3 before 2 before 1, however many digits.
   window.Table->horizontalHeader()->setSortIndicator(LibraryMapModel::kPatches,
@@ -157,7 +159,8 @@ void WindowMapTest::SavesTheSheetThatMapPdfWrites() {
   QVERIFY2(pages.size() >= 5, qPrintable(text));
   QVERIFY(pages[0].contains(
       QStringLiteral("CC 74: FilterE frequency in 2 patches, FilterF frequency in 2; none in 1")));
-  QVERIFY(pages[2].contains(kLibrary + QStringLiteral("/b.pch")));
+  // The folder as named, then the file with the system's separator.
+  QVERIFY(pages[2].contains(kLibrary + QDir::separator() + QStringLiteral("b.pch")));
   QVERIFY(pages[2].contains(
       QStringLiteral("CC 74: Filter (FilterF) frequency, LP (FilterE) frequency")));
   QCOMPARE(text, PdfText(cli_sheet));
