@@ -269,10 +269,14 @@ void WindowUndoTest::StoppedUndoLeavesTheRestToTheNext() {
                                 [&](const QString& t) { return ReadBytes(t) == rewritten; }),
            300);
   QCOMPARE(Offers().size(), 1);
-  QCOMPARE(Offers()[0].text, QStringLiteral("Put back %1 patches. Stopped: %2 patches are left "
-                                            "to put back.")
-                                 .arg(back)
-                                 .arg(300 - back));
+  // However few a loaded machine put back before the Stop, in English plural forms.
+  const auto patches = [](long count) {
+    return count == 1 ? QStringLiteral("1 patch") : QStringLiteral("%1 patches").arg(count);
+  };
+  QCOMPARE(Offers()[0].text, QStringLiteral("Put back %1. Stopped: %2 %3 left to put back.")
+                                 .arg(patches(back), patches(300 - back),
+                                      300 - back == 1 ? QStringLiteral("is")
+                                                      : QStringLiteral("are")));
   QVERIFY(UndoOffered(form));
 
   Undo(form, true);
