@@ -14,10 +14,13 @@ namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
-// QtGui's fonts need an application object; a command line has none and no display.
+// QtGui's fonts need an application object; a command line has none, and may have no
+// display. Windows always has its desktop, and a static Qt links only its own platform there.
 std::unique_ptr<QGuiApplication> ApplicationIfNone() {
   if (QCoreApplication::instance() != nullptr) return nullptr;
+#ifndef Q_OS_WIN
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   static int argc = 1;
   static char name[] = "quillmere-cli";
   static char* argv[] = {name, nullptr};
