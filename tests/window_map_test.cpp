@@ -47,6 +47,16 @@ QStringList ShownRows(const TLibraryMapWindow& window) {
   return rows;
 }
 
+#ifdef Q_OS_WIN
+// The pages of a PDF as QPdfWriter writes them; -1 for a file that is not a PDF.
+int PageCount(const QString& pdf) {
+  QFile file(pdf);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray bytes = file.readAll();
+  if (!bytes.startsWith("%PDF-")) return -1;
+  return static_cast<int>(bytes.count("/Type /Page\n"));
+}
+#else
 // The text of a PDF as pdftotext reads it, a page after each form feed; empty when it fails.
 QString PdfText(const QString& pdf) {
   QProcess reader;
@@ -54,6 +64,7 @@ QString PdfText(const QString& pdf) {
   if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
   return QString::fromUtf8(reader.readAllStandardOutput());
 }
+#endif
 
 }  // namespace
 
@@ -130,7 +141,9 @@ void WindowMapTest::SavesTheTableAsCsv() {
 // "Save Sheet..." and "Save..." under a name ending .pdf both write what quillmere-cli map
 // --pdf writes for the same folder: the library's table, then a page per patch.
 void WindowMapTest::SavesTheSheetThatMapPdfWrites() {
+#ifndef Q_OS_WIN
   if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext"))) QSKIP("no pdftotext (poppler-utils)");
+#endif
   Workspace workspace;
   TLibraryMapWindow& window = OpenMap(workspace.Start(), kLibrary);
   const QString by_sheet = workspace.Fixture(QStringLiteral("sheet.pdf"));
@@ -153,7 +166,12 @@ void WindowMapTest::SavesTheSheetThatMapPdfWrites() {
                                             cli_sheet, QStringLiteral("-r"), kLibrary});
   QVERIFY(cli.waitForFinished(60000));
   QCOMPARE(cli.exitCode(), 0);
-
+#ifdef Q_OS_WIN
+  // No PDF text tool here: the three are PDFs of the same pages.
+  QCOMPARE(PageCount(by_sheet), 5);
+  QCOMPARE(PageCount(cli_sheet), 5);
+  QCOMPARE(PageCount(by_save), 5);
+#else
   const QString text = PdfText(by_sheet);
   const QStringList pages = text.split('\f');
   QVERIFY2(pages.size() >= 5, qPrintable(text));
@@ -165,6 +183,7 @@ void WindowMapTest::SavesTheSheetThatMapPdfWrites() {
       QStringLiteral("CC 74: Filter (FilterF) frequency, LP (FilterE) frequency")));
   QCOMPARE(text, PdfText(cli_sheet));
   QCOMPARE(PdfText(by_save), text);
+#endif
 }
 
 void WindowMapTest::SaysWhenTheSheetCannotBeWritten() {
