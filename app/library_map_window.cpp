@@ -128,15 +128,15 @@ void TLibraryMapWindow::Map(const QString& folder, const QStringList& templates,
   reading_ = std::make_unique<LibraryMap>();
   reading_pages_.clear();
   reading_coverage_.reset();
-  templates_.clear();
   failed_templates_.clear();
   std::vector<std::string> template_paths;
   for (const QString& path : templates) template_paths.push_back(path.toStdString());
   if (!template_paths.empty()) {
     std::vector<std::string> failed;
-    templates_ = ReadTemplates(SystemFileSystem(), template_paths, &failed);
+    const std::vector<CoverageTemplate> read =
+        ReadTemplates(SystemFileSystem(), template_paths, &failed);
     for (const std::string& path : failed) failed_templates_ += ' ' + FromUtf8(path);
-    reading_coverage_ = std::make_unique<TemplateCoverage>(Records(templates_), rule);
+    reading_coverage_ = std::make_unique<TemplateCoverage>(read, rule);
   }
   Progress->setRange(0, 0);
   Progress->setValue(0);

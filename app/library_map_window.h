@@ -93,7 +93,6 @@ class TLibraryMapWindow : public QDialog {
   std::string sheet_error_;  // set by the writing thread
   bool sheet_written_ = false;
   std::unique_ptr<TemplateCoverage> reading_coverage_;
-  std::vector<std::unique_ptr<Patch>> templates_;
   QString failed_templates_;
 };
 
