@@ -1,4 +1,4 @@
-// Misc, "Library Controller Map...": what every knob and controller drives across the
+// Misc, "Library Controller Map…": what every knob and controller drives across the
 // patches below a folder, read on a thread of its own so that the window stays responsive,
 // with a progress bar and Stop; a row opens the patches behind it; "Save..." writes the
 // table as text, CSV or the sheet to print, and "Save Sheet..." the sheet. The sheet's pages

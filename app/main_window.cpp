@@ -160,7 +160,7 @@ void TForm1::CreateMenus() {
   rules->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   rules->addAction(MatchByType);
   rules->addAction(MatchByRole);
-  LibraryMap1 = Misc->addAction(tr("Librar&y Controller Map..."));
+  LibraryMap1 = Misc->addAction(tr("Librar&y Controller Map…"));
   LibraryMapWindow = new TLibraryMapWindow(prompts_, this);
 }
 
