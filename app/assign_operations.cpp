@@ -149,6 +149,12 @@ void TForm1::AssignToPatchFiles() {
   AssignTo(ToLibraryPaths(OpenPch.files));
 }
 
+MatchRule TForm1::ChosenMatchRule() const {
+  return MatchByRole->isChecked()   ? MatchRule::kNamesThenRoles
+         : MatchByType->isChecked() ? MatchRule::kNamesThenTypes
+                                    : MatchRule::kNames;
+}
+
 void TForm1::AssignTo(std::vector<std::string> targets, const QString& folder) {
   RunPlan plan;
   plan.folder = folder;
@@ -157,9 +163,7 @@ void TForm1::AssignTo(std::vector<std::string> targets, const QString& folder) {
   plan.options.assign_mode = static_cast<AssignMode>(AssignGroup->ItemIndex());
   plan.options.remove_old = RemoveOld->isChecked();
   plan.options.keep_backups = KeepBackups->isChecked();
-  plan.options.match_rule = MatchByRole->isChecked()   ? MatchRule::kNamesThenRoles
-                            : MatchByType->isChecked() ? MatchRule::kNamesThenTypes
-                                                       : MatchRule::kNames;
+  plan.options.match_rule = ChosenMatchRule();
   if (AskBeforeRewriting->isChecked()) {
     ConfirmRewrite(std::move(plan));
   } else {

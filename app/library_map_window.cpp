@@ -79,9 +79,9 @@ TLibraryMapWindow::TLibraryMapWindow(Prompts& prompts, QWidget* parent)
   Status->setTextFormat(Qt::PlainText);
   StopBt = new QPushButton(tr("&Stop"), this);
   StopBt->setEnabled(false);
-  SaveBt = new QPushButton(tr("&Save..."), this);
+  SaveBt = new QPushButton(tr("&Save…"), this);
   SaveBt->setEnabled(false);
-  SaveSheetBt = new QPushButton(tr("Save S&heet..."), this);
+  SaveSheetBt = new QPushButton(tr("Save S&heet…"), this);
   SaveSheetBt->setEnabled(false);
   CloseBt = new QPushButton(tr("&Close"), this);
   auto* buttons = new QHBoxLayout;
@@ -128,19 +128,19 @@ void TLibraryMapWindow::Map(const QString& folder, const QStringList& templates,
   reading_ = std::make_unique<LibraryMap>();
   reading_pages_.clear();
   reading_coverage_.reset();
-  templates_.clear();
   failed_templates_.clear();
   std::vector<std::string> template_paths;
   for (const QString& path : templates) template_paths.push_back(path.toStdString());
   if (!template_paths.empty()) {
     std::vector<std::string> failed;
-    templates_ = ReadTemplates(SystemFileSystem(), template_paths, &failed);
+    const std::vector<CoverageTemplate> read =
+        ReadTemplates(SystemFileSystem(), template_paths, &failed);
     for (const std::string& path : failed) failed_templates_ += ' ' + FromUtf8(path);
-    reading_coverage_ = std::make_unique<TemplateCoverage>(Records(templates_), rule);
+    reading_coverage_ = std::make_unique<TemplateCoverage>(read, rule);
   }
   Progress->setRange(0, 0);
   Progress->setValue(0);
-  Status->setText(tr("Reading the patches below %1...").arg(folder));
+  Status->setText(tr("Reading the patches below %1…").arg(folder));
   StopBt->setEnabled(true);
   SaveBt->setEnabled(false);
   SaveSheetBt->setEnabled(false);
@@ -180,14 +180,14 @@ void TLibraryMapWindow::Finished() {
   progress_timer_->stop();
   ShowProgress();
   const bool stopped = reading_->stopped;
-  const std::size_t read = reading_->map.patch_count();
-  const std::size_t failed = reading_->failed.size();
+  const int read = static_cast<int>(reading_->map.patch_count());
+  const int failed = static_cast<int>(reading_->failed.size());
   Model->SetMap(std::move(reading_), std::move(reading_coverage_));
   sheet_pages_ = std::make_shared<const std::vector<SheetPage>>(std::move(reading_pages_));
   reading_pages_.clear();
-  QString status = stopped ? tr("Stopped: %1 patches read.").arg(FromUtf8(CountText(read)))
-                           : tr("%1 patches read.").arg(FromUtf8(CountText(read)));
-  if (failed > 0) status += ' ' + tr("%1 files are not valid patches.").arg(failed);
+  QString status = stopped ? tr("Stopped: %Ln patches read.", nullptr, read)
+                           : tr("%Ln patches read.", nullptr, read);
+  if (failed > 0) status += ' ' + tr("%Ln files are not valid patches.", nullptr, failed);
   if (!failed_templates_.isEmpty()) {
     status += ' ' + tr("Not valid patches, left out of the templates:") + failed_templates_;
   }

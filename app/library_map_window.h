@@ -1,4 +1,4 @@
-// Misc, "Library Controller Map...": what every knob and controller drives across the
+// Misc, "Library Controller Map…": what every knob and controller drives across the
 // patches below a folder, read on a thread of its own so that the window stays responsive,
 // with a progress bar and Stop; a row opens the patches behind it; "Save..." writes the
 // table as text, CSV or the sheet to print, and "Save Sheet..." the sheet. The sheet's pages
@@ -93,7 +93,6 @@ class TLibraryMapWindow : public QDialog {
   std::string sheet_error_;  // set by the writing thread
   bool sheet_written_ = false;
   std::unique_ptr<TemplateCoverage> reading_coverage_;
-  std::vector<std::unique_ptr<Patch>> templates_;
   QString failed_templates_;
 };
 

@@ -160,7 +160,7 @@ void TForm1::CreateMenus() {
   rules->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   rules->addAction(MatchByType);
   rules->addAction(MatchByRole);
-  LibraryMap1 = Misc->addAction(tr("Librar&y Controller Map..."));
+  LibraryMap1 = Misc->addAction(tr("Librar&y Controller Map…"));
   LibraryMapWindow = new TLibraryMapWindow(prompts_, this);
 }
 
@@ -186,11 +186,8 @@ void TForm1::ConnectSignals() {
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(LastRunReport1, &QAction::triggered, this, &TForm1::LastRunReport1Click);
   connect(TemplateAssignments1, &QAction::triggered, this, &TForm1::TemplateAssignments1Click);
-  connect(LibraryMap1, &QAction::triggered, this, [this] {
-    LibraryMapWindow->ChooseAndMap(OpenTemplate.files, MatchByType->isChecked()
-                                                           ? MatchRule::kNamesThenTypes
-                                                           : MatchRule::kNames);
-  });
+  connect(LibraryMap1, &QAction::triggered, this,
+          [this] { LibraryMapWindow->ChooseAndMap(OpenTemplate.files, ChosenMatchRule()); });
   connect(ReportWindow, &TReportWindow::RewriteChosen, this, &TForm1::RewriteChosenInDetails);
   connect(UndoLastRun1, &QAction::triggered, this, &TForm1::UndoLastRun1Click);
   connect(ReportWindow->ChangeTable, &QAbstractItemView::doubleClicked, this,

@@ -192,6 +192,8 @@ class TForm1 : public QMainWindow {
   void TakeRecentTemplates(int index);
   static QString ErrorCaption(FileError error);
   static QString ErrorText(FileError error, const QString& file, const QString& reason);
+  // The match rule the Misc menu has checked, for a run and for the map's coverage.
+  MatchRule ChosenMatchRule() const;
   // Runs the templates on `targets` with the window's options, asking first when it should;
   // `folder` is a folder run's, named in the forecast, whose banks can then be chosen.
   void AssignTo(std::vector<std::string> targets, const QString& folder = {});

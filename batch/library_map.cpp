@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "file_system.h"
+#include "module_roles.h"
 #include "patch.h"
 
 namespace quillmere {
@@ -43,15 +44,15 @@ void MapLibrary(const std::vector<std::string>& files, FileSystem& file_system,
     const std::vector<PatchProblem> problems = ProblemsOf(numbers);
     if (!problems.empty()) ++result->problem_patches;
     result->map.Add(path, *patch, numbers, problems);
-    if (coverage != nullptr) coverage->Add(*patch);
+    if (coverage != nullptr) coverage->Add(*patch, bytes);
     observer.Counted(path, *patch, numbers, problems);
   }
 }
 
-std::vector<std::unique_ptr<Patch>> ReadTemplates(FileSystem& file_system,
-                                                  const std::vector<std::string>& paths,
-                                                  std::vector<std::string>* failed) {
-  std::vector<std::unique_ptr<Patch>> templates;
+std::vector<CoverageTemplate> ReadTemplates(FileSystem& file_system,
+                                            const std::vector<std::string>& paths,
+                                            std::vector<std::string>* failed) {
+  std::vector<CoverageTemplate> templates;
   std::string bytes;
   std::string reason;
   for (const std::string& path : paths) {
@@ -60,16 +61,10 @@ std::vector<std::unique_ptr<Patch>> ReadTemplates(FileSystem& file_system,
       failed->push_back(path);
       continue;
     }
-    templates.push_back(std::move(patch));
+    const ModuleRoles roles = ReadRoles(*patch, bytes);
+    templates.push_back({std::move(patch), roles});
   }
   return templates;
-}
-
-std::vector<const Patch*> Records(const std::vector<std::unique_ptr<Patch>>& templates) {
-  std::vector<const Patch*> records;
-  records.reserve(templates.size());
-  for (const auto& patch : templates) records.push_back(patch.get());
-  return records;
 }
 
 }  // namespace quillmere

@@ -48,13 +48,10 @@ void MapLibrary(const std::vector<std::string>& files, FileSystem& file_system,
 std::unique_ptr<Patch> ReadWholePatch(FileSystem& file_system, const std::string& path,
                                       std::string* bytes, std::string* reason);
 
-// The records of the templates that are valid patches, in their order; the path of each
+// The templates that are valid patches, in their order, with their roles; the path of each
 // other one is added to `failed`.
-std::vector<std::unique_ptr<Patch>> ReadTemplates(FileSystem& file_system,
-                                                  const std::vector<std::string>& paths,
-                                                  std::vector<std::string>* failed);
-
-// The records of `templates`, for TemplateCoverage.
-std::vector<const Patch*> Records(const std::vector<std::unique_ptr<Patch>>& templates);
+std::vector<CoverageTemplate> ReadTemplates(FileSystem& file_system,
+                                            const std::vector<std::string>& paths,
+                                            std::vector<std::string>* failed);
 
 }  // namespace quillmere

@@ -13,9 +13,10 @@
 namespace quillmere {
 namespace {
 
-std::vector<TemplateCoverage::Given> GivenNumbers(const std::vector<const Patch*>& templates) {
+std::vector<TemplateCoverage::Given> GivenNumbers(const std::vector<CoverageTemplate>& templates) {
   std::map<MapNumber, TemplateCoverage::Given> given;
-  for (const Patch* source : templates) {
+  for (const CoverageTemplate& each : templates) {
+    const Patch* source = each.record.get();
     for (const NumberPlaces& use : PatchNumbers(*source)) {
       const AssignmentPlace& place = use.places.front();
       const PlaceWords words = DescribePlace(place, *source);
@@ -47,17 +48,19 @@ bool HasType(const Patch& patch, std::uint16_t type) {
 
 }  // namespace
 
-TemplateCoverage::TemplateCoverage(const std::vector<const Patch*>& templates, MatchRule rule)
+TemplateCoverage::TemplateCoverage(const std::vector<CoverageTemplate>& templates, MatchRule rule)
     : rule_(rule), probe_(std::make_unique<Patch>()), given_(GivenNumbers(templates)) {
   std::vector<PreparedTemplate> prepared;
   prepared.reserve(templates.size());
-  for (const Patch* source : templates) prepared.emplace_back(*source);
+  for (const CoverageTemplate& source : templates) {
+    prepared.emplace_back(*source.record, &source.roles);
+  }
   templates_ = std::make_unique<TemplateSet>(std::move(prepared));
 }
 
 TemplateCoverage::~TemplateCoverage() = default;
 
-void TemplateCoverage::Add(const Patch& patch) {
+void TemplateCoverage::Add(const Patch& patch, std::string_view file_bytes) {
   Patch& probe = *probe_;
   for (int i = 0; i < kSections; ++i) {
     for (int j = 0; j < kModules; ++j) {
@@ -73,7 +76,9 @@ void TemplateCoverage::Add(const Patch& patch) {
   std::fill(std::begin(probe.KnobSection2), std::end(probe.KnobSection2), NotSet);
   probe.CtrlChanged = 0;
   probe.KnobChanged = 0;
-  templates_->AssignTo(probe, true, true, rule_, nullptr);
+  // The probe has the patch's modules, so the patch's cables give the probe's roles.
+  const TargetRoles roles(patch, file_bytes);
+  templates_->AssignTo(probe, true, true, rule_, nullptr, nullptr, &roles);
 
   const auto patch_number = static_cast<std::uint32_t>(patch_count_++);
   for (Given& entry : given_) {

@@ -1,20 +1,30 @@
 // What the templates' numbers would reach in a library before a run: for each number they
 // give, the patches where the run's own transfer, by the chosen match rule, would hand it to
-// a module, and those where it would not. Only counts and paths' places are kept.
+// a module, and those where it would not. Only counts and paths' places are kept. By role,
+// a patch's cables are read only when a template module has a role to pair.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controller_map.h"
+#include "module_roles.h"
 #include "patch.h"
 
 namespace quillmere {
 
 class TemplateSet;
+
+// A template as the coverage takes it: its record and its modules' roles, read from its
+// cables as a run reads them.
+struct CoverageTemplate {
+  std::unique_ptr<Patch> record;
+  ModuleRoles roles;
+};
 
 class TemplateCoverage {
  public:
@@ -30,13 +40,14 @@ class TemplateCoverage {
   };
 
   // Knobs and controllers both, from `templates` in their order.
-  TemplateCoverage(const std::vector<const Patch*>& templates, MatchRule rule);
+  TemplateCoverage(const std::vector<CoverageTemplate>& templates, MatchRule rule);
   ~TemplateCoverage();
   TemplateCoverage(const TemplateCoverage&) = delete;
   TemplateCoverage& operator=(const TemplateCoverage&) = delete;
 
-  // Counts one patch of the library, numbered by the patches added before it.
-  void Add(const Patch& patch);
+  // Counts one patch of the library, read from `file_bytes`, numbered by the patches added
+  // before it.
+  void Add(const Patch& patch, std::string_view file_bytes);
 
   // In MapNumber order.
   const std::vector<Given>& given() const { return given_; }

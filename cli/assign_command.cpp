@@ -8,6 +8,7 @@
 #include "console_observer.h"
 #include "file_arguments.h"
 #include "history.h"
+#include "match_option.h"
 #include "printable.h"
 #include "progress_bar.h"
 #include "run.h"
@@ -15,16 +16,6 @@
 
 namespace quillmere {
 namespace {
-
-constexpr const char* kMatchNames = "names";
-constexpr const char* kMatchTypes = "types";
-constexpr const char* kMatchRoles = "roles";
-
-MatchRule MatchRuleNamed(const std::string& name) {
-  if (name == kMatchTypes) return MatchRule::kNamesThenTypes;
-  if (name == kMatchRoles) return MatchRule::kNamesThenRoles;
-  return MatchRule::kNames;
-}
 
 std::vector<std::string> ModeNames() {
   std::vector<std::string> names;
@@ -61,7 +52,7 @@ class AssignCommand : public Command {
                    "How template modules find target modules: by type and name, or then by "
                    "type in order where names differ, or then first by what each does in its "
                    "patch's cables (doc/roles.md)")
-        ->check(CLI::IsMember({kMatchNames, kMatchTypes, kMatchRoles}))
+        ->check(CLI::IsMember(MatchRuleWords()))
         ->capture_default_str();
     app.add_flag("--remove-old", remove_old_,
                  "Remove the targets' own assignments of the copied kinds first; without it "
@@ -132,7 +123,7 @@ class AssignCommand : public Command {
  private:
   std::vector<std::string> templates_;
   std::string mode_ = NameOf(RunOptions().assign_mode);
-  std::string match_ = kMatchNames;
+  std::string match_ = MatchRuleWords().front();
   bool remove_old_ = false;
   bool keep_old_ = false;
   bool dry_run_ = false;

@@ -15,6 +15,7 @@
 #include "map_sheet.h"
 #endif
 #include "map_json.h"
+#include "match_option.h"
 #include "patch.h"
 #include "printable.h"
 #include "run_report.h"
@@ -24,9 +25,6 @@
 
 namespace quillmere {
 namespace {
-
-constexpr const char* kMatchNames = "names";
-constexpr const char* kMatchTypes = "types";
 
 enum class Form { kText, kJson, kCsv };
 
@@ -153,8 +151,9 @@ class MapCommand : public Command {
                                      "A template: say what its numbers would reach; repeat "
                                      "for several")
                           ->allow_extra_args(false);
-    app.add_option("--match", match_, "How template modules would find the library's modules")
-        ->check(CLI::IsMember({kMatchNames, kMatchTypes}))
+    app.add_option("--match", match_,
+                   "How template modules would find the library's modules, as for assign")
+        ->check(CLI::IsMember(MatchRuleWords()))
         ->capture_default_str()
         ->needs(templates);
     templates->excludes("--by-patch");
@@ -172,16 +171,14 @@ class MapCommand : public Command {
     const ExpandedFiles expanded = ExpandFolders(Files(), recursive_, templates_);
     ReportProblems(expanded.problems);
     FileSystem& file_system = SystemFileSystem();
-    std::vector<std::unique_ptr<Patch>> template_records;
     std::unique_ptr<TemplateCoverage> coverage;
     if (!templates_.empty()) {
       std::vector<std::string> failed;
-      template_records = ReadTemplates(file_system, templates_, &failed);
+      const std::vector<CoverageTemplate> templates =
+          ReadTemplates(file_system, templates_, &failed);
       for (const std::string& path : failed) std::cerr << ReadErrorLines(path, {}) << std::flush;
       if (!failed.empty()) return Ending(true);
-      coverage = std::make_unique<TemplateCoverage>(
-          Records(template_records),
-          match_ == kMatchTypes ? MatchRule::kNamesThenTypes : MatchRule::kNames);
+      coverage = std::make_unique<TemplateCoverage>(templates, MatchRuleNamed(match_));
     }
 
     std::vector<SheetPage> sheet;
@@ -201,7 +198,7 @@ class MapCommand : public Command {
 
  private:
   std::vector<std::string> templates_;
-  std::string match_ = kMatchNames;
+  std::string match_ = MatchRuleWords().front();
   std::string pdf_;
   bool by_patch_ = false;
   bool json_ = false;

@@ -124,6 +124,36 @@ TEST(CliMapTest, SaysWhatTheTemplateWouldReachByEachMatchRule) {
       coverage[1]["missed"].get<std::vector<std::string>>());
 }
 
+// The template's AmpEnv gives CC 21 and its FilterEnv CC 20; no library module has their
+// names. a.pch has a filter envelope, then an amp envelope; b.pch only a filter envelope;
+// c.pch only an amp envelope (and CC 21 on its oscillator); d.pch no envelope. By type the
+// first envelope of a patch takes AmpEnv's number; by role each takes the one of its role,
+// as the cables say.
+TEST(CliMapTest, SaysWhatTheTemplateWouldReachByRole) {
+  const std::string roles = kMap + "roles/";
+  const struct {
+    const char* match;
+    const char* lines;
+  } cases[] = {
+      {"names",
+       "CC 20 (FilterEnv attack): lands in 0 of 4; no ADSR-Env in 1; ADSR-Env unmatched in 3\n"
+       "CC 21 (AmpEnv attack): lands in 0 of 4; no ADSR-Env in 1; ADSR-Env unmatched in 3\n"},
+      {"types",
+       "CC 20 (FilterEnv attack): lands in 1 of 4; no ADSR-Env in 1; ADSR-Env unmatched in 2\n"
+       "CC 21 (AmpEnv attack): lands in 3 of 4; no ADSR-Env in 1\n"},
+      {"roles",
+       "CC 20 (FilterEnv attack): lands in 2 of 4; no ADSR-Env in 1; ADSR-Env unmatched in 1\n"
+       "CC 21 (AmpEnv attack): lands in 2 of 4; no ADSR-Env in 1; ADSR-Env unmatched in 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.match);
+    const CliResult result =
+        RunMap({"-t", roles + "template.pch", "--match", c.match, "-r", roles + "library"});
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(std::string(c.lines) + "4 patches read.\n", result.out);
+  }
+}
+
 // The keys and types the manual gives for every object of the document.
 void ExpectShape(const Json& object,
                  const std::vector<std::pair<std::string, Json::value_t>>& keys) {

@@ -173,7 +173,7 @@ void WindowControlTest::ControlsCarryTheirTexts_data() {
   QTest::newRow("Misc item 8") << "Misc 8"
                                << "Match Modules by R&ole, Then by Type";
   QTest::newRow("Misc item 9") << "Misc 9"
-                               << "Librar&y Controller Map...";
+                               << "Librar&y Controller Map…";
 }
 
 void WindowControlTest::ControlsCarryTheirTexts() {

@@ -78,6 +78,7 @@ class WindowMapTest : public QObject {
   void SavesTheSheetThatMapPdfWrites();
   void SaysWhenTheSheetCannotBeWritten();
   void StopEndsTheReading();
+  void ShowsTheCoverageByTheChosenMatchRule();
 };
 
 void WindowMapTest::ShowsWhatEachNumberDrivesSortable() {
@@ -220,6 +221,30 @@ void WindowMapTest::StopEndsTheReading() {
   QVERIFY2(window.Status->text().startsWith(QStringLiteral("Stopped: ")),
            qPrintable(window.Status->text()));
   QVERIFY(!window.StopBt->isEnabled());
+}
+
+// The templates' column follows Misc's match rule as a run would: over the fixtures of
+// quillmere-cli map's test by role, CC 21 is AmpEnv's, which only the amp envelopes take.
+void WindowMapTest::ShowsTheCoverageByTheChosenMatchRule() {
+  const struct {
+    bool by_type;
+    bool by_role;
+    const char* lands;
+  } cases[] = {
+      {false, false, "lands in 0 of 4; no ADSR-Env in 1; ADSR-Env unmatched in 3"},
+      {true, false, "lands in 3 of 4; no ADSR-Env in 1"},
+      {false, true, "lands in 2 of 4; no ADSR-Env in 1; ADSR-Env unmatched in 1"},
+  };
+  for (const auto& c : cases) {
+    Workspace workspace;
+    TForm1& form = workspace.Start();
+    form.MatchByType->setChecked(c.by_type);
+    form.MatchByRole->setChecked(c.by_role);
+    form.TakeTemplates({kMapData + QStringLiteral("roles/template.pch")});
+    const QStringList rows = ShownRows(OpenMap(form, kMapData + QStringLiteral("roles/library")));
+    const QString row = QStringLiteral("CC 21 | none | 3 | CC 21 (AmpEnv attack): ") + c.lands;
+    QVERIFY2(rows.contains(row), qPrintable(rows.join('\n')));
+  }
 }
 
 int RunWindowMapTests(int argc, char** argv) {

@@ -688,8 +688,8 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <translation>Module nach R&amp;olle, dann nach Typ zuordnen</translation>
     </message>
     <message>
-        <source>Librar&amp;y Controller Map...</source>
-        <translation>&amp;Controller-Übersicht der Bibliothek...</translation>
+        <source>Librar&amp;y Controller Map…</source>
+        <translation>&amp;Controller-Übersicht der Bibliothek…</translation>
     </message>
 </context>
 <context>
@@ -703,32 +703,8 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <translation>&amp;Stopp</translation>
     </message>
     <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Speichern...</translation>
-    </message>
-    <message>
-        <source>Save S&amp;heet...</source>
-        <translation>&amp;Blatt speichern...</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>S&amp;chließen</translation>
-    </message>
-    <message>
-        <source>Reading the patches below %1...</source>
-        <translation>Die Patches unterhalb von %1 werden gelesen...</translation>
-    </message>
-    <message>
-        <source>Stopped: %1 patches read.</source>
-        <translation>Angehalten: %1 Patches gelesen.</translation>
-    </message>
-    <message>
-        <source>%1 patches read.</source>
-        <translation>%1 Patches gelesen.</translation>
-    </message>
-    <message>
-        <source>%1 files are not valid patches.</source>
-        <translation>%1 Dateien sind keine Patches.</translation>
     </message>
     <message>
         <source>Not valid patches, left out of the templates:</source>
@@ -751,6 +727,39 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
 </source>
         <translation>Die Controller-Übersicht konnte nicht in die Datei gespeichert werden:
 </translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Speichern…</translation>
+    </message>
+    <message>
+        <source>Save S&amp;heet…</source>
+        <translation>&amp;Blatt speichern…</translation>
+    </message>
+    <message>
+        <source>Reading the patches below %1…</source>
+        <translation>Die Patches unterhalb von %1 werden gelesen…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %Ln patches read.</source>
+        <translation>
+            <numerusform>Angehalten: %Ln Patch gelesen.</numerusform>
+            <numerusform>Angehalten: %Ln Patches gelesen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln patches read.</source>
+        <translation>
+            <numerusform>%Ln Patch gelesen.</numerusform>
+            <numerusform>%Ln Patches gelesen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are not valid patches.</source>
+        <translation>
+            <numerusform>%Ln Datei ist kein Patch.</numerusform>
+            <numerusform>%Ln Dateien sind keine Patches.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -87,4 +87,28 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>quillmere::TLibraryMapWindow</name>
+    <message numerus="yes">
+        <source>Stopped: %Ln patches read.</source>
+        <translation>
+            <numerusform>Stopped: %Ln patch read.</numerusform>
+            <numerusform>Stopped: %Ln patches read.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln patches read.</source>
+        <translation>
+            <numerusform>%Ln patch read.</numerusform>
+            <numerusform>%Ln patches read.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are not valid patches.</source>
+        <translation>
+            <numerusform>%Ln file is not a valid patch.</numerusform>
+            <numerusform>%Ln files are not valid patches.</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

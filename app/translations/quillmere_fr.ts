@@ -688,8 +688,8 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <translation>Associer les m&amp;odules par rôle, puis par type</translation>
     </message>
     <message>
-        <source>Librar&amp;y Controller Map...</source>
-        <translation>Carte des contrô&amp;leurs de la bibliothèque...</translation>
+        <source>Librar&amp;y Controller Map…</source>
+        <translation>Carte des contrô&amp;leurs de la bibliothèque…</translation>
     </message>
 </context>
 <context>
@@ -703,32 +703,8 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <translation>&amp;Arrêter</translation>
     </message>
     <message>
-        <source>&amp;Save...</source>
-        <translation>&amp;Enregistrer...</translation>
-    </message>
-    <message>
-        <source>Save S&amp;heet...</source>
-        <translation>Enregistrer la &amp;feuille...</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
-    </message>
-    <message>
-        <source>Reading the patches below %1...</source>
-        <translation>Lecture des patchs sous %1...</translation>
-    </message>
-    <message>
-        <source>Stopped: %1 patches read.</source>
-        <translation>Arrêté : %1 patchs lus.</translation>
-    </message>
-    <message>
-        <source>%1 patches read.</source>
-        <translation>%1 patchs lus.</translation>
-    </message>
-    <message>
-        <source>%1 files are not valid patches.</source>
-        <translation>%1 fichiers ne sont pas des patchs.</translation>
     </message>
     <message>
         <source>Not valid patches, left out of the templates:</source>
@@ -751,6 +727,39 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
 </source>
         <translation>Impossible d&apos;enregistrer la carte des contrôleurs dans le fichier :
 </translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Enregistrer…</translation>
+    </message>
+    <message>
+        <source>Save S&amp;heet…</source>
+        <translation>Enregistrer la &amp;feuille…</translation>
+    </message>
+    <message>
+        <source>Reading the patches below %1…</source>
+        <translation>Lecture des patchs sous %1…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %Ln patches read.</source>
+        <translation>
+            <numerusform>Arrêté : %Ln patch lu.</numerusform>
+            <numerusform>Arrêté : %Ln patchs lus.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln patches read.</source>
+        <translation>
+            <numerusform>%Ln patch lu.</numerusform>
+            <numerusform>%Ln patchs lus.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are not valid patches.</source>
+        <translation>
+            <numerusform>%Ln fichier n’est pas un patch.</numerusform>
+            <numerusform>%Ln fichiers ne sont pas des patchs.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
