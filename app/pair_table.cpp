@@ -17,6 +17,8 @@ namespace {
 // number of the one it is.
 constexpr int kModulesRole = Qt::UserRole;
 constexpr int kChosenRole = Qt::UserRole + 1;
+// Enough rows to size the columns by, few enough that a large library's pairs size at once.
+constexpr int kRowsThatSizeColumns = 300;
 
 // The target module's cell is edited in a list of its choices; a pick is taken at once.
 class ModuleChoiceDelegate : public QStyledItemDelegate {
@@ -61,6 +63,7 @@ PairTable::PairTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {
   setHorizontalHeaderLabels({tr("Target"), tr("Template Module"), tr("Target Module"), tr("How")});
   verticalHeader()->hide();
   horizontalHeader()->setStretchLastSection(true);
+  horizontalHeader()->setResizeContentsPrecision(kRowsThatSizeColumns);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                   QAbstractItemView::EditKeyPressed);
