@@ -21,6 +21,7 @@
 #include "library_text.h"
 #include "main_window.h"
 #include "messages.h"
+#include "pair_table.h"
 #include "radio_group.h"
 #include "report_window.h"
 #include "run.h"
@@ -66,6 +67,24 @@ std::vector<InvalidPatch> InvalidPatches(const QStringList& files) {
   options.write_targets = false;
   RunAssignment(ToLibraryPaths(files), {}, options, check);
   return check.invalid;
+}
+
+// The question before a rewrite; a folder run's folder is named below it, whose first line
+// stays the count.
+QString QuestionText(const Forecast& forecast, const RunPlan& plan) {
+  QString text = ForecastText(forecast, plan.options);
+  if (!plan.folder.isEmpty()) {
+    text.insert(text.indexOf(QLatin1Char('\n')) + 1,
+                TForm1::tr("Below the folder %1").arg(QDir::toNativeSeparators(plan.folder)) +
+                    QLatin1Char('\n'));
+  }
+  return text;
+}
+
+// The forecast's details: the question, the targets that are no patches, the report.
+QString DetailsText(const QString& question, const Forecast& forecast) {
+  return question + QStringLiteral("\n\n") + InvalidTargetsText(forecast.invalid_targets) +
+         QString::fromUtf8(forecast.report.c_str());
 }
 
 }  // namespace
@@ -199,13 +218,7 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
     ProgressBar->setValue(0);
     return;
   }
-  QString text = ForecastText(forecast, plan.options);
-  if (!plan.folder.isEmpty()) {
-    // Named below the question, whose first line stays the count.
-    text.insert(
-        text.indexOf(QLatin1Char('\n')) + 1,
-        tr("Below the folder %1").arg(QDir::toNativeSeparators(plan.folder)) + QLatin1Char('\n'));
-  }
+  const QString text = QuestionText(forecast, plan);
   for (const FailedFile& failed : forecast.invalid_targets) plan.known_invalid.insert(failed.path);
   switch (prompts_.ConfirmRewrite(tr("Rewrite Patch Files"), text)) {
     case RewriteAnswer::kRewrite:
@@ -218,10 +231,10 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
         BankChoice->ShowBanks(plan.folder, plan.targets, forecast.would_rewrite);
       }
       pending_ = std::move(plan);
-      ReportWindow->ShowForecast(text + QStringLiteral("\n\n") +
-                                     InvalidTargetsText(forecast.invalid_targets) +
-                                     QString::fromUtf8(forecast.report.c_str()),
-                                 pending_->folder.isEmpty() ? nullptr : BankChoice);
+      PairChoice->ShowPairs(std::move(forecast.pairs));
+      ReportWindow->ShowForecast(DetailsText(text, forecast),
+                                 pending_->folder.isEmpty() ? nullptr : BankChoice,
+                                 PairChoice->rowCount() == 0 ? nullptr : PairChoice);
       return;
     case RewriteAnswer::kCancel:
       break;
@@ -238,6 +251,18 @@ void TForm1::RewriteChosenInDetails() {
   if (!plan.folder.isEmpty()) plan.targets = BankChoice->Chosen(plan.targets);
   if (plan.targets.empty()) return;
   Rewrite(plan);
+}
+
+// Made at once, with no events meanwhile, so that the details stay as the player left them.
+void TForm1::ForecastChosenPairs() {
+  if (!pending_) return;
+  pending_->options.pair_choices = PairChoice->Choices();
+  Forecast forecast;
+  {
+    const WaitCursor busy;
+    forecast = MakeForecast(*pending_, {});
+  }
+  ReportWindow->UpdateForecast(DetailsText(QuestionText(forecast, *pending_), forecast));
 }
 
 void TForm1::Rewrite(const RunPlan& plan) {

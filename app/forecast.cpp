@@ -1,5 +1,10 @@
 #include "forecast.h"
 
+#include <utility>
+
+#include "patch.h"
+#include "place_words.h"
+
 namespace quillmere {
 namespace {
 
@@ -22,6 +27,23 @@ class ForecastTally : public RunObserver {
         .push_back({path, reason});
   }
   void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {}
+  void PairedByType(const std::string& path, const Patch& target,
+                    const std::vector<TypePair>& pairs) override {
+    for (const TypePair& pair : pairs) {
+      ForecastPair shown{
+          path,
+          pair,
+          ModuleWords(pair.template_name, pair.template_section, pair.template_index),
+          {}};
+      for (int i = 0; i < kSections; ++i) {
+        for (int j = 0; j < kModules; ++j) {
+          if (target.ModuleType[i][j] != pair.type) continue;
+          shown.modules.push_back({i, j, ModuleWords(target.ModuleName[i][j], i, j)});
+        }
+      }
+      forecast_.pairs.push_back(std::move(shown));
+    }
+  }
   // Each bank's count of what would be rewritten.
   void Rewritten(const std::string& path, const BackupPlan& /*backup*/) override {
     forecast_.would_rewrite.insert(path);

@@ -24,6 +24,21 @@ struct RunPlan {
   QString folder;
 };
 
+// A pair the forecast made by role or type, and the target's modules of the pair's type,
+// at any of which the player may point it instead (PairChoice).
+struct ForecastPair {
+  std::string target;  // the path as the run took it
+  TypePair pair;
+  // As the report names them: "ENV1", or "poly module 3" for a module without a name.
+  std::string template_module;
+  struct Module {
+    int section;
+    int index;
+    std::string words;
+  };
+  std::vector<Module> modules;  // in the target's record order
+};
+
 // A file the run could not take, and why (empty when its content is not a patch).
 struct FailedFile {
   std::string path;
@@ -41,6 +56,8 @@ struct Forecast {
   // The targets it would rewrite.
   std::set<std::string> would_rewrite;
   RunCounts counts;
+  // Every pair made by role or type, in the run's order.
+  std::vector<ForecastPair> pairs;
   // The dry run's report, in the words of quillmere-cli assign --dry-run --verbose.
   std::string report;
 };

@@ -20,6 +20,7 @@
 #include "change_table.h"
 #include "error_box.h"
 #include "library_map_window.h"
+#include "pair_table.h"
 #include "patch_before_after.h"
 #include "radio_group.h"
 #include "report_window.h"
@@ -146,6 +147,8 @@ void TForm1::CreateMenus() {
   TemplateTable = new TTemplateTable(this);
   BankChoice = new BankTree(this);
   BankChoice->hide();
+  PairChoice = new PairTable(this);
+  PairChoice->hide();
   PatchView = new TPatchBeforeAfter(this);
   AskBeforeRewriting = Misc->addAction(tr("As&k Before Rewriting"));
   AskBeforeRewriting->setCheckable(true);
@@ -189,6 +192,7 @@ void TForm1::ConnectSignals() {
   connect(LibraryMap1, &QAction::triggered, this,
           [this] { LibraryMapWindow->ChooseAndMap(OpenTemplate.files, ChosenMatchRule()); });
   connect(ReportWindow, &TReportWindow::RewriteChosen, this, &TForm1::RewriteChosenInDetails);
+  connect(PairChoice, &PairTable::ChoicesChanged, this, &TForm1::ForecastChosenPairs);
   connect(UndoLastRun1, &QAction::triggered, this, &TForm1::UndoLastRun1Click);
   connect(ReportWindow->ChangeTable, &QAbstractItemView::doubleClicked, this,
           &TForm1::ShowBeforeAfter);

@@ -31,6 +31,7 @@ QT_END_NAMESPACE
 namespace quillmere {
 
 class BankTree;
+class PairTable;
 class TPatchBeforeAfter;
 class RadioGroup;
 class SettingsStore;
@@ -118,6 +119,8 @@ class TForm1 : public QMainWindow {
   TTemplateTable* TemplateTable;
   // A folder run's banks, shown in its forecast's details to be chosen.
   BankTree* BankChoice;
+  // The pairs made by role or type, shown in a forecast's details to be corrected.
+  PairTable* PairChoice;
   // One target before and after the run, from a double-click in the report's table.
   TPatchBeforeAfter* PatchView;
   // Checked unless the user wants the rewrite to start without a question.
@@ -201,6 +204,8 @@ class TForm1 : public QMainWindow {
   void Rewrite(const RunPlan& plan);
   void ConfirmRewrite(RunPlan plan);
   void RewriteChosenInDetails();
+  // Makes the forecast in the details again with the pairs as the player now chose them.
+  void ForecastChosenPairs();
   // The target of `index`, a cell of the report's table, before and after
   // (before_after_operations.cpp).
   void ShowBeforeAfter(const QModelIndex& index);

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "change_csv.h"
@@ -111,12 +112,15 @@ void TReportWindow::Show(const Contents& contents) {
 }
 
 // Modal, so that nothing in the main window changes what the forecast was made for.
-void TReportWindow::ShowForecast(const QString& text, QWidget* banks) {
+void TReportWindow::ShowForecast(const QString& text, QWidget* banks, QWidget* pairs) {
   if (!showing_forecast_) shown_before_forecast_ = isVisible();
-  if (banks != nullptr && banks_ == nullptr) {
-    banks_ = banks;
-    banks_owner_ = banks->parentWidget();
-    Views->addTab(banks_, tr("&Banks"));
+  if (borrowed_.empty()) {
+    const std::pair<QWidget*, QString> tabs[] = {{banks, tr("&Banks")}, {pairs, tr("&Pairs")}};
+    for (const auto& [widget, title] : tabs) {
+      if (widget == nullptr) continue;
+      borrowed_.push_back({widget, widget->parentWidget()});
+      Views->addTab(widget, title);
+    }
   }
   showing_forecast_ = true;
   hide();  // modality changes only while hidden
@@ -133,6 +137,13 @@ void TReportWindow::ShowForecast(const QString& text, QWidget* banks) {
   activateWindow();
 }
 
+void TReportWindow::UpdateForecast(const QString& text) {
+  if (!showing_forecast_) return;
+  forecast_.text = text;
+  report_text_filler_->Fill(text);
+  SaveBt->setEnabled(!text.isEmpty());
+}
+
 void TReportWindow::LeaveForecast() {
   showing_forecast_ = false;
   hide();
@@ -142,12 +153,12 @@ void TReportWindow::LeaveForecast() {
   RewriteBt->setDefault(false);
   CancelBt->hide();
   CloseBt->show();
-  if (banks_ != nullptr) {
-    Views->removeTab(Views->indexOf(banks_));
-    banks_->hide();
-    banks_->setParent(banks_owner_);  // back with its owner, who reads it after Rewrite
-    banks_ = nullptr;
+  for (const Borrowed& borrowed : borrowed_) {
+    Views->removeTab(Views->indexOf(borrowed.widget));
+    borrowed.widget->hide();
+    borrowed.widget->setParent(borrowed.owner);  // back with its owner, who reads it after Rewrite
   }
+  borrowed_.clear();
   Show(report_);
   forecast_ = {};
   if (shown_before_forecast_) show();

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <vector>
 
 #include "change_table_model.h"
 
@@ -38,9 +39,11 @@ class TReportWindow : public QDialog {
   void SetReport(const QString& text);
   // Shows `text`, what a rewrite would do, until the user chooses Rewrite, which emits
   // RewriteChosen, or Cancel, the close box or Escape, which emit nothing. Either way the
-  // report of the last run comes back, in the window as it was before. `banks`, when not
-  // null, is shown under a tab of its own meanwhile; it stays the caller's.
-  void ShowForecast(const QString& text, QWidget* banks = nullptr);
+  // report of the last run comes back, in the window as it was before. `banks` and `pairs`,
+  // when not null, are shown under tabs of their own meanwhile; they stay the caller's.
+  void ShowForecast(const QString& text, QWidget* banks = nullptr, QWidget* pairs = nullptr);
+  // A forecast shown made again: its text becomes `text`, and the tab in front stays.
+  void UpdateForecast(const QString& text);
   bool ShowsForecast() const { return showing_forecast_; }
 
   // Hidden when what is shown has no summary line.
@@ -88,8 +91,12 @@ class TReportWindow : public QDialog {
   const Contents* shown_ = &report_;
   bool showing_forecast_ = false;
   bool shown_before_forecast_ = false;
-  QWidget* banks_ = nullptr;
-  QWidget* banks_owner_ = nullptr;
+  // The caller's widgets a forecast shows under tabs of their own, with their owners.
+  struct Borrowed {
+    QWidget* widget;
+    QWidget* owner;
+  };
+  std::vector<Borrowed> borrowed_;
 };
 
 }  // namespace quillmere

@@ -94,8 +94,10 @@ void MergeTarget(const TemplateSet& templates, const RunOptions& options, Pendin
   record.ReadPatchText(bytes, !options.remove_old || !TransfersCtrl(mode),
                        !options.remove_old || !TransfersKnobs(mode));
   const TargetRoles roles(record, bytes);
+  const auto choices = options.pair_choices.find(target->path);
   templates.AssignTo(record, TransfersCtrl(mode), TransfersKnobs(mode), options.match_rule,
-                     &target->pairs, &target->trace, &roles);
+                     &target->pairs, &target->trace, &roles,
+                     choices == options.pair_choices.end() ? nullptr : &choices->second);
   if (!record.RewriteText(bytes, &target->new_bytes)) {
     target->state = PendingTarget::State::kNotWritable;
     target->reason = kNoAnchorText;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "history.h"
 #include "patch.h"
+#include "prepared_template.h"
 #include "translatable.h"
 
 namespace quillmere {
@@ -17,7 +19,6 @@ class FileSystem;
 class Patch;
 struct BackupPlan;
 struct TransferTrace;
-struct TypePair;
 
 // Which assignments a run transfers. The values are the window's radio-group indices and
 // the stored setting; kNone is a group with nothing selected, which transfers both.
@@ -79,6 +80,9 @@ struct RunOptions {
   bool remove_old = true;
   // Which template modules give a target module their assignments (patch.h).
   MatchRule match_rule = MatchRule::kNames;
+  // The player's corrections of the pairs made by role or type, by target path as the run
+  // is given it (PairChoice in prepared_template.h).
+  std::map<std::string, std::vector<PairChoice>> pair_choices;
   // False: every step but the rewrite, so a caller can show what a run would change.
   bool write_targets = true;
   // Keeps each rewritten target's previous content beside it as NAME~, unless an earlier

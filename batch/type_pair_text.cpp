@@ -20,6 +20,7 @@ std::string TypePairLine(const TypePair& pair, const Patch& target) {
 }
 
 std::string PairHowWords(const TypePair& pair) {
+  if (pair.chosen) return "by choice";
   return pair.role == ModuleRole::kNone ? "by type" : "by role: " + RoleWords(pair.role);
 }
 

@@ -13,7 +13,8 @@ struct TypePair;
 // index ("poly module 3"); names are Printable.
 std::string TypePairLine(const TypePair& pair, const Patch& target);
 
-// How the pair was made: "by role: amp envelope" or "by type".
+// How the pair was made: "by role: amp envelope", "by type", or "by choice" where the player
+// pointed it at its target module.
 std::string PairHowWords(const TypePair& pair);
 
 }  // namespace quillmere

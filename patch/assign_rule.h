@@ -118,6 +118,37 @@ inline void GiveWay(MapPlaces map, bool knob, const std::bitset<kMapPlaces>& fil
   if (given_places != nullptr) *given_places |= filled;
 }
 
+// The player's choice for the pair of template slot `slot` with target module `module`
+// among `choices` (one template's), or null.
+inline const PairChoice* ChoiceFor(const std::vector<PairChoice>* choices,
+                                   const PreparedTemplate::Slot& slot, const TargetModule& module) {
+  if (choices == nullptr) return nullptr;
+  for (const PairChoice& choice : *choices) {
+    if (choice.template_section == slot.section && choice.template_index == slot.index &&
+        choice.target_section == module.section && choice.target_index == module.index) {
+      return &choice;
+    }
+  }
+  return nullptr;
+}
+
+// Where a pair's assignments go: `module` without a choice; the chosen module when it has
+// the slot's type; false when none takes them.
+inline bool PairDestination(const PairChoice* choice, const TargetModule& module,
+                            const Patch& record, TargetModule* destination) {
+  if (choice == nullptr) {
+    *destination = module;
+    return true;
+  }
+  const int i = choice->chosen_section;
+  const int j = choice->chosen_index;
+  if (i < 0 || i >= kSections || j < 0 || j >= kModules || record.ModuleType[i][j] != module.type) {
+    return false;
+  }
+  *destination = {i, j, module.type};
+  return true;
+}
+
 // Applies `source` to `record`, whose occupied slots are `modules`. For the k-th of them,
 // `matching(k)` gives the template's assigned modules of its type and name (as
 // PreparedTemplate::Matching), `name_matched(k)` whether the template has a module of that
@@ -128,13 +159,15 @@ inline void GiveWay(MapPlaces map, bool knob, const std::bitset<kMapPlaces>& fil
 // type, the matches by name come first; a target module so matched is never paired, nor is
 // a taken template slot; by role, the others of one type and role (`roles` gives the
 // target's) meet in record order; then what is left meets in record order, type by type.
-// The pairs are told in the target's record order. Then the template's numbers win over the
-// target's other uses of them (GiveWay), told to `trace` when not null.
+// The pairs are told in the target's record order. A pair among `choices` (this template's,
+// when not null) gives its assignments where the choice says, and is told so, or to none,
+// and is not told. Then the template's numbers win over the target's other uses of them
+// (GiveWay), told to `trace` when not null.
 template <typename Matching, typename NameMatched, typename Typed, typename Taken>
 void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRule rule, bool ctrl,
            bool knobs, Patch& record, std::vector<TypePair>* pairs, TransferTrace* trace,
-           const TargetRoles* roles, Matching matching, NameMatched name_matched, Typed typed,
-           Taken taken) {
+           const TargetRoles* roles, const std::vector<PairChoice>* choices, Matching matching,
+           NameMatched name_matched, Typed typed, Taken taken) {
   Filled filled;
   for (std::size_t k = 0; k < modules.size; ++k) {
     for (const PreparedTemplate::Module& module : matching(k)) {
@@ -144,12 +177,15 @@ void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRu
   if (rule != MatchRule::kNames) {
     int paired[kSections * kModules];  // the slot each target module was paired with
     ModuleRole paired_by[kSections * kModules];
+    const PairChoice* chosen[kSections * kModules];
     std::fill_n(paired, modules.size, -1);
     const bool by_role = rule == MatchRule::kNamesThenRoles && roles != nullptr;
     const auto pair = [&](std::uint16_t k, std::uint16_t number, ModuleRole role) {
       const PreparedTemplate::Slot& slot = source.slot(number);
-      if (slot.assigned >= 0) {
-        CopyModule(source.assigned(slot.assigned), modules[k], ctrl, knobs, record, filled);
+      chosen[k] = ChoiceFor(choices, slot, modules[k]);
+      TargetModule destination{};
+      if (slot.assigned >= 0 && PairDestination(chosen[k], modules[k], record, &destination)) {
+        CopyModule(source.assigned(slot.assigned), destination, ctrl, knobs, record, filled);
       }
       paired[k] = number;
       paired_by[k] = role;
@@ -191,8 +227,10 @@ void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRu
       for (std::size_t k = 0; k < modules.size; ++k) {
         if (paired[k] < 0) continue;
         const PreparedTemplate::Slot& slot = source.slot(static_cast<std::size_t>(paired[k]));
-        pairs->push_back({modules[k].section, modules[k].index, slot.section, slot.index, slot.type,
-                          slot.name, paired_by[k]});
+        TargetModule destination{};
+        if (!PairDestination(chosen[k], modules[k], record, &destination)) continue;
+        pairs->push_back({destination.section, destination.index, slot.section, slot.index,
+                          slot.type, slot.name, paired_by[k], 0, chosen[k] != nullptr});
       }
     }
   }

@@ -11,6 +11,7 @@ namespace quillmere {
 
 class PatchStream;
 class PreparedTemplate;
+struct PairChoice;
 struct TransferTrace;
 class TargetRoles;
 struct TypePair;
@@ -86,10 +87,12 @@ class Patch {
   // The same from a template prepared once for many targets (prepared_template.h), by
   // `rule`; each pair made by role or type is added to `pairs`, and what the numbers did is
   // added to `trace` (transfer_trace.h), when not null. By role, the roles of this record's
-  // modules are `roles`; without them none has a role.
+  // modules are `roles`; without them none has a role. `choices`, when not null, correct
+  // this template's pairs (PairChoice in prepared_template.h).
   void AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl, std::uint8_t copy_knobs,
                   MatchRule rule = MatchRule::kNames, std::vector<TypePair>* pairs = nullptr,
-                  TransferTrace* trace = nullptr, const TargetRoles* roles = nullptr);
+                  TransferTrace* trace = nullptr, const TargetRoles* roles = nullptr,
+                  const std::vector<PairChoice>* choices = nullptr);
 
   // Append the knob or controller block to `out` when its Changed flag is set, else nothing.
   // Within a block each number is written once, at its first place in writing order.

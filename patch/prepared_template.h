@@ -26,6 +26,22 @@ struct TypePair {
   std::uint16_t type = 0;
   std::string template_name;
   ModuleRole role = ModuleRole::kNone;  // the role both have when paired by it; kNone by type
+  int template_number = 0;              // the template's place in the run's list
+  bool chosen = false;                  // pointed at this target module by a PairChoice
+};
+
+// A player's correction of one pair made by role or type, for one run: the template
+// module's assignments go to another target module of its type instead, or to none. The
+// pairing itself stays as it was, so no other pair changes.
+struct PairChoice {
+  int template_number = 0;
+  int template_section = 0;
+  int template_index = 0;
+  int target_section = 0;  // the module the pairing gave them to
+  int target_index = 0;
+  // The module that takes them instead; -1, or a module of another type: none does.
+  int chosen_section = -1;
+  int chosen_index = -1;
 };
 
 class PreparedTemplate {

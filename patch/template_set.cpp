@@ -69,12 +69,39 @@ int TemplateSet::TypeNumber(std::uint16_t type) const {
   return type < type_numbers_.size() ? type_numbers_[type] : -1;
 }
 
+namespace {
+
+// The choices of the template numbered `number`, in `chosen`; null when it has none.
+const std::vector<PairChoice>* ChoicesOf(const std::vector<PairChoice>* choices, std::size_t number,
+                                         std::vector<PairChoice>& chosen) {
+  chosen.clear();
+  if (choices == nullptr) return nullptr;
+  for (const PairChoice& choice : *choices) {
+    if (static_cast<std::size_t>(choice.template_number) == number) chosen.push_back(choice);
+  }
+  return chosen.empty() ? nullptr : &chosen;
+}
+
+// Numbers the pairs from `first` on as the template numbered `number`'s.
+void NumberPairs(std::vector<TypePair>* pairs, std::size_t first, std::size_t number) {
+  if (pairs == nullptr) return;
+  for (std::size_t p = first; p < pairs->size(); ++p) {
+    (*pairs)[p].template_number = static_cast<int>(number);
+  }
+}
+
+}  // namespace
+
 void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
                            std::vector<TypePair>* pairs, TransferTrace* trace,
-                           const TargetRoles* roles) const {
+                           const TargetRoles* roles, const std::vector<PairChoice>* choices) const {
+  std::vector<PairChoice> chosen;
   if (!answered_) {
-    for (const PreparedTemplate& source : templates_) {
-      target.AssignFrom(source, ctrl ? 1 : 0, knobs ? 1 : 0, rule, pairs, trace, roles);
+    for (std::size_t t = 0; t < templates_.size(); ++t) {
+      const std::size_t first = pairs == nullptr ? 0 : pairs->size();
+      target.AssignFrom(templates_[t], ctrl ? 1 : 0, knobs ? 1 : 0, rule, pairs, trace, roles,
+                        ChoicesOf(choices, t, chosen));
+      NumberPairs(pairs, first, t);
     }
     return;
   }
@@ -114,8 +141,10 @@ void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
     const std::size_t keys = t * keys_.size();
     const std::size_t types = t * types_.size();
     const std::uint32_t* const slot_keys = slot_keys_.data() + slot_starts_[t];
+    const std::size_t first = pairs == nullptr ? 0 : pairs->size();
     assign_rule::Apply(
         templates_[t], modules, rule, ctrl, knobs, target, pairs, trace, roles,
+        ChoicesOf(choices, t, chosen),
         [&](std::size_t k) {
           const int key = lookups[k].first;
           return key < 0 ? PreparedTemplate::Modules{nullptr, nullptr}
@@ -127,6 +156,7 @@ void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
         },
         [&](std::size_t k) { return typed_[types + static_cast<std::size_t>(lookups[k].second)]; },
         [&](std::uint16_t number) { return target_has[slot_keys[number]] != 0; });
+    NumberPairs(pairs, first, t);
   }
 }
 

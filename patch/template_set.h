@@ -31,9 +31,11 @@ class TemplateSet {
 
   // What Patch::AssignFrom with each template in list order, by `rule`, gives `target`,
   // whose modules' roles are `roles` (by role; none when null); each pair made by role or
-  // type is added to `pairs`, and what the numbers did to `trace`, when not null.
+  // type is added to `pairs`, with its template's number, and what the numbers did to
+  // `trace`, when not null. `choices`, when not null, correct the pairs of every template.
   void AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule, std::vector<TypePair>* pairs,
-                TransferTrace* trace = nullptr, const TargetRoles* roles = nullptr) const;
+                TransferTrace* trace = nullptr, const TargetRoles* roles = nullptr,
+                const std::vector<PairChoice>* choices = nullptr) const;
 
  private:
   struct Key {

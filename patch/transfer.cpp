@@ -13,7 +13,8 @@ void Patch::AssignFrom(const Patch& source, std::uint8_t copy_ctrl, std::uint8_t
 
 void Patch::AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl,
                        std::uint8_t copy_knobs, MatchRule rule, std::vector<TypePair>* pairs,
-                       TransferTrace* trace, const TargetRoles* roles) {
+                       TransferTrace* trace, const TargetRoles* roles,
+                       const std::vector<PairChoice>* choices) {
   assign_rule::TargetModules modules;
   for (int i = 0; i < kSections; ++i) {
     for (int j = 0; j < kModules; ++j) {
@@ -42,7 +43,7 @@ void Patch::AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl,
     modules.FindGroups(modules.size);
   }
   assign_rule::Apply(
-      source, modules, rule, copy_ctrl == 1, copy_knobs == 1, *this, pairs, trace, roles,
+      source, modules, rule, copy_ctrl == 1, copy_knobs == 1, *this, pairs, trace, roles, choices,
       [&](std::size_t k) { return source.Matching(modules[k].type, name(k)); },
       [&](std::size_t k) { return matched[k]; },
       [&](std::size_t k) {

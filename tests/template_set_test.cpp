@@ -103,5 +103,98 @@ TEST(TemplateSetTest, GivesWhatEachTemplateInTurnGives) {
   }
 }
 
+// A module of type `type` at (section, index) named `name`, whose first parameter holds
+// controller `ctrl` unless it is NotSet.
+struct Placed {
+  int section;
+  int index;
+  std::uint16_t type;
+  const char* name;
+  std::uint16_t ctrl = NotSet;
+};
+
+std::unique_ptr<Patch> PlacedRecord(const std::vector<Placed>& modules) {
+  auto record = std::make_unique<Patch>();
+  for (const Placed& m : modules) {
+    record->ModuleType[m.section][m.index] = m.type;
+    record->ModuleName[m.section][m.index] = m.name;
+    record->CtrlMap[m.section][m.index][0] = m.ctrl;
+  }
+  return record;
+}
+
+// A pair the player corrected gives its template module's numbers where the choice says, or
+// to none; every other pair stays as the pairing made it, whether the set answers in advance
+// or looks each template up on its own.
+TEST(TemplateSetTest, PairChoicesMoveOrLeaveOutOnePair) {
+  constexpr std::uint16_t kFilter = 92;
+  constexpr std::uint16_t kEnvelope = 20;
+  constexpr std::uint16_t kNone = NotSet;
+  // Two templates; the second names E1, so its other envelope pairs with E2.
+  const auto first = PlacedRecord({{0, 1, kFilter, "VCF", 10}, {0, 2, kEnvelope, "Amp", 11}});
+  const auto second = PlacedRecord({{0, 4, kEnvelope, "E1"}, {0, 5, kEnvelope, "Mod", 12}});
+  const std::vector<Placed> target_modules = {{0, 3, kFilter, "F1"},
+                                              {0, 4, kEnvelope, "E1"},
+                                              {0, 6, kEnvelope, "E2"},
+                                              {0, 7, kEnvelope, "E3"},
+                                              {1, 0, kFilter, "F2"}};
+  const struct {
+    const char* name;
+    std::vector<PairChoice> choices;
+    std::vector<std::uint16_t> received;  // by each target module, on its first parameter
+    std::string pairs;
+  } kCases[] = {
+      {"no choice", {}, {10, 11, 12, kNone, kNone}, "0:3<-0:1 t0\n0:4<-0:2 t0\n0:6<-0:5 t1\n"},
+      {"left out",
+       {{0, 0, 1, 0, 3, -1, -1}},
+       {kNone, 11, 12, kNone, kNone},
+       "0:4<-0:2 t0\n0:6<-0:5 t1\n"},
+      {"pointed at another filter, in the other section",
+       {{0, 0, 1, 0, 3, 1, 0}},
+       {kNone, 11, 12, kNone, 10},
+       "1:0<-0:1 t0 chosen\n0:4<-0:2 t0\n0:6<-0:5 t1\n"},
+      {"the second template's pair moved, the first's left alone",
+       {{1, 0, 5, 0, 6, 0, 7}},
+       {10, 11, kNone, 12, kNone},
+       "0:3<-0:1 t0\n0:4<-0:2 t0\n0:7<-0:5 t1 chosen\n"},
+      {"a choice for another template's slot changes nothing",
+       {{1, 0, 1, 0, 3, -1, -1}},
+       {10, 11, 12, kNone, kNone},
+       "0:3<-0:1 t0\n0:4<-0:2 t0\n0:6<-0:5 t1\n"},
+      {"a module of another type takes nothing",
+       {{0, 0, 1, 0, 3, 0, 7}},
+       {kNone, 11, 12, kNone, kNone},
+       "0:4<-0:2 t0\n0:6<-0:5 t1\n"},
+      {"pointed at a module already paired: it takes both, the later wins",
+       {{0, 0, 2, 0, 4, 0, 6}},
+       {10, kNone, 12, kNone, kNone},
+       "0:3<-0:1 t0\n0:6<-0:2 t0 chosen\n0:6<-0:5 t1\n"},
+  };
+  std::vector<PreparedTemplate> prepared;
+  prepared.emplace_back(*first);
+  prepared.emplace_back(*second);
+  for (const std::size_t max_answers : {TemplateSet::kMaxAnswers, std::size_t{0}}) {
+    const TemplateSet set(prepared, max_answers);
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (max_answers == 0 ? ", looked up one by one" : ""));
+      const auto target = PlacedRecord(target_modules);
+      std::vector<TypePair> pairs;
+      set.AssignTo(*target, true, false, MatchRule::kNamesThenTypes, &pairs, nullptr, nullptr,
+                   &c.choices);
+      std::vector<std::uint16_t> received;
+      for (const Placed& m : target_modules)
+        received.push_back(target->CtrlMap[m.section][m.index][0]);
+      EXPECT_EQ(c.received, received);
+      std::string text;
+      for (const TypePair& p : pairs) {
+        text += std::to_string(p.target_section) + ":" + std::to_string(p.target_index) + "<-" +
+                std::to_string(p.template_section) + ":" + std::to_string(p.template_index) + " t" +
+                std::to_string(p.template_number) + (p.chosen ? " chosen" : "") + "\n";
+      }
+      EXPECT_EQ(c.pairs, text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -3,6 +3,7 @@
 // and Misc, "Ask Before Rewriting".
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -20,6 +23,7 @@
 #include "forecast.h"
 #include "forecast_text.h"
 #include "library_text.h"
+#include "pair_table.h"
 #include "patch.h"
 #include "radio_group.h"
 #include "report_window.h"
@@ -175,6 +179,7 @@ class WindowForecastTest : public QObject {
   void AnswerDecidesTheRewrite_data();
   void AnswerDecidesTheRewrite();
   void RewriteFromDetailsTakesTheForecastOptions();
+  void PairsCorrectedInDetailsAreWhatTheRewriteDoes();
   void WithoutAskingTheRunStartsAtOnceAndIsRemembered();
   void RealBoxAnswersWithItsButtons_data();
   void RealBoxAnswersWithItsButtons();
@@ -475,6 +480,86 @@ void WindowForecastTest::RewriteFromDetailsTakesTheForecastOptions() {
   QCOMPARE(KnobAt(target, 1, 4, 3), std::uint16_t{9});   // knobs left alone
   QCOMPARE(KnobAt(target, 1, 4, 1), quillmere::NotSet);  // nothing of B's
   QVERIFY(!QFileInfo::exists(target + '~'));
+}
+
+// By role the template's envelopes land on the target's by what they do; the player leaves
+// the filter out and moves the amp envelope to another envelope, the forecast says so, and
+// the rewrite does exactly that.
+void WindowForecastTest::PairsCorrectedInDetailsAreWhatTheRewriteDoes() {
+  Workspace space;
+  TForm1& form = space.Start();
+  form.AssignGroup->SetItemIndex(1);  // the template gives knobs
+  form.MatchByRole->setChecked(true);
+  const QString target = space.Fixture("roles_target.pch");
+  ChooseTemplates(form, {space.Fixture("roles_template.pch")});
+  AssignTo(form, {target}, RewriteAnswer::kShowDetails);
+  quillmere::TReportWindow& details = *form.ReportWindow;
+  quillmere::PairTable& pairs = *form.PairChoice;
+  QCOMPARE(details.Views->indexOf(&pairs) >= 0, true);
+  QCOMPARE(details.Views->tabText(details.Views->indexOf(&pairs)), QStringLiteral("&Pairs"));
+  const struct {
+    const char* template_module;
+    const char* target_module;
+    const char* how;
+  } kPairs[] = {{"VCF", "Filter1", "by role: main filter"},
+                {"ENV2", "EnvA", "by role: filter envelope"},
+                {"ENV1", "EnvB", "by role: amp envelope"},
+                {"Loudness", "Decay", "by type"}};
+  QCOMPARE(pairs.rowCount(), static_cast<int>(std::size(kPairs)));
+  for (int row = 0; row < pairs.rowCount(); ++row) {
+    QCOMPARE(pairs.item(row, quillmere::PairTable::kTarget)->text(),
+             QStringLiteral("roles_target.pch"));
+    QCOMPARE(pairs.item(row, quillmere::PairTable::kTarget)->checkState(), Qt::Checked);
+    QCOMPARE(pairs.item(row, quillmere::PairTable::kTemplateModule)->text(),
+             QString::fromLatin1(kPairs[row].template_module));
+    QCOMPARE(pairs.item(row, quillmere::PairTable::kTargetModule)->text(),
+             QString::fromLatin1(kPairs[row].target_module));
+    QCOMPARE(pairs.item(row, quillmere::PairTable::kHow)->text(),
+             QString::fromLatin1(kPairs[row].how));
+  }
+  const QString first = details.ReportText->toPlainText();
+  QVERIFY(
+      first.contains("  Filter1 (FilterF) <- template \"VCF\" (FilterF), by role: main filter\n"));
+  QCOMPARE(CountIn(first, "Would be rewritten"), 1);
+
+  // Space on the check box leaves the filter out; the amp envelope's cell offers the target's
+  // three envelopes, in slot order, and the next one down is taken.
+  pairs.setCurrentCell(0, quillmere::PairTable::kTarget);
+  QTest::keyClick(&pairs, Qt::Key_Space);
+  QCOMPARE(pairs.item(0, quillmere::PairTable::kTarget)->checkState(), Qt::Unchecked);
+  const QModelIndex amp = pairs.model()->index(2, quillmere::PairTable::kTargetModule);
+  pairs.setCurrentIndex(amp);
+  pairs.edit(amp);
+  auto* choices = qobject_cast<QComboBox*>(pairs.indexWidget(amp));
+  QVERIFY(choices != nullptr);
+  QCOMPARE(choices->count(), 3);
+  QCOMPARE(choices->itemText(0), QStringLiteral("EnvA"));
+  QCOMPARE(choices->itemText(2), QStringLiteral("EnvC"));
+  QCOMPARE(choices->currentText(), QStringLiteral("EnvB"));
+  QTest::keyClick(choices, Qt::Key_Down);
+  QCOMPARE(pairs.item(2, quillmere::PairTable::kTargetModule)->text(), QStringLiteral("EnvC"));
+
+  const QString corrected = details.ReportText->toPlainText();
+  QVERIFY2(!corrected.contains("Filter1 (FilterF) <-"), qPrintable(corrected));
+  QVERIFY2(!corrected.contains("EnvB (ADSR-Env) <-"), qPrintable(corrected));
+  QVERIFY(corrected.contains("  EnvC (ADSR-Env) <- template \"ENV1\" (ADSR-Env), by choice\n"));
+  QVERIFY(
+      corrected.contains("  EnvA (ADSR-Env) <- template \"ENV2\" (ADSR-Env), by role: "
+                         "filter envelope\n"));
+  QCOMPARE(pairs.rowCount(), static_cast<int>(std::size(kPairs)));  // the rows stay to undo
+
+  details.RewriteBt->click();
+
+  QCOMPARE(KnobAt(target, 1, 2, 0), quillmere::NotSet);  // the filter left out
+  QCOMPARE(KnobAt(target, 1, 4, 1), quillmere::NotSet);  // EnvB no longer gets the amp's
+  QCOMPARE(KnobAt(target, 1, 7, 1), std::uint16_t{1});   // EnvC does
+  QCOMPARE(KnobAt(target, 1, 3, 1), std::uint16_t{2});   // the filter envelope's, as paired
+  QCOMPARE(KnobAt(target, 1, 6, 1), std::uint16_t{3});
+  // The report of the rewrite is, line for line, the corrected forecast's.
+  QTRY_VERIFY(!details.ReportText->toPlainText().isEmpty());
+  QVERIFY2(corrected.endsWith("\n\n" + details.ReportText->toPlainText()),
+           qPrintable(details.ReportText->toPlainText()));
+  QCOMPARE(details.Views->indexOf(&pairs), -1);
 }
 
 void WindowForecastTest::WithoutAskingTheRunStartsAtOnceAndIsRemembered() {

@@ -379,6 +379,25 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     </message>
 </context>
 <context>
+    <name>quillmere::PairTable</name>
+    <message>
+        <source>Target</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>Template Module</source>
+        <translation>Vorlagenmodul</translation>
+    </message>
+    <message>
+        <source>Target Module</source>
+        <translation>Zielmodul</translation>
+    </message>
+    <message>
+        <source>How</source>
+        <translation>Art der Paarung</translation>
+    </message>
+</context>
+<context>
     <name>quillmere::TAboutBox</name>
     <message>
         <source>About</source>
@@ -856,6 +875,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>&amp;Banks</source>
         <translation>&amp;Bänke</translation>
+    </message>
+    <message>
+        <source>&amp;Pairs</source>
+        <translation>&amp;Paare</translation>
     </message>
 </context>
 <context>

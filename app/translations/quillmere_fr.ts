@@ -379,6 +379,25 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
 </context>
 <context>
+    <name>quillmere::PairTable</name>
+    <message>
+        <source>Target</source>
+        <translation>Cible</translation>
+    </message>
+    <message>
+        <source>Template Module</source>
+        <translation>Module du modèle</translation>
+    </message>
+    <message>
+        <source>Target Module</source>
+        <translation>Module cible</translation>
+    </message>
+    <message>
+        <source>How</source>
+        <translation>Appariement</translation>
+    </message>
+</context>
+<context>
     <name>quillmere::TAboutBox</name>
     <message>
         <source>About</source>
@@ -856,6 +875,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>&amp;Banks</source>
         <translation>&amp;Banques</translation>
+    </message>
+    <message>
+        <source>&amp;Pairs</source>
+        <translation>&amp;Paires</translation>
     </message>
 </context>
 <context>
