@@ -22,6 +22,7 @@
 #include "main_window.h"
 #include "messages.h"
 #include "radio_group.h"
+#include "reason_words.h"
 #include "report_window.h"
 #include "run.h"
 #include "run_report.h"
@@ -104,7 +105,7 @@ void TForm1::TakeDroppedTemplates(const QStringList& files) {
     for (const InvalidPatch& patch : invalid) {
       valid.removeAll(patch.file);
       text += QLatin1Char('\n') + QDir::toNativeSeparators(patch.file);
-      if (!patch.reason.isEmpty()) text += QStringLiteral("\n  ") + patch.reason;
+      if (!patch.reason.isEmpty()) text += QStringLiteral("\n  ") + TranslateReason(patch.reason);
     }
     prompts_.ShowError(ErrorCaption(FileError::kRead), text);
   }
@@ -248,7 +249,7 @@ void TForm1::Rewrite(const RunPlan& plan) {
   const std::string problem = HistoryFolderProblem(options.history_folder);
   if (!problem.empty()) {
     prompts_.ShowError(tr("Error Writing File"),
-                       FromLibraryText(problem) + tr(": no patch file was rewritten."));
+                       TranslateReason(problem) + tr(": no patch file was rewritten."));
     return;
   }
   WindowRunObserver observer(*this, plan.known_invalid);
@@ -303,7 +304,7 @@ QString TForm1::ErrorText(FileError error, const QString& file, const QString& r
   QString text =
       TranslateLibraryText(error == FileError::kRead ? kReadErrorText : kWriteErrorText) +
       QLatin1Char('\n') + file;
-  if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
+  if (!reason.isEmpty()) text += QLatin1Char('\n') + TranslateReason(reason);
   return text;
 }
 

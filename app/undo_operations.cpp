@@ -12,6 +12,8 @@
 #include "history.h"
 #include "library_text.h"
 #include "main_window.h"
+#include "printable.h"
+#include "reason_words.h"
 #include "report_window.h"
 #include "run.h"
 #include "undo_text.h"
@@ -29,6 +31,13 @@ const HistoryRun* LastRunNotUndone(const std::vector<HistoryRun>& runs) {
 }
 
 int Count(std::size_t count) { return static_cast<int>(count); }
+
+// UndoFailureLines in the window's language, the path as it is.
+QString UndoFailureShown(const UndoFailure& failure) {
+  return TranslateLibraryText(kUndoErrorText) + QLatin1Char(' ') +
+         FromLibraryText(Printable(failure.path)) + QStringLiteral("\n  ") +
+         TranslateReason(Printable(failure.reason)) + QLatin1Char('\n');
+}
 
 }  // namespace
 
@@ -77,9 +86,9 @@ void TForm1::UndoLastRun() {
   int changed = 0;
   for (const UndoFailure& failure : report.failures) {
     if (failure.changed) ++changed;
-    text += FromLibraryText(UndoFailureLines(failure));
+    text += UndoFailureShown(failure);
   }
-  if (!report.error.empty()) text += FromLibraryText(report.error) + QLatin1Char('\n');
+  if (!report.error.empty()) text += TranslateReason(report.error) + QLatin1Char('\n');
   text += FromLibraryText(UndoSummaryLine(report)) + QLatin1Char('\n');
   QString ending;
   if (report.stopped) {
@@ -89,7 +98,7 @@ void TForm1::UndoLastRun() {
   ReportWindow->SetReport(text);
   if (CloseIfAsked()) return;
   if (!report.error.empty()) {
-    prompts_.ShowError(caption, FromLibraryText(report.error));
+    prompts_.ShowError(caption, TranslateReason(report.error));
     return;
   }
   QStringList said = {tr("Put back %Ln patches.", nullptr, Count(report.put_back))};

@@ -13,12 +13,14 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -224,6 +226,7 @@ class WindowLanguageTest : public QObject {
   void WindowSpeaksTheLanguage();
   void MnemonicsDifferWithinEachMenuAndWindow();
   void RunSpeaksTheLanguage();
+  void ReasonsSpeakTheLanguage();
   void ForecastNamesTheControlsAsTheyRead();
   void CountsTakeTheirPluralForm();
   void QuestionsAndQtDialogsSpeakTheLanguage();
@@ -357,6 +360,36 @@ void WindowLanguageTest::RunSpeaksTheLanguage() {
       In({quillmere::KindWords(quillmere::AssignmentKind::kCtrl), "Controller", "contrôleur"})};
   expected.sort();
   QCOMPARE(kinds, expected);
+}
+
+// Why a file is not a patch, in the box that refuses it as a template and in the forecast's
+// list of the targets that are none: the window's words, the version as the file says it.
+void WindowLanguageTest::ReasonsSpeakTheLanguage() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString reason = In({"a Nord Modular patch of version 2.0; only 3.0 patches can be read",
+                             "ein Nord-Modular-Patch der Version 2.0; nur Patches der Version "
+                             "3.0 lassen sich lesen",
+                             "un patch Nord Modular de version 2.0\u00a0; seuls les patchs 3.0 "
+                             "peuvent être lus"});
+  const QString not_a_patch = space.Fixture("not_a_patch.pch");
+  TestPrompts().QueueFiles({not_a_patch});
+  form.SelectTemplateFilesBt->click();
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].text.section('\n', -1), reason);
+
+  TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
+  form.SelectTemplateFilesBt->click();
+  TestPrompts().QueueFiles({space.Fixture("target.pch"), not_a_patch});
+  TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kShowDetails);
+  form.AssignToPchBt->click();
+  quillmere::TReportWindow& details = *form.ReportWindow;
+  QVERIFY(details.ShowsForecast());
+  // The raw text, whose no-break spaces the French put before a semicolon are kept.
+  QTRY_VERIFY(details.ReportText->document()->toRawText().contains(QStringLiteral("    ") + reason +
+                                                                   QChar::ParagraphSeparator));
+  details.CancelBt->click();
 }
 
 // The forecast names a check box and a menu item, as the window shows them.
