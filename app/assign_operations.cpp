@@ -218,6 +218,7 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
       ReportWindow->ShowForecast(text + QStringLiteral("\n\n") +
                                      InvalidTargetsText(forecast.invalid_targets) +
                                      QString::fromUtf8(forecast.report.c_str()),
+                                 std::move(forecast.rows), pending_->folder,
                                  pending_->folder.isEmpty() ? nullptr : BankChoice);
       return;
     case RewriteAnswer::kCancel:
@@ -268,8 +269,7 @@ void TForm1::Rewrite(const RunPlan& plan) {
     ending = tr("Stopped after %1 of %n targets.", nullptr, static_cast<int>(plan.targets.size()))
                  .arg(counts.rewritten + counts.unchanged + counts.not_valid + counts.not_written);
   }
-  ReportWindow->ChangeTable->SetBaseFolder(plan.folder);
-  ReportWindow->SetReport(report, ending);
+  ReportWindow->SetReport(report, ending, plan.folder);
   if (CloseIfAsked()) return;
   // The failures no box showed, quieted or known from the forecast, are offered at once, in
   // one box.

@@ -41,8 +41,10 @@ struct Forecast {
   // The targets it would rewrite.
   std::set<std::string> would_rewrite;
   RunCounts counts;
-  // The dry run's report, in the words of quillmere-cli assign --dry-run --verbose.
+  // The dry run's report, in the words of quillmere-cli assign --dry-run --verbose, and
+  // its rows, which show a target before and after without a second run.
   std::string report;
+  std::vector<ChangeRow> rows;
 };
 
 // Runs `plan` without writing anything; `progress` is told each step, nothing else is shown.
