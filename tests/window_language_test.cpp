@@ -227,6 +227,7 @@ class WindowLanguageTest : public QObject {
   void MnemonicsDifferWithinEachMenuAndWindow();
   void RunSpeaksTheLanguage();
   void ReasonsSpeakTheLanguage();
+  void NotesSpeakTheLanguage();
   void ForecastNamesTheControlsAsTheyRead();
   void CountsTakeTheirPluralForm();
   void QuestionsAndQtDialogsSpeakTheLanguage();
@@ -390,6 +391,35 @@ void WindowLanguageTest::ReasonsSpeakTheLanguage() {
   QTRY_VERIFY(details.ReportText->document()->toRawText().contains(QStringLiteral("    ") + reason +
                                                                    QChar::ParagraphSeparator));
   details.CancelBt->click();
+}
+
+// A number left out as a duplicate and one taken for a template's place, in the Note column:
+// the window's words and numbers, the module's name and type as the patch has them.
+void WindowLanguageTest::NotesSpeakTheLanguage() {
+  quillmere::ChangeRow left_out;
+  left_out.place = {"VCF", "FilterF", "resonance"};
+  left_out.left_out = "Knob 7";
+  left_out.first_use = {"", "", "Morph 4"};
+  quillmere::ChangeRow taking;
+  taking.kind = quillmere::AssignmentKind::kCtrl;
+  taking.place = {"LFO", "LFOA", "rate"};
+  taking.taken = "CC 20";
+  taking.taken_for = {"VCF", "FilterF", "resonance"};
+  quillmere::TReportWindow report(TestPrompts(), nullptr);
+
+  report.ShowForecast(QString(), {left_out, taking});
+
+  const QAbstractItemModel& table = *report.ChangeTable->model();
+  const int note = 7;
+  QCOMPARE(table.data(table.index(0, note)).toString(),
+           In({"Knob 7 left out: already used at Morph 4",
+               "Drehregler 7 ausgelassen: schon vergeben an Morph 4",
+               "Bouton 7 omis\u00a0: déjà attribué à Morph 4"}));
+  QCOMPARE(
+      table.data(table.index(1, note)).toString(),
+      In({"CC 20 taken for VCF (FilterF) resonance", "CC 20 abgegeben an VCF (FilterF) resonance",
+          "CC 20 cédé à VCF (FilterF) resonance"}));
+  report.CancelBt->click();
 }
 
 // The forecast names a check box and a menu item, as the window shows them.

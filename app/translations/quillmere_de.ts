@@ -502,6 +502,14 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>On/off switch</source>
         <translation>Ein-/Ausschalter</translation>
     </message>
+    <message>
+        <source>%1 taken for %2</source>
+        <translation>%1 abgegeben an %2</translation>
+    </message>
+    <message>
+        <source>%1 left out: already used at %2</source>
+        <translation>%1 ausgelassen: schon vergeben an %2</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::BankTree</name>

@@ -256,11 +256,11 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>its modification time cannot be put back: </source>
-        <translation>sa date de modification ne peut pas être rétablie : </translation>
+        <translation>sa date de modification ne peut pas être rétablie&#xa0;: </translation>
     </message>
     <message>
         <source>the undo history cannot be kept: </source>
-        <translation>l’historique d’annulation ne peut pas être conservé : </translation>
+        <translation>l’historique d’annulation ne peut pas être conservé&#xa0;: </translation>
     </message>
     <message>
         <source>no run is left to undo</source>
@@ -276,7 +276,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source> cannot be read: </source>
-        <translation> ne peut pas être lue : </translation>
+        <translation> ne peut pas être lue&#xa0;: </translation>
     </message>
     <message>
         <source> is going on or being undone</source>
@@ -284,7 +284,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>the undo cannot be recorded: </source>
-        <translation>l’annulation ne peut pas être enregistrée : </translation>
+        <translation>l’annulation ne peut pas être enregistrée&#xa0;: </translation>
     </message>
     <message>
         <source>the file has no [CustomDump] or [NameDump] line</source>
@@ -296,7 +296,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>no backup can be kept beside it: </source>
-        <translation>aucune copie de sauvegarde ne peut être conservée à côté : </translation>
+        <translation>aucune copie de sauvegarde ne peut être conservée à côté&#xa0;: </translation>
     </message>
     <message>
         <source>the file cannot be opened</source>
@@ -368,7 +368,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>; an older version another program saved meanwhile was kept as </source>
-        <translation> ; une version plus ancienne, enregistrée entre-temps par un autre programme, est conservée sous </translation>
+        <translation>&#xa0;; une version plus ancienne, enregistrée entre-temps par un autre programme, est conservée sous </translation>
     </message>
     <message>
         <source>another file took the new file&apos;s name meanwhile and was kept as </source>
@@ -392,7 +392,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>; only 3.0 patches can be read</source>
-        <translation> ; seuls les patchs 3.0 peuvent être lus</translation>
+        <translation>&#xa0;; seuls les patchs 3.0 peuvent être lus</translation>
     </message>
 </context>
 <context>
@@ -501,6 +501,14 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>On/off switch</source>
         <translation>Interrupteur</translation>
+    </message>
+    <message>
+        <source>%1 taken for %2</source>
+        <translation>%1 cédé à %2</translation>
+    </message>
+    <message>
+        <source>%1 left out: already used at %2</source>
+        <translation>%1 omis : déjà attribué à %2</translation>
     </message>
 </context>
 <context>
