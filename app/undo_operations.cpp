@@ -32,7 +32,7 @@ const HistoryRun* LastRunNotUndone(const std::vector<HistoryRun>& runs) {
 
 int Count(std::size_t count) { return static_cast<int>(count); }
 
-// UndoFailureLines in the window's language, the path as it is.
+// The lines of batch/undo_text.h in the window's language, the paths as they are.
 QString UndoFailureShown(const UndoFailure& failure) {
   return TranslateLibraryText(kUndoErrorText) + QLatin1Char(' ') +
          FromLibraryText(Printable(failure.path)) + QStringLiteral("\n  ") +
@@ -81,7 +81,7 @@ void TForm1::UndoLastRun() {
   StatusLabel->setText(TranslateLibraryText(kDoneText));
   QString text = tr("Undo of the run of %1:").arg(started) + QLatin1Char('\n');
   for (const std::string& path : report.put_back_files) {
-    text += FromLibraryText(UndoPutBackLine(path));
+    text += tr("Put back: %1").arg(FromLibraryText(Printable(path))) + QLatin1Char('\n');
   }
   int changed = 0;
   for (const UndoFailure& failure : report.failures) {
@@ -89,7 +89,10 @@ void TForm1::UndoLastRun() {
     text += UndoFailureShown(failure);
   }
   if (!report.error.empty()) text += TranslateReason(report.error) + QLatin1Char('\n');
-  text += FromLibraryText(UndoSummaryLine(report)) + QLatin1Char('\n');
+  text += TranslateLibraryText(kPatchesPutBackText) + QLatin1Char(' ') +
+          QString::number(report.put_back) + QStringLiteral(", ") +
+          TranslateLibraryText(kFailedText) + QLatin1Char(' ') +
+          QString::number(report.failures.size()) + QLatin1Char('\n');
   QString ending;
   if (report.stopped) {
     ending = tr("Stopped: %n patches are left to put back.", nullptr, Count(report.left));

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -228,6 +230,7 @@ class WindowLanguageTest : public QObject {
   void RunSpeaksTheLanguage();
   void ReasonsSpeakTheLanguage();
   void NotesSpeakTheLanguage();
+  void UndoReportSpeaksTheLanguage();
   void ForecastNamesTheControlsAsTheyRead();
   void CountsTakeTheirPluralForm();
   void QuestionsAndQtDialogsSpeakTheLanguage();
@@ -420,6 +423,49 @@ void WindowLanguageTest::NotesSpeakTheLanguage() {
       In({"CC 20 taken for VCF (FilterF) resonance", "CC 20 abgegeben an VCF (FilterF) resonance",
           "CC 20 cédé à VCF (FilterF) resonance"}));
   report.CancelBt->click();
+}
+
+// An undo that puts one patch back and refuses one changed since the run: its report in the
+// window's words, the paths as they are.
+void WindowLanguageTest::UndoReportSpeaksTheLanguage() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString changed = space.Fixture("target.pch");
+  const QString other = space.Fixture("template_b.pch");
+  TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
+  form.SelectTemplateFilesBt->click();
+  TestPrompts().QueueFiles({changed, other});
+  TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kRewrite);
+  form.AssignToPchBt->click();
+  {
+    QFile file(changed);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write("saved by another program") > 0);
+  }
+
+  TestPrompts().QueueUndoAnswer(true);
+  form.UndoLastRun1->trigger();
+
+  form.LastRunReport1->trigger();
+  const QString report = form.ReportWindow->ReportText->document()->toRawText().replace(
+      QChar::ParagraphSeparator, QLatin1Char('\n'));
+  const QString refused =
+      In({"Unable to undo the run for file:",
+          "Der Lauf konnte für diese Datei nicht rückgängig gemacht werden:",
+          "Impossible d’annuler l’exécution pour le fichier\u00a0:"}) +
+      ' ' + QDir::toNativeSeparators(changed) + "\n  " +
+      In({"the file was changed after the run", "die Datei wurde nach dem Lauf geändert",
+          "le fichier a été modifié après l’exécution"}) +
+      '\n';
+  QVERIFY2(report.contains(refused), qPrintable(report));
+  QVERIFY2(report.contains(In({"Put back: ", "Wiederhergestellt: ", "Restauré\u00a0: "}) +
+                           QDir::toNativeSeparators(other) + '\n'),
+           qPrintable(report));
+  QVERIFY2(report.endsWith(In({"Patches put back: 1, failed: 1\n",
+                               "Wiederhergestellte Patchdateien: 1, fehlgeschlagen: 1\n",
+                               "Fichiers de patch restaurés\u00a0: 1, échecs\u00a0: 1\n"})),
+           qPrintable(report));
+  form.ReportWindow->CloseBt->click();
 }
 
 // The forecast names a check box and a menu item, as the window shows them.

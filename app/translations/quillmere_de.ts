@@ -231,6 +231,14 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>pair</source>
         <translation>Paar</translation>
     </message>
+    <message>
+        <source>Patches put back:</source>
+        <translation>Wiederhergestellte Patchdateien:</translation>
+    </message>
+    <message>
+        <source>failed:</source>
+        <translation>fehlgeschlagen:</translation>
+    </message>
 </context>
 <context>
     <name>Reason</name>
@@ -861,6 +869,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>Librar&amp;y Controller Map...</source>
         <translation>&amp;Controller-Übersicht der Bibliothek...</translation>
+    </message>
+    <message>
+        <source>Put back: %1</source>
+        <translation>Wiederhergestellt: %1</translation>
     </message>
 </context>
 <context>

@@ -231,6 +231,14 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>pair</source>
         <translation>paire</translation>
     </message>
+    <message>
+        <source>Patches put back:</source>
+        <translation>Fichiers de patch restaurés :</translation>
+    </message>
+    <message>
+        <source>failed:</source>
+        <translation>échecs :</translation>
+    </message>
 </context>
 <context>
     <name>Reason</name>
@@ -508,7 +516,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>%1 left out: already used at %2</source>
-        <translation>%1 omis : déjà attribué à %2</translation>
+        <translation>%1 omis&#xa0;: déjà attribué à %2</translation>
     </message>
 </context>
 <context>
@@ -861,6 +869,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>Librar&amp;y Controller Map...</source>
         <translation>Carte des contrô&amp;leurs de la bibliothèque...</translation>
+    </message>
+    <message>
+        <source>Put back: %1</source>
+        <translation>Restauré : %1</translation>
     </message>
 </context>
 <context>
