@@ -23,6 +23,7 @@
 #include "messages.h"
 #include "pair_table.h"
 #include "radio_group.h"
+#include "reason_words.h"
 #include "report_window.h"
 #include "run.h"
 #include "run_report.h"
@@ -123,7 +124,7 @@ void TForm1::TakeDroppedTemplates(const QStringList& files) {
     for (const InvalidPatch& patch : invalid) {
       valid.removeAll(patch.file);
       text += QLatin1Char('\n') + QDir::toNativeSeparators(patch.file);
-      if (!patch.reason.isEmpty()) text += QStringLiteral("\n  ") + patch.reason;
+      if (!patch.reason.isEmpty()) text += QStringLiteral("\n  ") + TranslateReason(patch.reason);
     }
     prompts_.ShowError(ErrorCaption(FileError::kRead), text);
   }
@@ -232,7 +233,8 @@ void TForm1::ConfirmRewrite(RunPlan plan) {
       }
       pending_ = std::move(plan);
       PairChoice->ShowPairs(std::move(forecast.pairs));
-      ReportWindow->ShowForecast(DetailsText(text, forecast),
+      ReportWindow->ShowForecast(DetailsText(text, forecast), std::move(forecast.rows),
+                                 pending_->folder,
                                  pending_->folder.isEmpty() ? nullptr : BankChoice,
                                  PairChoice->rowCount() == 0 ? nullptr : PairChoice);
       return;
@@ -262,7 +264,8 @@ void TForm1::ForecastChosenPairs() {
     const WaitCursor busy;
     forecast = MakeForecast(*pending_, {});
   }
-  ReportWindow->UpdateForecast(DetailsText(QuestionText(forecast, *pending_), forecast));
+  ReportWindow->UpdateForecast(DetailsText(QuestionText(forecast, *pending_), forecast),
+                               std::move(forecast.rows));
 }
 
 void TForm1::Rewrite(const RunPlan& plan) {
@@ -277,7 +280,7 @@ void TForm1::Rewrite(const RunPlan& plan) {
   const std::string problem = HistoryFolderProblem(options.history_folder);
   if (!problem.empty()) {
     prompts_.ShowError(tr("Error Writing File"),
-                       FromLibraryText(problem) + tr(": no patch file was rewritten."));
+                       TranslateReason(problem) + tr(": no patch file was rewritten."));
     return;
   }
   WindowRunObserver observer(*this, plan.known_invalid);
@@ -296,8 +299,7 @@ void TForm1::Rewrite(const RunPlan& plan) {
     ending = tr("Stopped after %1 of %n targets.", nullptr, static_cast<int>(plan.targets.size()))
                  .arg(counts.rewritten + counts.unchanged + counts.not_valid + counts.not_written);
   }
-  ReportWindow->ChangeTable->SetBaseFolder(plan.folder);
-  ReportWindow->SetReport(report, ending);
+  ReportWindow->SetReport(report, ending, plan.folder);
   if (CloseIfAsked()) return;
   // The failures no box showed, quieted or known from the forecast, are offered at once, in
   // one box.
@@ -332,7 +334,7 @@ QString TForm1::ErrorText(FileError error, const QString& file, const QString& r
   QString text =
       TranslateLibraryText(error == FileError::kRead ? kReadErrorText : kWriteErrorText) +
       QLatin1Char('\n') + file;
-  if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
+  if (!reason.isEmpty()) text += QLatin1Char('\n') + TranslateReason(reason);
   return text;
 }
 

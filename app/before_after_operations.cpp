@@ -1,5 +1,6 @@
-// A double-click on a row of the report's table: that row's target before and after the
-// run, from the table's rows of that target and the file as the run left it.
+// A double-click on a row of the report's table, or of a forecast's: that row's target
+// before and after the run, from the table's rows of that target and the file as it is,
+// the run's result or, in a forecast, the file the dry run read.
 #include <QAbstractItemModel>
 #include <vector>
 

@@ -42,6 +42,7 @@ int CompareWords(QStringView a, QStringView b) {
 
 constexpr int kParameterColumn = 3;
 constexpr int kBeforeColumn = 5;
+constexpr int kNoteColumn = 7;
 
 QStringList Headings() {
   QStringList headings;
@@ -79,6 +80,10 @@ int ChangeTableModel::columnCount(const QModelIndex& parent) const {
 QString ChangeTableModel::ShownText(std::size_t row, int column) const {
   const ChangeRow& change = (*rows_)[row];
   if (column == static_cast<int>(kKindColumn)) return TranslateLibraryText(RowKindWords(change));
+  if (column == kNoteColumn) {
+    const QString note = TranslateNote(change);
+    if (!note.isNull()) return note;
+  }
   const QString text = QString::fromStdString(RowFields(change)[static_cast<std::size_t>(column)]);
   // The numbers and a morph's name in the window's language, the labels as the instrument's.
   if (column == kParameterColumn || column == kBeforeColumn ||

@@ -57,14 +57,17 @@ class ForecastTally : public RunObserver {
   bool at_targets_ = false;
 };
 
-// The report's text alone: a forecast shows no table, so it keeps no rows.
+// The report's text and rows.
 class ReportText : public ReportSink {
  public:
-  explicit ReportText(std::string& text) : text_(text) {}
-  void Add(const ReportPiece& piece) override { text_ += piece.changes + piece.failure; }
+  explicit ReportText(Forecast& forecast) : forecast_(forecast) {}
+  void Add(const ReportPiece& piece) override {
+    forecast_.report += piece.changes + piece.failure;
+    forecast_.rows.insert(forecast_.rows.end(), piece.rows.begin(), piece.rows.end());
+  }
 
  private:
-  std::string& text_;
+  Forecast& forecast_;
 };
 
 }  // namespace
@@ -77,7 +80,7 @@ Forecast MakeForecast(const RunPlan& plan, const std::function<void(int, int)>& 
   Forecast forecast;
   forecast.targets = static_cast<int>(plan.targets.size());
   ForecastTally tally(progress, should_stop, forecast);
-  ReportText text(forecast.report);
+  ReportText text(forecast);
   RunReport report(true, options, text, &tally);
   forecast.end = RunAssignment(plan.templates, plan.targets, options, report);
   forecast.counts = report.counts();

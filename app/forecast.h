@@ -58,8 +58,10 @@ struct Forecast {
   RunCounts counts;
   // Every pair made by role or type, in the run's order.
   std::vector<ForecastPair> pairs;
-  // The dry run's report, in the words of quillmere-cli assign --dry-run --verbose.
+  // The dry run's report, in the words of quillmere-cli assign --dry-run --verbose, and
+  // its rows, which show a target before and after without a second run.
   std::string report;
+  std::vector<ChangeRow> rows;
 };
 
 // Runs `plan` without writing anything; `progress` is told each step, nothing else is shown.

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "library_text.h"
+#include "reason_words.h"
 
 namespace quillmere {
 
@@ -19,7 +20,7 @@ QString InvalidTargetsText(const std::vector<FailedFile>& invalid) {
     const QString reason =
         failed.reason.empty()
             ? QCoreApplication::translate("InvalidTargets", "not a Nord Modular 3.0 patch")
-            : FromLibraryText(failed.reason);
+            : TranslateReason(failed.reason);
     text += QStringLiteral("    ") + reason + QLatin1Char('\n');
   }
   return text + QLatin1Char('\n');

@@ -16,7 +16,7 @@ QString FromLibraryText(const std::string& text);
 // Each of `files` in the libraries' form, in order.
 std::vector<std::string> ToLibraryPaths(const QStringList& files);
 
-// A library text marked QUILLMERE_TRANSLATE_NOOP("Library", ...) (batch/translatable.h) in
+// A library text marked QUILLMERE_TRANSLATE_NOOP("Library", ...) (patch/translatable.h) in
 // the window's language; any other text as it is.
 QString TranslateLibraryText(const char* text);
 

@@ -149,7 +149,8 @@ void TForm1::CreateMenus() {
   BankChoice->hide();
   PairChoice = new PairTable(this);
   PairChoice->hide();
-  PatchView = new TPatchBeforeAfter(this);
+  // The report window's own, so that a forecast, modal, leaves it at hand.
+  PatchView = new TPatchBeforeAfter(ReportWindow);
   AskBeforeRewriting = Misc->addAction(tr("As&k Before Rewriting"));
   AskBeforeRewriting->setCheckable(true);
   AskBeforeRewriting->setChecked(true);

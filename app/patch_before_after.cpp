@@ -43,7 +43,7 @@ TPatchBeforeAfter::TPatchBeforeAfter(QWidget* parent) : QDialog(parent) {
 
 void TPatchBeforeAfter::ShowPatch(const QString& path, const std::vector<ShownChange>& changes) {
   setWindowTitle(tr("Before and After: %1").arg(QDir::toNativeSeparators(path)));
-  // The places in the file's order, then those the run emptied.
+  // The places in the file's order, then those only the other side holds.
   std::vector<std::pair<QString, QString>> places;
   std::map<std::pair<QString, QString>, Numbers> numbers;
   for (const TemplateAssignment& now : ReadTemplateAssignments({path})) {

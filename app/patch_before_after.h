@@ -1,6 +1,6 @@
 // One patch before and after a run, side by side: every place of the patch that holds a
 // knob or a controller on either side, in a player's words, the places the run changed in
-// bold. Opened by a double-click on a target in the report's table.
+// bold. Opened by a double-click on a target in the report's table or the forecast's.
 #pragma once
 
 #include <QDialog>
@@ -28,7 +28,8 @@ class TPatchBeforeAfter : public QDialog {
  public:
   explicit TPatchBeforeAfter(QWidget* parent);
 
-  // Shows `path` as it is now, the run's result, and before it, with `changes` undone.
+  // Shows `path` as it is now, with `changes` on the side they are not yet on: before them
+  // after a run, after them in a forecast.
   void ShowPatch(const QString& path, const std::vector<ShownChange>& changes);
 
   enum Column { kModule, kParameter, kKnobBefore, kControllerBefore, kKnobAfter, kControllerAfter };

@@ -83,19 +83,20 @@ void TReportWindow::CreateWidgets() {
   layout->addLayout(buttons);
 }
 
-void TReportWindow::SetReport(const RunReport& report, const QString& ending) {
+void TReportWindow::SetReport(const RunReport& report, const QString& ending,
+                              const QString& folder) {
   QString summary = RunSummaryText(report.counts(), report.dry_run());
   QString text = FromUtf8(report.text());
   if (!ending.isEmpty()) {
     summary += QLatin1Char('\n') + ending;
     text += ending + QLatin1Char('\n');
   }
-  report_ = {summary, text, std::make_shared<const std::vector<ChangeRow>>(report.rows())};
+  report_ = {summary, text, std::make_shared<const std::vector<ChangeRow>>(report.rows()), folder};
   if (!showing_forecast_) Show(report_);
 }
 
 void TReportWindow::SetReport(const QString& text) {
-  report_ = {{}, text, nullptr};
+  report_ = {{}, text, nullptr, {}};
   if (!showing_forecast_) Show(report_);
 }
 
@@ -103,16 +104,20 @@ void TReportWindow::Show(const Contents& contents) {
   shown_ = &contents;
   SummaryLabel->setText(contents.summary);
   SummaryLabel->setVisible(!contents.summary.isEmpty());
+  ChangeTable->SetBaseFolder(contents.folder);
   ChangeTable->SetRows(contents.rows);
   report_text_filler_->Fill(contents.text);
   const bool has_table = contents.rows != nullptr;
   Views->setTabVisible(Views->indexOf(ChangeTable), has_table);
-  Views->setCurrentWidget(has_table ? static_cast<QWidget*>(ChangeTable) : ReportText);
+  // A forecast's counts come first, its table a tab away.
+  const bool table_first = has_table && !contents.summary.isEmpty();
+  Views->setCurrentWidget(table_first ? static_cast<QWidget*>(ChangeTable) : ReportText);
   SaveBt->setEnabled(!contents.text.isEmpty());
 }
 
 // Modal, so that nothing in the main window changes what the forecast was made for.
-void TReportWindow::ShowForecast(const QString& text, QWidget* banks, QWidget* pairs) {
+void TReportWindow::ShowForecast(const QString& text, std::vector<ChangeRow> rows,
+                                 const QString& folder, QWidget* banks, QWidget* pairs) {
   if (!showing_forecast_) shown_before_forecast_ = isVisible();
   if (borrowed_.empty()) {
     const std::pair<QWidget*, QString> tabs[] = {{banks, tr("&Banks")}, {pairs, tr("&Pairs")}};
@@ -126,7 +131,7 @@ void TReportWindow::ShowForecast(const QString& text, QWidget* banks, QWidget* p
   hide();  // modality changes only while hidden
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle(tr("What the Rewrite Would Do"));
-  forecast_ = {{}, text, nullptr};
+  forecast_ = {{}, text, std::make_shared<const std::vector<ChangeRow>>(std::move(rows)), folder};
   Show(forecast_);
   CloseBt->hide();
   RewriteBt->show();
@@ -137,11 +142,13 @@ void TReportWindow::ShowForecast(const QString& text, QWidget* banks, QWidget* p
   activateWindow();
 }
 
-void TReportWindow::UpdateForecast(const QString& text) {
+void TReportWindow::UpdateForecast(const QString& text, std::vector<ChangeRow> rows) {
   if (!showing_forecast_) return;
+  QWidget* const in_front = Views->currentWidget();
   forecast_.text = text;
-  report_text_filler_->Fill(text);
-  SaveBt->setEnabled(!text.isEmpty());
+  forecast_.rows = std::make_shared<const std::vector<ChangeRow>>(std::move(rows));
+  Show(forecast_);
+  Views->setCurrentWidget(in_front);
 }
 
 void TReportWindow::LeaveForecast() {

@@ -1,7 +1,7 @@
 // The report of the last run, in a resizable window of its own: the run's summary line above
 // a table of its changes (change_table.h), and its whole text, in the words of quillmere-cli
 // assign --verbose (batch/run_report.h), under a tab of its own; a Save button for either
-// form. It also shows a forecast, as text, modal, with Rewrite and Cancel in place of Close.
+// form. It also shows a forecast, modal, with Rewrite and Cancel in place of Close.
 #pragma once
 
 #include <QDialog>
@@ -33,17 +33,21 @@ class TReportWindow : public QDialog {
 
   // Replaces what is shown with the report of the run just ended: its summary line, its
   // changes in the table, and its text. `ending`, when not empty, says how a run that did
-  // not finish ended, on a line below the summary and at the end of the text.
-  void SetReport(const RunReport& report, const QString& ending = {});
+  // not finish ended, on a line below the summary and at the end of the text. `folder`, when
+  // not empty, is the one a folder run took its targets from (ChangeTableModel::SetBaseFolder).
+  void SetReport(const RunReport& report, const QString& ending = {}, const QString& folder = {});
   // The same for a report that is text alone (an undo's): no summary, no table.
   void SetReport(const QString& text);
-  // Shows `text`, what a rewrite would do, until the user chooses Rewrite, which emits
-  // RewriteChosen, or Cancel, the close box or Escape, which emit nothing. Either way the
-  // report of the last run comes back, in the window as it was before. `banks` and `pairs`,
-  // when not null, are shown under tabs of their own meanwhile; they stay the caller's.
-  void ShowForecast(const QString& text, QWidget* banks = nullptr, QWidget* pairs = nullptr);
-  // A forecast shown made again: its text becomes `text`, and the tab in front stays.
-  void UpdateForecast(const QString& text);
+  // Shows `text`, what a rewrite would do, and the dry run's `rows` in the table, until the
+  // user chooses Rewrite, which emits RewriteChosen, or Cancel, the close box or Escape,
+  // which emit nothing. Either way the report of the last run comes back, in the window as
+  // it was before. `folder` as for SetReport; `banks` and `pairs`, when not null, are shown
+  // under tabs of their own meanwhile; they stay the caller's.
+  void ShowForecast(const QString& text, std::vector<ChangeRow> rows = {},
+                    const QString& folder = {}, QWidget* banks = nullptr,
+                    QWidget* pairs = nullptr);
+  // A forecast shown made again: its text and rows become these, and the tab in front stays.
+  void UpdateForecast(const QString& text, std::vector<ChangeRow> rows);
   bool ShowsForecast() const { return showing_forecast_; }
 
   // Hidden when what is shown has no summary line.
@@ -67,11 +71,12 @@ class TReportWindow : public QDialog {
 
  private:
   // What the window can show: a run's report has a summary and rows (perhaps none), other
-  // text neither (its rows null).
+  // text neither (its rows null); a forecast has rows but no summary.
   struct Contents {
     QString summary;
     QString text;
     SharedChangeRows rows;
+    QString folder;  // the targets' folder, in a folder run
   };
 
   void CreateWidgets();

@@ -48,17 +48,17 @@ qt_add_resources(quillmere_window translations PREFIX /translations FILES ${qm_f
 set_property(TARGET quillmere_window PROPERTY QUILLMERE_LANGUAGES en ${QUILLMERE_LANGUAGES})
 
 # `cmake --build <dir> --target update_translations` takes the texts of the window and those
-# the libraries mark (batch/translatable.h) into the .ts files; texts gone from the code go.
+# the libraries mark (patch/translatable.h) into the .ts files; texts gone from the code go.
 find_program(QUILLMERE_LUPDATE lupdate HINTS /usr/lib/qt6/bin
   DOC "Qt's lupdate, which refreshes the window's translations from the code")
 if(QUILLMERE_LUPDATE)
   add_custom_target(update_translations
     COMMAND ${QUILLMERE_LUPDATE} -source-language en -locations none -no-obsolete
       -extensions cpp,h -tr-function-alias QT_TRANSLATE_NOOP+=QUILLMERE_TRANSLATE_NOOP
-      ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/batch -ts ${ts_files}
+      ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/batch ${PROJECT_SOURCE_DIR}/patch -ts ${ts_files}
     COMMAND ${QUILLMERE_LUPDATE} -source-language en -target-language en -pluralonly
       -locations none -no-obsolete -extensions cpp,h
       -tr-function-alias QT_TRANSLATE_NOOP+=QUILLMERE_TRANSLATE_NOOP
-      ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/batch -ts ${english_ts}
+      ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/batch ${PROJECT_SOURCE_DIR}/patch -ts ${english_ts}
     VERBATIM)
 endif()

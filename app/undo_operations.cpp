@@ -12,6 +12,8 @@
 #include "history.h"
 #include "library_text.h"
 #include "main_window.h"
+#include "printable.h"
+#include "reason_words.h"
 #include "report_window.h"
 #include "run.h"
 #include "undo_text.h"
@@ -29,6 +31,13 @@ const HistoryRun* LastRunNotUndone(const std::vector<HistoryRun>& runs) {
 }
 
 int Count(std::size_t count) { return static_cast<int>(count); }
+
+// The lines of batch/undo_text.h in the window's language, the paths as they are.
+QString UndoFailureShown(const UndoFailure& failure) {
+  return TranslateLibraryText(kUndoErrorText) + QLatin1Char(' ') +
+         FromLibraryText(Printable(failure.path)) + QStringLiteral("\n  ") +
+         TranslateReason(Printable(failure.reason)) + QLatin1Char('\n');
+}
 
 }  // namespace
 
@@ -72,15 +81,18 @@ void TForm1::UndoLastRun() {
   StatusLabel->setText(TranslateLibraryText(kDoneText));
   QString text = tr("Undo of the run of %1:").arg(started) + QLatin1Char('\n');
   for (const std::string& path : report.put_back_files) {
-    text += FromLibraryText(UndoPutBackLine(path));
+    text += tr("Put back: %1").arg(FromLibraryText(Printable(path))) + QLatin1Char('\n');
   }
   int changed = 0;
   for (const UndoFailure& failure : report.failures) {
     if (failure.changed) ++changed;
-    text += FromLibraryText(UndoFailureLines(failure));
+    text += UndoFailureShown(failure);
   }
-  if (!report.error.empty()) text += FromLibraryText(report.error) + QLatin1Char('\n');
-  text += FromLibraryText(UndoSummaryLine(report)) + QLatin1Char('\n');
+  if (!report.error.empty()) text += TranslateReason(report.error) + QLatin1Char('\n');
+  text += TranslateLibraryText(kPatchesPutBackText) + QLatin1Char(' ') +
+          QString::number(report.put_back) + QStringLiteral(", ") +
+          TranslateLibraryText(kFailedText) + QLatin1Char(' ') +
+          QString::number(report.failures.size()) + QLatin1Char('\n');
   QString ending;
   if (report.stopped) {
     ending = tr("Stopped: %n patches are left to put back.", nullptr, Count(report.left));
@@ -89,7 +101,7 @@ void TForm1::UndoLastRun() {
   ReportWindow->SetReport(text);
   if (CloseIfAsked()) return;
   if (!report.error.empty()) {
-    prompts_.ShowError(caption, FromLibraryText(report.error));
+    prompts_.ShowError(caption, TranslateReason(report.error));
     return;
   }
   QStringList said = {tr("Put back %Ln patches.", nullptr, Count(report.put_back))};

@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include "change_rows.h"
+#include "library_text.h"
+#include "place_words.h"
+
 namespace quillmere {
 
 // The words patch/module_set.cpp and batch/place_words.cpp give, in English.
@@ -25,6 +29,27 @@ QString TranslateValueWords(const QString& words) {
     return QCoreApplication::translate("ValueWords", "On/off switch");
   }
   return words;
+}
+
+namespace {
+
+QString PlaceShown(PlaceWords place) {
+  place.parameter = ToLibraryText(TranslateValueWords(FromLibraryText(place.parameter)));
+  return FromLibraryText(PlaceText(place));
+}
+
+}  // namespace
+
+QString TranslateNote(const ChangeRow& row) {
+  if (row.taking()) {
+    return QCoreApplication::translate("ValueWords", "%1 taken for %2")
+        .arg(TranslateValueWords(FromLibraryText(row.taken)), PlaceShown(row.taken_for));
+  }
+  if (row.duplicate()) {
+    return QCoreApplication::translate("ValueWords", "%1 left out: already used at %2")
+        .arg(TranslateValueWords(FromLibraryText(row.left_out)), PlaceShown(row.first_use));
+  }
+  return {};
 }
 
 }  // namespace quillmere

@@ -6,6 +6,12 @@
 
 namespace quillmere {
 
+struct ChangeRow;
+
 QString TranslateValueWords(const QString& words);
+
+// The Note of a row that left a number out or took one (RowNote) in the window's language,
+// the places named as TranslateValueWords names their parameters; null for the others.
+QString TranslateNote(const ChangeRow& row);
 
 }  // namespace quillmere

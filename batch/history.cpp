@@ -15,6 +15,7 @@
 
 #include "content_digest.h"
 #include "history_words.h"
+#include "translatable.h"
 
 namespace quillmere {
 namespace {
@@ -37,7 +38,8 @@ constexpr const char* kDoneSuffix = ".done";
 constexpr const char* kUndonePrefix = "undone-";
 // A run being pruned is renamed so first: a kill then leaves it gone, never half-listed.
 constexpr const char* kGoingSuffix = ".going";
-constexpr const char* kChangedText = "the file was changed after the run";
+constexpr const char* kChangedText =
+    QUILLMERE_TRANSLATE_NOOP("Reason", "the file was changed after the run");
 constexpr int kNameAttempts = 10;
 // No file of a run's but its contents comes near this; a larger one is not the program's.
 constexpr std::uint64_t kMaxRecordBytes = std::uint64_t{256} * 1024 * 1024;
@@ -326,7 +328,8 @@ std::string TrustedTop(const std::string& folder) {
 std::string FolderProblemMaking(const std::string& folder, bool make) {
   const std::string problem = OwnFolderProblem(TrustedTop(folder), folder, make);
   if (problem.empty()) return {};
-  return "the undo history folder " + folder + " is not the user's own (" + problem + ")";
+  return QUILLMERE_TRANSLATE_NOOP("Reason", "the undo history folder ") + folder +
+         QUILLMERE_TRANSLATE_NOOP("Reason", " is not the user's own (") + problem + ")";
 }
 
 bool FolderExists(const std::string& folder) {
@@ -462,11 +465,12 @@ class Undoer {
     if (!ReadForRewrite(file_system_, entry.file, &target, reason)) return false;
     std::string kept;
     if (!KeptContent(entry, &kept)) {
-      *reason = "its previous content is no longer in the history";
+      *reason =
+          QUILLMERE_TRANSLATE_NOOP("Reason", "its previous content is no longer in the history");
       return false;
     }
     if (target.file != entry.file) {
-      *reason = "the path now leads to another file";
+      *reason = QUILLMERE_TRANSLATE_NOOP("Reason", "the path now leads to another file");
       return false;
     }
     held.kept_digest = ContentDigest(kept);
@@ -489,7 +493,8 @@ class Undoer {
     if (!file_system_.SetModified(&held.temporary, entry.read.modified_seconds,
                                   entry.read.modified_nanoseconds, &error)) {
       held.temporary = TemporaryFile();
-      *reason = "its modification time cannot be put back: " + error;
+      *reason =
+          QUILLMERE_TRANSLATE_NOOP("Reason", "its modification time cannot be put back: ") + error;
       return false;
     }
     // The undo's own file as it wrote it: whatever stands there later may be another's.
@@ -569,7 +574,7 @@ std::string DefaultHistoryFolder() {
 }
 
 std::string HistoryFailureText(const std::string& error) {
-  return "the undo history cannot be kept: " + error;
+  return QUILLMERE_TRANSLATE_NOOP("Reason", "the undo history cannot be kept: ") + error;
 }
 
 std::string HistoryFolderProblem(const std::string& folder) {
@@ -615,7 +620,9 @@ UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std
                    bool force, const UndoWatch& watch) {
   UndoReport report;
   if (!FolderExists(folder)) {
-    report.error = run.empty() ? "no run is left to undo" : "the history keeps no run " + run;
+    report.error = run.empty()
+                       ? QUILLMERE_TRANSLATE_NOOP("Reason", "no run is left to undo")
+                       : QUILLMERE_TRANSLATE_NOOP("Reason", "the history keeps no run ") + run;
     return report;
   }
   report.error = HistoryFolderProblem(folder);
@@ -632,18 +639,24 @@ UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std
   };
   while (r > 0 && skipped(runs[r - 1])) --r;
   if (r == 0) {
-    report.error = run.empty() ? "no run is left to undo" : "the history keeps no run " + run;
+    report.error = run.empty()
+                       ? QUILLMERE_TRANSLATE_NOOP("Reason", "no run is left to undo")
+                       : QUILLMERE_TRANSLATE_NOOP("Reason", "the history keeps no run ") + run;
     return report;
   }
   --r;
   report.run = runs[r].info.name;
   if (!runs[r].info.damaged.empty()) {
-    report.error = "the run " + run + " cannot be read: " + runs[r].info.damaged;
+    report.error = QUILLMERE_TRANSLATE_NOOP("Reason", "the run ") + run +
+                   QUILLMERE_TRANSLATE_NOOP("Reason", " cannot be read: ") + runs[r].info.damaged;
     return report;
   }
   FolderLock run_lock;
   if (!run_lock.Lock(runs[r].folder, true, FolderLock::Wait::kNot, &report.error)) {
-    if (run_lock.busy()) report.error = "the run " + report.run + " is going on or being undone";
+    if (run_lock.busy()) {
+      report.error = QUILLMERE_TRANSLATE_NOOP("Reason", "the run ") + report.run +
+                     QUILLMERE_TRANSLATE_NOOP("Reason", " is going on or being undone");
+    }
     return report;
   }
   Undoer undoer(file_system, runs, r, force, &report);
@@ -670,7 +683,8 @@ UndoReport UndoRun(FileSystem& file_system, const std::string& folder, const std
   undoer.Flush();
   report.left = static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), waiting));
   std::string error;
-  if (!undoer.WriteRecord(&error)) report.error = "the undo cannot be recorded: " + error;
+  if (!undoer.WriteRecord(&error))
+    report.error = QUILLMERE_TRANSLATE_NOOP("Reason", "the undo cannot be recorded: ") + error;
   return report;
 }
 

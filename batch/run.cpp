@@ -15,11 +15,13 @@
 #include "prepared_template.h"
 #include "target_batch.h"
 #include "template_set.h"
+#include "translatable.h"
 
 namespace quillmere {
 namespace {
 
-constexpr const char* kNoAnchorText = "the file has no [CustomDump] or [NameDump] line";
+constexpr const char* kNoAnchorText =
+    QUILLMERE_TRANSLATE_NOOP("Reason", "the file has no [CustomDump] or [NameDump] line");
 
 // Each file is read once: the check, the loads and the rewrite all parse the same bytes,
 // which is what reading it again for each of them would give within one run.

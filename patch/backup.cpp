@@ -2,12 +2,13 @@
 
 #include "file_system.h"
 #include "content_digest.h"
+#include "translatable.h"
 
 namespace quillmere {
 namespace {
 
-constexpr const char* kNotABackupText =
-    "is not a regular file of the patch's owner and group with one link";
+constexpr const char* kNotABackupText = QUILLMERE_TRANSLATE_NOOP(
+    "Reason", "is not a regular file of the patch's owner and group with one link");
 
 // True when `patch` holds exactly what the run that kept `backup` wrote, by the digest kept
 // with the backup or, where it keeps none, the one found elsewhere; else false with the
@@ -53,7 +54,7 @@ bool PlanBackup(FileSystem& file_system, const ReadTarget& target, BackupPlan* p
   FileIdentity found;
   std::string error;
   if (!file_system.InspectBackup(target.file, plan->path, &kind, &found, &error)) {
-    *reason = "no backup can be kept beside it: " + error;
+    *reason = QUILLMERE_TRANSLATE_NOOP("Reason", "no backup can be kept beside it: ") + error;
     return false;
   }
   plan->kind = kind == BackupKind::kNone ? BackupPlan::Kind::kMake : BackupPlan::Kind::kEarlierKept;

@@ -1,5 +1,7 @@
 #include "file_system.h"
 
+#include "translatable.h"
+
 namespace quillmere {
 
 TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
@@ -32,15 +34,16 @@ std::string ReadFailureText(ReadResult result, const std::string& error) {
     case ReadResult::kRead:
       return {};
     case ReadResult::kCannotOpen:
-      return WithDetail("the file cannot be opened", error);
+      return WithDetail(QUILLMERE_TRANSLATE_NOOP("Reason", "the file cannot be opened"), error);
     case ReadResult::kReadError:
-      return WithDetail("reading the file failed", error);
+      return WithDetail(QUILLMERE_TRANSLATE_NOOP("Reason", "reading the file failed"), error);
     case ReadResult::kNotRegular:
       return RefusalText(Refusal::kNotRegular, {});
     case ReadResult::kTooLarge:
-      return "larger than " + std::to_string(kMaxPatchBytes / (1024 * 1024)) + " MiB";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "larger than ") +
+             std::to_string(kMaxPatchBytes / (1024 * 1024)) + " MiB";
     case ReadResult::kUntrustedLink:
-      return "a link owned by another user";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "a link owned by another user");
   }
   return {};
 }
@@ -50,29 +53,32 @@ std::string RefusalText(Refusal refusal, const std::string& detail) {
     case Refusal::kNone:
       return {};
     case Refusal::kGone:
-      return WithDetail("the file is gone", detail);
+      return WithDetail(QUILLMERE_TRANSLATE_NOOP("Reason", "the file is gone"), detail);
     case Refusal::kNotRegular:
-      return "not a regular file";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "not a regular file");
     case Refusal::kChanged:
-      return "the file changed after it was read";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "the file changed after it was read");
     case Refusal::kOtherHardLinks:
-      return "the file has other hard links";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "the file has other hard links");
     case Refusal::kOtherOwner:
-      return "the file belongs to another user";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "the file belongs to another user");
     case Refusal::kGroupNotTheUsers:
-      return "the file's group is not one of the user's groups";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "the file's group is not one of the user's groups");
     case Refusal::kReadOnly:
-      return "the file is read-only";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "the file is read-only");
     case Refusal::kNotWritable:
-      return WithDetail("the file cannot be opened for writing", detail);
+      return WithDetail(QUILLMERE_TRANSLATE_NOOP("Reason", "the file cannot be opened for writing"),
+                        detail);
     case Refusal::kFolderTakesNoFile:
-      return WithDetail("the folder does not take new files", detail);
+      return WithDetail(QUILLMERE_TRANSLATE_NOOP("Reason", "the folder does not take new files"),
+                        detail);
   }
   return {};
 }
 
 std::string SyncFailureText(const std::string& error) {
-  return WithDetail("writing the new file to the disk failed", error);
+  return WithDetail(QUILLMERE_TRANSLATE_NOOP("Reason", "writing the new file to the disk failed"),
+                    error);
 }
 
 bool ReadForRewrite(FileSystem& file_system, const std::string& path, ReadTarget* target,
@@ -96,13 +102,16 @@ bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target, std::
   if (!reason->empty()) return false;
   std::string error;
   if (!file_system.CreateTemporary(target.file, target.identity, temporary, &error)) {
-    *reason = WithDetail("no new file can be made in the folder", error);
+    *reason = WithDetail(
+        QUILLMERE_TRANSLATE_NOOP("Reason", "no new file can be made in the folder"), error);
     return false;
   }
   if (!file_system.Write(*temporary, bytes, &error)) {
-    *reason = WithDetail("writing the new file failed", error);
+    *reason = WithDetail(QUILLMERE_TRANSLATE_NOOP("Reason", "writing the new file failed"), error);
   } else if (!file_system.CopyAttributes(target.file, target.identity, temporary, &error)) {
-    *reason = WithDetail("the owner, permissions or attributes cannot be kept", error);
+    *reason = WithDetail(
+        QUILLMERE_TRANSLATE_NOOP("Reason", "the owner, permissions or attributes cannot be kept"),
+        error);
   } else {
     return true;
   }
@@ -115,7 +124,7 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
                        std::string* reason) {
   std::string error;
   if (!file_system.Close(temporary, &error)) {
-    *reason = WithDetail("writing the new file failed", error);
+    *reason = WithDetail(QUILLMERE_TRANSLATE_NOOP("Reason", "writing the new file failed"), error);
     *temporary = TemporaryFile();
     return false;
   }
@@ -132,17 +141,21 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
       break;
     case ReplaceResult::kChangedOlderKept:
       *reason = RefusalText(Refusal::kChanged, {}) +
-                "; an older version another program saved meanwhile was kept as " +
+                QUILLMERE_TRANSLATE_NOOP(
+                    "Reason", "; an older version another program saved meanwhile was kept as ") +
                 temporary->path;
       temporary->Release();
       break;
     case ReplaceResult::kNameTaken:
-      *reason = "another file took the new file's name meanwhile and was kept as " +
+      *reason = QUILLMERE_TRANSLATE_NOOP(
+                    "Reason", "another file took the new file's name meanwhile and was kept as ") +
                 temporary->path;
       temporary->Release();
       break;
     case ReplaceResult::kFailed:
-      *reason = WithDetail("the new file cannot take the old one's place", error);
+      *reason = WithDetail(
+          QUILLMERE_TRANSLATE_NOOP("Reason", "the new file cannot take the old one's place"),
+          error);
       break;
   }
   *temporary = TemporaryFile();

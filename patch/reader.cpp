@@ -6,13 +6,15 @@
 #include "format.h"
 #include "patch.h"
 #include "patch_stream.h"
+#include "translatable.h"
 
 namespace quillmere {
 namespace {
 
-constexpr const char* kEmptyFileReason = "the file is empty";
-constexpr const char* kNoVersionLineReason =
-    "the file holds no [Header] line followed by the line Version=Nord Modular patch 3.0";
+constexpr const char* kEmptyFileReason = QUILLMERE_TRANSLATE_NOOP("Reason", "the file is empty");
+constexpr const char* kNoVersionLineReason = QUILLMERE_TRANSLATE_NOOP(
+    "Reason",
+    "the file holds no [Header] line followed by the line Version=Nord Modular patch 3.0");
 
 bool IsSection(std::int32_t block) { return block >= 0 && block < kSections; }
 bool IsModule(std::int32_t index) { return index >= 0 && index < kModules; }
@@ -84,8 +86,9 @@ std::string NotValidPatchReason(std::string_view file_bytes) {
   for (int i = 0; i < kHeaderLines && stream.ReadLine(&line); ++i) {
     if (line.substr(0, kVersionPrefix.size()) != kVersionPrefix || line == kVersionLine) continue;
     const std::string_view version = line.substr(kVersionPrefix.size(), kLongestVersion);
-    return "a Nord Modular patch of version " + std::string(version) +
-           "; only 3.0 patches can be read";
+    return QUILLMERE_TRANSLATE_NOOP("Reason", "a Nord Modular patch of version ") +
+           std::string(version) +
+           QUILLMERE_TRANSLATE_NOOP("Reason", "; only 3.0 patches can be read");
   }
   return kNoVersionLineReason;
 }

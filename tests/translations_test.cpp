@@ -1,6 +1,6 @@
 // The window's translations as the repository holds them (app/translations/*.ts): every
 // message translated, each keeping what the code builds on: its placeholders, a line break
-// at either end, and one mnemonic where the source has one.
+// or a space at either end, and one mnemonic where the source has one.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,6 +136,9 @@ void TranslationsTest::TranslationKeepsWhatTheCodeNeeds() {
   QCOMPARE(Placeholders(translation), Placeholders(source));
   QCOMPARE(translation.startsWith('\n'), source.startsWith('\n'));
   QCOMPARE(translation.endsWith('\n'), source.endsWith('\n'));
+  // The fixed parts of a reason meet the names between them at their spaces.
+  QCOMPARE(translation.startsWith(' '), source.startsWith(' '));
+  QCOMPARE(translation.endsWith(' '), source.endsWith(' '));
   QCOMPARE(Mnemonics(translation), Mnemonics(source));
 }
 

@@ -76,6 +76,7 @@ class WindowFolderTest : public QObject {
   void DroppedFolderIsOfferedTheFolderRun_data();
   void DroppedFolderIsOfferedTheFolderRun();
   void ReportNamesTargetsBelowTheFolderInNaturalOrder();
+  void DoubleClickShowsOnePatchBeforeAndAfter_data();
   void DoubleClickShowsOnePatchBeforeAndAfter();
 };
 
@@ -317,19 +318,33 @@ void WindowFolderTest::ReportNamesTargetsBelowTheFolderInNaturalOrder() {
   QCOMPARE(shown, expected);
 }
 
-// A double-click on a row of the report opens its target's assignments before and after,
-// side by side, the changed places in bold.
+void WindowFolderTest::DoubleClickShowsOnePatchBeforeAndAfter_data() {
+  QTest::addColumn<bool>("forecast");
+  QTest::newRow("in the report, after the run") << false;
+  QTest::newRow("in the forecast's details, before it") << true;
+}
+
+// A double-click on a row of the report, or of the forecast's table, opens its target's
+// assignments before and after, side by side, the changed places in bold; the forecast's
+// comes from its dry run, and leaves the file as it was.
 void WindowFolderTest::DoubleClickShowsOnePatchBeforeAndAfter() {
+  QFETCH(bool, forecast);
   Workspace space;
   TForm1& form = space.Start();
   const QString target = space.CopyFixture("target.pch", "library/bank", "one.pch");
   const QString library = QFileInfo(QFileInfo(target).absolutePath()).absolutePath();
-  AssignToFolder(form, {space.Fixture("template_a.pch")}, library,
-                 quillmere::RewriteAnswer::kRewrite);
-  form.LastRunReport1->trigger();
+  const QByteArray before = ReadBytes(target);
+  AssignToFolder(
+      form, {space.Fixture("template_a.pch")}, library,
+      forecast ? quillmere::RewriteAnswer::kShowDetails : quillmere::RewriteAnswer::kRewrite);
+  if (!forecast) form.LastRunReport1->trigger();
+  QCOMPARE(form.ReportWindow->ShowsForecast(), forecast);
   quillmere::ChangeTableView& changes = *form.ReportWindow->ChangeTable;
+  form.ReportWindow->Views->setCurrentWidget(&changes);
   QVERIFY(QTest::qWaitForWindowExposed(form.ReportWindow));
   QVERIFY(changes.model()->rowCount() > 0);
+  QCOMPARE(changes.model()->data(changes.model()->index(0, 0)).toString(),
+           QDir::toNativeSeparators(QStringLiteral("bank/one.pch")));
 
   // As the system sends a double-click: a click, then the second press as a double-click.
   const QPoint at = changes.visualRect(changes.model()->index(0, 1)).center();
@@ -358,10 +373,19 @@ void WindowFolderTest::DoubleClickShowsOnePatchBeforeAndAfter() {
     }
   }
   // The template's controller where there was none, and the old one removed; the knob of
-  // "Pulse width" stays as it was.
-  QCOMPARE(bold, (QStringList{QStringLiteral("Osc A|freq coarse||||CC 20"),
-                              QStringLiteral("Osc A|freq KBT||CC 40||")}));
+  // "Pulse width" stays as it was. The file's own places come first, so the order differs.
+  bold.sort();
+  QCOMPARE(bold, (QStringList{QStringLiteral("Osc A|freq KBT||CC 40||"),
+                              QStringLiteral("Osc A|freq coarse||||CC 20")}));
   QCOMPARE(plain, 1);
+  QCOMPARE(ReadBytes(target) == before, forecast);
+
+  // A modal forecast leaves the view at hand: its Close takes a click from the system.
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  const QPushButton& close = *view.findChild<QPushButton*>();
+  QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {},
+                    close.mapTo(&view, close.rect().center()));
+  QTRY_VERIFY(!view.isVisible());
 }
 
 int RunWindowFolderTests(int argc, char** argv) {

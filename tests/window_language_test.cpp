@@ -7,18 +7,22 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -224,6 +228,9 @@ class WindowLanguageTest : public QObject {
   void WindowSpeaksTheLanguage();
   void MnemonicsDifferWithinEachMenuAndWindow();
   void RunSpeaksTheLanguage();
+  void ReasonsSpeakTheLanguage();
+  void NotesSpeakTheLanguage();
+  void UndoReportSpeaksTheLanguage();
   void ForecastNamesTheControlsAsTheyRead();
   void CountsTakeTheirPluralForm();
   void QuestionsAndQtDialogsSpeakTheLanguage();
@@ -357,6 +364,108 @@ void WindowLanguageTest::RunSpeaksTheLanguage() {
       In({quillmere::KindWords(quillmere::AssignmentKind::kCtrl), "Controller", "contrôleur"})};
   expected.sort();
   QCOMPARE(kinds, expected);
+}
+
+// Why a file is not a patch, in the box that refuses it as a template and in the forecast's
+// list of the targets that are none: the window's words, the version as the file says it.
+void WindowLanguageTest::ReasonsSpeakTheLanguage() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString reason = In({"a Nord Modular patch of version 2.0; only 3.0 patches can be read",
+                             "ein Nord-Modular-Patch der Version 2.0; nur Patches der Version "
+                             "3.0 lassen sich lesen",
+                             "un patch Nord Modular de version 2.0\u00a0; seuls les patchs 3.0 "
+                             "peuvent être lus"});
+  const QString not_a_patch = space.Fixture("not_a_patch.pch");
+  TestPrompts().QueueFiles({not_a_patch});
+  form.SelectTemplateFilesBt->click();
+  const QList<PromptCall> errors = TestPrompts().Errors();
+  QCOMPARE(errors.size(), 1);
+  QCOMPARE(errors[0].text.section('\n', -1), reason);
+
+  TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
+  form.SelectTemplateFilesBt->click();
+  TestPrompts().QueueFiles({space.Fixture("target.pch"), not_a_patch});
+  TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kShowDetails);
+  form.AssignToPchBt->click();
+  quillmere::TReportWindow& details = *form.ReportWindow;
+  QVERIFY(details.ShowsForecast());
+  // The raw text, whose no-break spaces the French put before a semicolon are kept.
+  QTRY_VERIFY(details.ReportText->document()->toRawText().contains(QStringLiteral("    ") + reason +
+                                                                   QChar::ParagraphSeparator));
+  details.CancelBt->click();
+}
+
+// A number left out as a duplicate and one taken for a template's place, in the Note column:
+// the window's words and numbers, the module's name and type as the patch has them.
+void WindowLanguageTest::NotesSpeakTheLanguage() {
+  quillmere::ChangeRow left_out;
+  left_out.place = {"VCF", "FilterF", "resonance"};
+  left_out.left_out = "Knob 7";
+  left_out.first_use = {"", "", "Morph 4"};
+  quillmere::ChangeRow taking;
+  taking.kind = quillmere::AssignmentKind::kCtrl;
+  taking.place = {"LFO", "LFOA", "rate"};
+  taking.taken = "CC 20";
+  taking.taken_for = {"VCF", "FilterF", "resonance"};
+  quillmere::TReportWindow report(TestPrompts(), nullptr);
+
+  report.ShowForecast(QString(), {left_out, taking});
+
+  const QAbstractItemModel& table = *report.ChangeTable->model();
+  const int note = 7;
+  QCOMPARE(table.data(table.index(0, note)).toString(),
+           In({"Knob 7 left out: already used at Morph 4",
+               "Drehregler 7 ausgelassen: schon vergeben an Morph 4",
+               "Bouton 7 omis\u00a0: déjà attribué à Morph 4"}));
+  QCOMPARE(
+      table.data(table.index(1, note)).toString(),
+      In({"CC 20 taken for VCF (FilterF) resonance", "CC 20 abgegeben an VCF (FilterF) resonance",
+          "CC 20 cédé à VCF (FilterF) resonance"}));
+  report.CancelBt->click();
+}
+
+// An undo that puts one patch back and refuses one changed since the run: its report in the
+// window's words, the paths as they are.
+void WindowLanguageTest::UndoReportSpeaksTheLanguage() {
+  Workspace space;
+  TForm1& form = space.Start();
+  const QString changed = space.Fixture("target.pch");
+  const QString other = space.Fixture("template_b.pch");
+  TestPrompts().QueueFiles({space.Fixture("template_a.pch")});
+  form.SelectTemplateFilesBt->click();
+  TestPrompts().QueueFiles({changed, other});
+  TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kRewrite);
+  form.AssignToPchBt->click();
+  {
+    QFile file(changed);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write("saved by another program") > 0);
+  }
+
+  TestPrompts().QueueUndoAnswer(true);
+  form.UndoLastRun1->trigger();
+
+  form.LastRunReport1->trigger();
+  const QString report = form.ReportWindow->ReportText->document()->toRawText().replace(
+      QChar::ParagraphSeparator, QLatin1Char('\n'));
+  const QString refused =
+      In({"Unable to undo the run for file:",
+          "Der Lauf konnte für diese Datei nicht rückgängig gemacht werden:",
+          "Impossible d’annuler l’exécution pour le fichier\u00a0:"}) +
+      ' ' + QDir::toNativeSeparators(changed) + "\n  " +
+      In({"the file was changed after the run", "die Datei wurde nach dem Lauf geändert",
+          "le fichier a été modifié après l’exécution"}) +
+      '\n';
+  QVERIFY2(report.contains(refused), qPrintable(report));
+  QVERIFY2(report.contains(In({"Put back: ", "Wiederhergestellt: ", "Restauré\u00a0: "}) +
+                           QDir::toNativeSeparators(other) + '\n'),
+           qPrintable(report));
+  QVERIFY2(report.endsWith(In({"Patches put back: 1, failed: 1\n",
+                               "Wiederhergestellte Patchdateien: 1, fehlgeschlagen: 1\n",
+                               "Fichiers de patch restaurés\u00a0: 1, échecs\u00a0: 1\n"})),
+           qPrintable(report));
+  form.ReportWindow->CloseBt->click();
 }
 
 // The forecast names a check box and a menu item, as the window shows them.

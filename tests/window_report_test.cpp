@@ -246,7 +246,7 @@ class WindowReportTest : public QObject {
   void SortKeepsEqualRowsInOrderAndTheSelection();
   void SaveWritesCsvForACsvName_data();
   void SaveWritesCsvForACsvName();
-  void ForecastIsTextAndTheTableComesBack();
+  void ForecastIsTextThenItsRowsAndTheReportComesBack();
   void LongTextComesWholeByPieces();
   void FailedSaveKeepsTheFileAndSaysWhy_data();
   void FailedSaveKeepsTheFileAndSaysWhy();
@@ -508,16 +508,21 @@ void WindowReportTest::SaveWritesCsvForACsvName() {
   QCOMPARE(records.mid(1), table_rows);
 }
 
-void WindowReportTest::ForecastIsTextAndTheTableComesBack() {
+void WindowReportTest::ForecastIsTextThenItsRowsAndTheReportComesBack() {
   Workspace space;
   const DryRun run(space);
   quillmere::TReportWindow report(TestPrompts(), nullptr);
   report.SetReport(run.report);
   const int table_tab = report.Views->indexOf(report.ChangeTable);
 
-  report.ShowForecast(QStringLiteral("Would be rewritten: 1"));
+  const std::vector<quillmere::ChangeRow> forecast_rows(run.report.rows().begin(),
+                                                        run.report.rows().begin() + 2);
 
-  QVERIFY(!report.Views->isTabVisible(table_tab));
+  report.ShowForecast(QStringLiteral("Would be rewritten: 1"), forecast_rows);
+
+  // The counts first, the dry run's rows a tab away.
+  QVERIFY(report.Views->isTabVisible(table_tab));
+  QCOMPARE(report.ChangeTable->model()->rowCount(), 2);
   QVERIFY(!report.SummaryLabel->isVisible());
   QCOMPARE(report.Views->currentWidget(), report.ReportText);
   QCOMPARE(report.ReportText->toPlainText(), QStringLiteral("Would be rewritten: 1"));

@@ -231,6 +231,177 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>pair</source>
         <translation>Paar</translation>
     </message>
+    <message>
+        <source>Patches put back:</source>
+        <translation>Wiederhergestellte Patchdateien:</translation>
+    </message>
+    <message>
+        <source>failed:</source>
+        <translation>fehlgeschlagen:</translation>
+    </message>
+</context>
+<context>
+    <name>Reason</name>
+    <message>
+        <source>the file was changed after the run</source>
+        <translation>die Datei wurde nach dem Lauf geändert</translation>
+    </message>
+    <message>
+        <source>the undo history folder </source>
+        <translation>der Verlaufsordner </translation>
+    </message>
+    <message>
+        <source> is not the user&apos;s own (</source>
+        <translation> gehört nicht dem Benutzer (</translation>
+    </message>
+    <message>
+        <source>its previous content is no longer in the history</source>
+        <translation>ihr früherer Inhalt ist nicht mehr im Verlauf</translation>
+    </message>
+    <message>
+        <source>the path now leads to another file</source>
+        <translation>der Pfad führt jetzt zu einer anderen Datei</translation>
+    </message>
+    <message>
+        <source>its modification time cannot be put back: </source>
+        <translation>ihre Änderungszeit lässt sich nicht wiederherstellen: </translation>
+    </message>
+    <message>
+        <source>the undo history cannot be kept: </source>
+        <translation>der Verlauf zum Rückgängigmachen lässt sich nicht führen: </translation>
+    </message>
+    <message>
+        <source>no run is left to undo</source>
+        <translation>es ist kein Lauf mehr rückgängig zu machen</translation>
+    </message>
+    <message>
+        <source>the history keeps no run </source>
+        <translation>der Verlauf enthält keinen Lauf </translation>
+    </message>
+    <message>
+        <source>the run </source>
+        <translation>der Lauf </translation>
+    </message>
+    <message>
+        <source> cannot be read: </source>
+        <translation> lässt sich nicht lesen: </translation>
+    </message>
+    <message>
+        <source> is going on or being undone</source>
+        <translation> läuft gerade oder wird rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>the undo cannot be recorded: </source>
+        <translation>das Rückgängigmachen lässt sich nicht aufzeichnen: </translation>
+    </message>
+    <message>
+        <source>the file has no [CustomDump] or [NameDump] line</source>
+        <translation>die Datei hat keine Zeile [CustomDump] oder [NameDump]</translation>
+    </message>
+    <message>
+        <source>is not a regular file of the patch&apos;s owner and group with one link</source>
+        <translation>ist keine reguläre Datei mit einem einzigen Link, mit Besitzer und Gruppe des Patches</translation>
+    </message>
+    <message>
+        <source>no backup can be kept beside it: </source>
+        <translation>daneben lässt sich keine Sicherungskopie anlegen: </translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>die Datei lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>reading the file failed</source>
+        <translation>das Lesen der Datei ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>larger than </source>
+        <translation>größer als </translation>
+    </message>
+    <message>
+        <source>a link owned by another user</source>
+        <translation>ein Link, der einem anderen Benutzer gehört</translation>
+    </message>
+    <message>
+        <source>the file is gone</source>
+        <translation>die Datei ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>the file changed after it was read</source>
+        <translation>die Datei wurde nach dem Lesen geändert</translation>
+    </message>
+    <message>
+        <source>the file has other hard links</source>
+        <translation>die Datei hat weitere harte Links</translation>
+    </message>
+    <message>
+        <source>the file belongs to another user</source>
+        <translation>die Datei gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>the file&apos;s group is not one of the user&apos;s groups</source>
+        <translation>die Gruppe der Datei ist keine der Gruppen des Benutzers</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>die Datei ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened for writing</source>
+        <translation>die Datei lässt sich nicht zum Schreiben öffnen</translation>
+    </message>
+    <message>
+        <source>the folder does not take new files</source>
+        <translation>der Ordner nimmt keine neuen Dateien an</translation>
+    </message>
+    <message>
+        <source>writing the new file to the disk failed</source>
+        <translation>das Schreiben der neuen Datei auf den Datenträger ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>no new file can be made in the folder</source>
+        <translation>im Ordner lässt sich keine neue Datei anlegen</translation>
+    </message>
+    <message>
+        <source>writing the new file failed</source>
+        <translation>das Schreiben der neuen Datei ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>the owner, permissions or attributes cannot be kept</source>
+        <translation>Besitzer, Rechte oder Attribute lassen sich nicht erhalten</translation>
+    </message>
+    <message>
+        <source>; an older version another program saved meanwhile was kept as </source>
+        <translation>; eine ältere Fassung, die ein anderes Programm inzwischen gespeichert hat, bleibt erhalten als </translation>
+    </message>
+    <message>
+        <source>another file took the new file&apos;s name meanwhile and was kept as </source>
+        <translation>eine andere Datei hat inzwischen den Namen der neuen Datei belegt und bleibt erhalten als </translation>
+    </message>
+    <message>
+        <source>the new file cannot take the old one&apos;s place</source>
+        <translation>die neue Datei kann die alte nicht ersetzen</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>the file holds no [Header] line followed by the line Version=Nord Modular patch 3.0</source>
+        <translation>die Datei enthält keine Zeile [Header], auf die die Zeile Version=Nord Modular patch 3.0 folgt</translation>
+    </message>
+    <message>
+        <source>a Nord Modular patch of version </source>
+        <translation>ein Nord-Modular-Patch der Version </translation>
+    </message>
+    <message>
+        <source>; only 3.0 patches can be read</source>
+        <translation>; nur Patches der Version 3.0 lassen sich lesen</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
@@ -338,6 +509,14 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>On/off switch</source>
         <translation>Ein-/Ausschalter</translation>
+    </message>
+    <message>
+        <source>%1 taken for %2</source>
+        <translation>%1 abgegeben an %2</translation>
+    </message>
+    <message>
+        <source>%1 left out: already used at %2</source>
+        <translation>%1 ausgelassen: schon vergeben an %2</translation>
     </message>
 </context>
 <context>
@@ -709,6 +888,10 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>Librar&amp;y Controller Map…</source>
         <translation>&amp;Controller-Übersicht der Bibliothek…</translation>
+    </message>
+    <message>
+        <source>Put back: %1</source>
+        <translation>Wiederhergestellt: %1</translation>
     </message>
 </context>
 <context>

@@ -231,6 +231,177 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>pair</source>
         <translation>paire</translation>
     </message>
+    <message>
+        <source>Patches put back:</source>
+        <translation>Fichiers de patch restaurés :</translation>
+    </message>
+    <message>
+        <source>failed:</source>
+        <translation>échecs :</translation>
+    </message>
+</context>
+<context>
+    <name>Reason</name>
+    <message>
+        <source>the file was changed after the run</source>
+        <translation>le fichier a été modifié après l’exécution</translation>
+    </message>
+    <message>
+        <source>the undo history folder </source>
+        <translation>le dossier d’historique d’annulation </translation>
+    </message>
+    <message>
+        <source> is not the user&apos;s own (</source>
+        <translation> n’appartient pas à l’utilisateur (</translation>
+    </message>
+    <message>
+        <source>its previous content is no longer in the history</source>
+        <translation>son contenu précédent n’est plus dans l’historique</translation>
+    </message>
+    <message>
+        <source>the path now leads to another file</source>
+        <translation>le chemin mène maintenant à un autre fichier</translation>
+    </message>
+    <message>
+        <source>its modification time cannot be put back: </source>
+        <translation>sa date de modification ne peut pas être rétablie&#xa0;: </translation>
+    </message>
+    <message>
+        <source>the undo history cannot be kept: </source>
+        <translation>l’historique d’annulation ne peut pas être conservé&#xa0;: </translation>
+    </message>
+    <message>
+        <source>no run is left to undo</source>
+        <translation>il ne reste aucune exécution à annuler</translation>
+    </message>
+    <message>
+        <source>the history keeps no run </source>
+        <translation>l’historique ne contient aucune exécution </translation>
+    </message>
+    <message>
+        <source>the run </source>
+        <translation>l’exécution </translation>
+    </message>
+    <message>
+        <source> cannot be read: </source>
+        <translation> ne peut pas être lue&#xa0;: </translation>
+    </message>
+    <message>
+        <source> is going on or being undone</source>
+        <translation> est en cours ou en cours d’annulation</translation>
+    </message>
+    <message>
+        <source>the undo cannot be recorded: </source>
+        <translation>l’annulation ne peut pas être enregistrée&#xa0;: </translation>
+    </message>
+    <message>
+        <source>the file has no [CustomDump] or [NameDump] line</source>
+        <translation>le fichier n’a pas de ligne [CustomDump] ni [NameDump]</translation>
+    </message>
+    <message>
+        <source>is not a regular file of the patch&apos;s owner and group with one link</source>
+        <translation>n’est pas un fichier ordinaire à un seul lien, du propriétaire et du groupe du patch</translation>
+    </message>
+    <message>
+        <source>no backup can be kept beside it: </source>
+        <translation>aucune copie de sauvegarde ne peut être conservée à côté&#xa0;: </translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>le fichier ne peut pas être ouvert</translation>
+    </message>
+    <message>
+        <source>reading the file failed</source>
+        <translation>la lecture du fichier a échoué</translation>
+    </message>
+    <message>
+        <source>larger than </source>
+        <translation>plus grand que </translation>
+    </message>
+    <message>
+        <source>a link owned by another user</source>
+        <translation>un lien qui appartient à un autre utilisateur</translation>
+    </message>
+    <message>
+        <source>the file is gone</source>
+        <translation>le fichier a disparu</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>the file changed after it was read</source>
+        <translation>le fichier a changé après sa lecture</translation>
+    </message>
+    <message>
+        <source>the file has other hard links</source>
+        <translation>le fichier a d’autres liens physiques</translation>
+    </message>
+    <message>
+        <source>the file belongs to another user</source>
+        <translation>le fichier appartient à un autre utilisateur</translation>
+    </message>
+    <message>
+        <source>the file&apos;s group is not one of the user&apos;s groups</source>
+        <translation>le groupe du fichier n’est pas l’un des groupes de l’utilisateur</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>le fichier est en lecture seule</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened for writing</source>
+        <translation>le fichier ne peut pas être ouvert en écriture</translation>
+    </message>
+    <message>
+        <source>the folder does not take new files</source>
+        <translation>le dossier n’accepte pas de nouveaux fichiers</translation>
+    </message>
+    <message>
+        <source>writing the new file to the disk failed</source>
+        <translation>l’écriture du nouveau fichier sur le disque a échoué</translation>
+    </message>
+    <message>
+        <source>no new file can be made in the folder</source>
+        <translation>aucun nouveau fichier ne peut être créé dans le dossier</translation>
+    </message>
+    <message>
+        <source>writing the new file failed</source>
+        <translation>l’écriture du nouveau fichier a échoué</translation>
+    </message>
+    <message>
+        <source>the owner, permissions or attributes cannot be kept</source>
+        <translation>le propriétaire, les droits ou les attributs ne peuvent pas être conservés</translation>
+    </message>
+    <message>
+        <source>; an older version another program saved meanwhile was kept as </source>
+        <translation>&#xa0;; une version plus ancienne, enregistrée entre-temps par un autre programme, est conservée sous </translation>
+    </message>
+    <message>
+        <source>another file took the new file&apos;s name meanwhile and was kept as </source>
+        <translation>un autre fichier a pris entre-temps le nom du nouveau fichier et est conservé sous </translation>
+    </message>
+    <message>
+        <source>the new file cannot take the old one&apos;s place</source>
+        <translation>le nouveau fichier ne peut pas prendre la place de l’ancien</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>le fichier est vide</translation>
+    </message>
+    <message>
+        <source>the file holds no [Header] line followed by the line Version=Nord Modular patch 3.0</source>
+        <translation>le fichier ne contient aucune ligne [Header] suivie de la ligne Version=Nord Modular patch 3.0</translation>
+    </message>
+    <message>
+        <source>a Nord Modular patch of version </source>
+        <translation>un patch Nord Modular de version </translation>
+    </message>
+    <message>
+        <source>; only 3.0 patches can be read</source>
+        <translation>&#xa0;; seuls les patchs 3.0 peuvent être lus</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
@@ -338,6 +509,14 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>On/off switch</source>
         <translation>Interrupteur</translation>
+    </message>
+    <message>
+        <source>%1 taken for %2</source>
+        <translation>%1 cédé à %2</translation>
+    </message>
+    <message>
+        <source>%1 left out: already used at %2</source>
+        <translation>%1 omis&#xa0;: déjà attribué à %2</translation>
     </message>
 </context>
 <context>
@@ -709,6 +888,10 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>Librar&amp;y Controller Map…</source>
         <translation>Carte des contrô&amp;leurs de la bibliothèque…</translation>
+    </message>
+    <message>
+        <source>Put back: %1</source>
+        <translation>Restauré : %1</translation>
     </message>
 </context>
 <context>
