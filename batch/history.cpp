@@ -429,6 +429,8 @@ class Undoer {
     }
     pending_.clear();
     pending_bytes_ = 0;
+    // The next batch asks the folders again: any answer may have changed meanwhile.
+    batch_ = batch_.Next();
   }
 
   // Makes the renames so far survive a power cut, then writes down the targets put back.
@@ -459,7 +461,7 @@ class Undoer {
     Pending held;
     held.entry = i;
     ReadTarget& target = held.target;
-    if (!ReadForRewrite(file_system_, entry.file, &target, reason)) return false;
+    if (!ReadForRewrite(file_system_, entry.file, &target, reason, &batch_)) return false;
     std::string kept;
     if (!KeptContent(entry, &kept)) {
       *reason = "its previous content is no longer in the history";
@@ -484,7 +486,9 @@ class Undoer {
       *reason = kChangedText;
       return false;
     }
-    if (!PrepareReplacement(file_system_, target, kept, &held.temporary, reason)) return false;
+    if (!PrepareReplacement(file_system_, target, kept, &batch_, &held.temporary, reason)) {
+      return false;
+    }
     std::string error;
     if (!file_system_.SetModified(&held.temporary, entry.read.modified_seconds,
                                   entry.read.modified_nanoseconds, &error)) {
@@ -524,6 +528,8 @@ class Undoer {
   const bool force_;
   UndoReport& report_;
   const std::size_t batch_files_;
+  // What the file system keeps for the batch, before the new files made in it.
+  FileBatch batch_;
   std::vector<Pending> pending_;
   std::size_t pending_bytes_ = 0;
   std::map<std::uint64_t, std::string> renamed_on_;  // a file put back per device
