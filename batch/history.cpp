@@ -78,7 +78,7 @@ bool WriteNew(FileSystem& file_system, const std::string& path, std::string_view
 }
 
 // Closes the file and keeps it; false, with the file gone, when closing fails.
-bool Keep(FileSystem& file_system, TemporaryFile* file, std::string* error) {
+[[nodiscard]] bool Keep(FileSystem& file_system, TemporaryFile* file, std::string* error) {
   if (!file_system.Close(file, error)) {
     *file = TemporaryFile();
     return false;
@@ -811,9 +811,10 @@ void RunHistory::EndBatch() {
     batch_->done.Text(kEndWord);
     TemporaryFile done;
     std::string error;
+    // Without it, as before it reaches the disk, undo judges each target by its file.
     if (WriteNew(file_system_, Join(run_folder_, Padded(batch_->number) + kDoneSuffix),
                  batch_->done.text(), &done, &error)) {
-      Keep(file_system_, &done, &error);
+      static_cast<void>(Keep(file_system_, &done, &error));
     }
   }
   batch_.reset();

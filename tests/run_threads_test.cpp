@@ -85,12 +85,21 @@ TEST(RunThreadsTest, TwoRunsAtOnceInOneProcessEachRewriteTheirOwn) {
 // waiting for what only the original's threads could give.
 TEST(RunThreadsTest, ACopyForkedWhileAnotherThreadEndsBatchesRunsToItsEnd) {
   Library library;
-  const std::vector<std::string> busy = Targets(library, "busy", 8);
+  // A run that writes nothing ends a batch for each target, and files that are no patch
+  // cost least to read: such runs on a few threads end batches most often.
+  std::vector<std::string> busy;
+  for (int i = 0; i < 8; ++i) {
+    busy.push_back(library.folder.File("junk" + std::to_string(i)));
+    WriteBytes(busy.back(), "no patch at all\n");
+  }
   const std::vector<std::string> own = Targets(library, "own", 3);
   std::atomic<bool> stop{false};
-  std::thread other([&] {
-    while (!stop) library.Run(busy, nullptr, 1);
-  });
+  std::vector<std::thread> others;
+  for (int thread = 0; thread < 4; ++thread) {
+    others.emplace_back([&] {
+      while (!stop) library.Run(busy, nullptr, 1, false);
+    });
+  }
   constexpr int kForks = 100;
   int hung = 0;
   int failed = 0;
@@ -108,7 +117,7 @@ TEST(RunThreadsTest, ACopyForkedWhileAnotherThreadEndsBatchesRunsToItsEnd) {
     if (hung > 0) break;  // one is enough to tell
   }
   stop = true;
-  other.join();
+  for (std::thread& other : others) other.join();
   EXPECT_EQ(0, hung) << "of " << kForks << " forks";
   EXPECT_EQ(0, failed) << "of " << kForks << " forks";
 }
