@@ -80,7 +80,7 @@ bool WriteNew(FileSystem& file_system, const std::string& path, std::string_view
 }
 
 // Closes the file and keeps it; false, with the file gone, when closing fails.
-bool Keep(FileSystem& file_system, TemporaryFile* file, std::string* error) {
+[[nodiscard]] bool Keep(FileSystem& file_system, TemporaryFile* file, std::string* error) {
   if (!file_system.Close(file, error)) {
     *file = TemporaryFile();
     return false;
@@ -432,6 +432,8 @@ class Undoer {
     }
     pending_.clear();
     pending_bytes_ = 0;
+    // The next batch asks the folders again: any answer may have changed meanwhile.
+    batch_ = batch_.Next();
   }
 
   // Makes the renames so far survive a power cut, then writes down the targets put back.
@@ -462,7 +464,7 @@ class Undoer {
     Pending held;
     held.entry = i;
     ReadTarget& target = held.target;
-    if (!ReadForRewrite(file_system_, entry.file, &target, reason)) return false;
+    if (!ReadForRewrite(file_system_, entry.file, &target, reason, &batch_)) return false;
     std::string kept;
     if (!KeptContent(entry, &kept)) {
       *reason =
@@ -488,7 +490,9 @@ class Undoer {
       *reason = kChangedText;
       return false;
     }
-    if (!PrepareReplacement(file_system_, target, kept, &held.temporary, reason)) return false;
+    if (!PrepareReplacement(file_system_, target, kept, &batch_, &held.temporary, reason)) {
+      return false;
+    }
     std::string error;
     if (!file_system_.SetModified(&held.temporary, entry.read.modified_seconds,
                                   entry.read.modified_nanoseconds, &error)) {
@@ -529,6 +533,8 @@ class Undoer {
   const bool force_;
   UndoReport& report_;
   const std::size_t batch_files_;
+  // What the file system keeps for the batch, before the new files made in it.
+  FileBatch batch_;
   std::vector<Pending> pending_;
   std::size_t pending_bytes_ = 0;
   std::map<std::uint64_t, std::string> renamed_on_;  // a file put back per device
@@ -819,9 +825,10 @@ void RunHistory::EndBatch() {
     batch_->done.Text(kEndWord);
     TemporaryFile done;
     std::string error;
+    // Without it, as before it reaches the disk, undo judges each target by its file.
     if (WriteNew(file_system_, Join(run_folder_, Padded(batch_->number) + kDoneSuffix),
                  batch_->done.text(), &done, &error)) {
-      Keep(file_system_, &done, &error);
+      static_cast<void>(Keep(file_system_, &done, &error));
     }
   }
   batch_.reset();

@@ -56,12 +56,13 @@ void Guarded(PendingTarget* target, Step step) {
 }
 
 // Reads the target; a file that is not valid gets its state and reason here.
-PendingTarget ReadPendingTarget(FileSystem& file_system, const std::string& path, int done) {
+PendingTarget ReadPendingTarget(FileSystem& file_system, FileBatch* batch, const std::string& path,
+                                int done) {
   PendingTarget target;
   target.path = path;
   target.done = done;
   Guarded(&target, [&] {
-    const bool read = ReadForRewrite(file_system, path, &target.read, &target.reason);
+    const bool read = ReadForRewrite(file_system, path, &target.read, &target.reason, batch);
     const bool valid = read && IsValidPatchText(target.read.bytes);
     if (read && !valid) target.reason = NotValidPatchReason(target.read.bytes);
     target.state = valid ? PendingTarget::State::kWouldBeRewritten
@@ -111,15 +112,14 @@ void MergeTarget(const TemplateSet& templates, const RunOptions& options, Pendin
 // For a merged target with new content: in a run that writes, writes it to a new file,
 // unsynced, unless `history_failure` says why it cannot be; in one that writes nothing,
 // finds what would be done.
-void WriteMerged(const RunOptions& options, FileSystem& file_system,
-                 const std::string& history_failure, Forecasts& forecasts,
-                 PendingTarget* target) {
+void WriteMerged(const RunOptions& options, FileSystem& file_system, FileBatch* batch,
+                 const std::string& history_failure, Forecasts& forecasts, PendingTarget* target) {
   // The batch holds no second copy of a target's text.
   std::string new_bytes = std::move(target->new_bytes);
   target->new_bytes.clear();
   if (target->state != PendingTarget::State::kWouldBeRewritten) return;
   if (!options.write_targets) {
-    target->reason = RewriteRefusal(file_system, target->read);
+    target->reason = RewriteRefusal(file_system, target->read, batch);
     if (!target->reason.empty()) {
       target->state = PendingTarget::State::kNotWritable;
     } else if (PlanTargetBackup(options, file_system, target)) {
@@ -129,9 +129,9 @@ void WriteMerged(const RunOptions& options, FileSystem& file_system,
   } else if (!history_failure.empty()) {
     // The file's own reason first, as a run with its history would have given it.
     target->state = PendingTarget::State::kNotWritable;
-    target->reason = RewriteRefusal(file_system, target->read);
+    target->reason = RewriteRefusal(file_system, target->read, batch);
     if (target->reason.empty()) target->reason = history_failure;
-  } else if (PrepareReplacement(file_system, target->read, new_bytes, &target->temporary,
+  } else if (PrepareReplacement(file_system, target->read, new_bytes, batch, &target->temporary,
                                 &target->reason)) {
     // What the history and the backup keep to know later whether the file still holds
     // exactly this run's work.
@@ -161,10 +161,10 @@ void TakeForecast(const Forecasts& forecasts, const TemplateSet& templates,
 }
 
 // Reads the target and merges the templates into it, in memory.
-PendingTarget ReadAndMerge(FileSystem& file_system, const std::string& path, int done,
-                           const TemplateSet& templates, const RunOptions& options,
+PendingTarget ReadAndMerge(FileSystem& file_system, FileBatch* batch, const std::string& path,
+                           int done, const TemplateSet& templates, const RunOptions& options,
                            const Forecasts& forecasts) {
-  PendingTarget target = ReadPendingTarget(file_system, path, done);
+  PendingTarget target = ReadPendingTarget(file_system, batch, path, done);
   if (target.state != PendingTarget::State::kNotValid) {
     Guarded(&target, [&] {
       TakeForecast(forecasts, templates, options, &target);
@@ -235,7 +235,8 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     }
     PendingTarget target;
     if (ahead.empty()) {
-      target = ReadAndMerge(file_system, path, ++done, prepared, options, forecasts);
+      target =
+          ReadAndMerge(file_system, batch.file_batch(), path, ++done, prepared, options, forecasts);
     } else {
       target = std::move(ahead.front());
       ahead.pop_front();
@@ -244,13 +245,14 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     // The same file twice: the second sees the first's result.
     if (target.state != PendingTarget::State::kNotValid && batch.Holds(target.read)) {
       batch.Finish();
-      target = ReadAndMerge(file_system, path, target.done, prepared, options, forecasts);
+      target = ReadAndMerge(file_system, batch.file_batch(), path, target.done, prepared, options,
+                            forecasts);
     }
     // Once a batch's history could not be kept, nothing more is rewritten.
     if (history_failure.empty()) history_failure = batch.history_failure();
     if (target.state != PendingTarget::State::kNotValid) {
       Guarded(&target, [&] {
-        WriteMerged(options, file_system, history_failure, forecasts, &target);
+        WriteMerged(options, file_system, batch.file_batch(), history_failure, forecasts, &target);
       });
     }
     // A run that writes nothing has nothing to make durable, so it shows each at once.
@@ -260,8 +262,9 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     // that the batch holds is read again once the batch is done.
     while (batch.Syncing() && next + 1 + ahead.size() < targets.size() &&
            ahead.size() < max_targets && ahead_bytes < TargetBatch::kMaxBytes) {
-      PendingTarget read = ReadAndMerge(file_system, targets[next + 1 + ahead.size()], done + 1,
-                                        prepared, options, forecasts);
+      PendingTarget read =
+          ReadAndMerge(file_system, batch.file_batch(), targets[next + 1 + ahead.size()], done + 1,
+                       prepared, options, forecasts);
       if (read.state != PendingTarget::State::kNotValid && batch.Holds(read.read)) break;
       ++done;
       ahead_bytes += read.read.bytes.size();

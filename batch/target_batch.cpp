@@ -59,7 +59,7 @@ void TargetBatch::StartSync() {
     for (const TemporaryFile* file : history_->BatchFiles()) sync_files_.push_back(file);
   }
   // Where no thread can be had, Finish syncs on this one.
-  if (!sync_files_.empty() && file_system_.SyncsWhileReading()) sync_.Start(sync_files_);
+  if (!sync_files_.empty()) static_cast<void>(sync_.Start(sync_files_, done_batch_));
 }
 
 bool TargetBatch::Syncing() const { return sync_.Going(); }
@@ -93,8 +93,11 @@ void TargetBatch::Finish() {
   sync_started_ = false;
   sync_files_.clear();
   bytes_ = 0;
-  // The next batch asks the folders again: any answer may have changed meanwhile.
-  file_system_.NextBatch();
+  // The next batch asks the folders again: any answer may have changed meanwhile. What a
+  // batch before was not handed to the sync thread goes now.
+  FileBatch next = file_batch_.Next();
+  done_batch_ = std::move(file_batch_);
+  file_batch_ = std::move(next);
 }
 
 void TargetBatch::Report(PendingTarget& target, const std::string& failure, std::size_t kept) {

@@ -52,7 +52,6 @@ class TargetBatch {
 
   // `history`, when not null, keeps each batch's previous contents, on the disk before any
   // target of the batch is replaced; a batch whose history cannot be kept is not rewritten.
-  // From its making to each Finish, the file system keeps what it learns of the folders.
   TargetBatch(FileSystem& file_system, RunObserver& observer, int total, std::size_t max_targets,
               RunHistory* history = nullptr)
       : file_system_(file_system),
@@ -60,15 +59,14 @@ class TargetBatch {
         total_(total),
         max_targets_(max_targets),
         history_(history),
-        sync_(file_system) {
-    file_system_.BeginBatch();
-  }
+        sync_(file_system) {}
   TargetBatch(const TargetBatch&) = delete;
   TargetBatch& operator=(const TargetBatch&) = delete;
-  ~TargetBatch() {
-    sync_.Wait();
-    file_system_.EndBatch();
-  }
+  ~TargetBatch() { sync_.Wait(); }
+
+  // What the targets read for this batch, and for the one after it while it syncs, are read
+  // and written within; each Finish begins the next.
+  FileBatch* file_batch() { return &file_batch_; }
 
   bool empty() const { return pending_.empty(); }
   // True when the batch already holds the file that `read` was read from.
@@ -104,6 +102,10 @@ class TargetBatch {
   const int total_;
   const std::size_t max_targets_;
   RunHistory* const history_;
+  // What the file system keeps for the batch being gathered, and what it kept for the one
+  // before, to be let go of with the next sync; before the new files made in them.
+  FileBatch file_batch_;
+  FileBatch done_batch_;
   std::vector<PendingTarget> pending_;
   bool sync_started_ = false;
   std::vector<const TemporaryFile*> sync_files_;  // the written targets' new files, then the history's

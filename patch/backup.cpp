@@ -119,7 +119,7 @@ bool RestoreBackup(FileSystem& file_system, const std::string& path, bool force,
       return false;
     }
   }
-  switch (file_system.ReplaceIfSame(backup, patch.file, patch.identity, made, "", nullptr,
+  switch (file_system.ReplaceIfSame(backup, patch.file, patch.identity, made, "", nullptr, nullptr,
                                     &error)) {
     case ReplaceResult::kReplaced:
       return true;

@@ -10,6 +10,7 @@ TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
   path = std::move(other.path);
   handle = std::exchange(other.handle, -1);
   anonymous = other.anonymous;
+  batch = other.batch;
   identity = other.identity;
   file_system_ = std::exchange(other.file_system_, nullptr);
   return *this;
@@ -82,26 +83,26 @@ std::string SyncFailureText(const std::string& error) {
 }
 
 bool ReadForRewrite(FileSystem& file_system, const std::string& path, ReadTarget* target,
-                    std::string* reason) {
+                    std::string* reason, FileBatch* batch) {
   std::string error;
-  const ReadResult result =
-      file_system.ReadResolved(path, &target->file, &target->bytes, &target->identity, &error);
+  const ReadResult result = file_system.ReadResolved(path, batch, &target->file, &target->bytes,
+                                                     &target->identity, &error);
   *reason = ReadFailureText(result, error);
   return result == ReadResult::kRead;
 }
 
-std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target) {
+std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target, FileBatch* batch) {
   std::string detail;
-  const Refusal refusal = file_system.RewriteRefusal(target.file, target.identity, &detail);
+  const Refusal refusal = file_system.RewriteRefusal(target.file, target.identity, batch, &detail);
   return RefusalText(refusal, detail);
 }
 
 bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target, std::string_view bytes,
-                        TemporaryFile* temporary, std::string* reason) {
-  *reason = RewriteRefusal(file_system, target);
+                        FileBatch* batch, TemporaryFile* temporary, std::string* reason) {
+  *reason = RewriteRefusal(file_system, target, batch);
   if (!reason->empty()) return false;
   std::string error;
-  if (!file_system.CreateTemporary(target.file, target.identity, temporary, &error)) {
+  if (!file_system.CreateTemporary(target.file, target.identity, batch, temporary, &error)) {
     *reason = WithDetail(
         QUILLMERE_TRANSLATE_NOOP("Reason", "no new file can be made in the folder"), error);
     return false;
@@ -130,7 +131,8 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
   }
   FileIdentity placed;
   switch (file_system.ReplaceIfSame(temporary->path, target.file, target.identity,
-                                    temporary->identity, backup, &placed, &error)) {
+                                    temporary->identity, backup, temporary->batch, &placed,
+                                    &error)) {
     case ReplaceResult::kReplaced:
       temporary->identity = placed;
       temporary->Release();
@@ -165,7 +167,7 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
 bool ReplaceFileContent(FileSystem& file_system, const ReadTarget& target, std::string_view bytes,
                         const std::string& backup, std::string* reason) {
   TemporaryFile temporary;
-  if (!PrepareReplacement(file_system, target, bytes, &temporary, reason)) return false;
+  if (!PrepareReplacement(file_system, target, bytes, nullptr, &temporary, reason)) return false;
   std::string error;
   if (!file_system.Sync(temporary, &error)) {
     *reason = SyncFailureText(error);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,6 +84,32 @@ struct FileIdentity {
 
 class FileSystem;
 
+// What one batch of rewrites asks once and keeps, made by the caller for each batch and
+// passed to the steps of its rewrites (null where a step stands alone): the answers about a
+// folder (whether it takes new files, what a new file there is given, a handle on it) and
+// about the running user, and what the batch's reads opened, kept until their file is
+// replaced, so that a replaced original is freed when the batch goes rather than in the
+// replace. Letting a batch go closes what it holds, which may wait for the disk, so a caller
+// may let it go on another thread. Each system's form says what its batches hold.
+class FileBatch {
+ public:
+  FileBatch();
+  FileBatch(FileBatch&& other) noexcept;
+  FileBatch& operator=(FileBatch&& other) noexcept;
+  ~FileBatch();
+
+  // The batch that follows this one: it takes over who the program runs as, which the
+  // program changes nowhere, and the reads not yet replaced (those read while this batch
+  // went to the disk), once; the folders' answers are asked again, as any may have changed.
+  FileBatch Next();
+
+  struct State;
+  State* state() const { return state_.get(); }
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
 // A new file that is open for writing, and owned: it is closed and removed when its owner
 // goes, unless released. `path` is its name beside the file it will replace; an anonymous
 // file gets that name only when it is closed. `identity` is what it was once complete (see
@@ -91,10 +118,11 @@ class TemporaryFile {
  public:
   TemporaryFile() = default;
   TemporaryFile(FileSystem& file_system, std::string name, std::intptr_t open_handle,
-                bool is_anonymous)
+                bool is_anonymous, FileBatch* made_in = nullptr)
       : path(std::move(name)),
         handle(open_handle),
         anonymous(is_anonymous),
+        batch(made_in),
         file_system_(&file_system) {}
   TemporaryFile(TemporaryFile&& other) noexcept { *this = std::move(other); }
   TemporaryFile& operator=(TemporaryFile&& other) noexcept;
@@ -107,6 +135,8 @@ class TemporaryFile {
   std::string path;
   std::intptr_t handle = -1;
   bool anonymous = false;
+  // The batch it was made in, which outlives it; null for one made alone.
+  FileBatch* batch = nullptr;
   FileIdentity identity;
 
  private:
@@ -130,9 +160,10 @@ class FileSystem {
 
   // ReadFile of the file that `path` names once every link is followed, that path given in
   // `file`, the status and attributes asked as the rewrite's checks need them: ResolveLinks,
-  // then ReadFile, where the system cannot do both in one pass.
-  virtual ReadResult ReadResolved(const std::string& path, std::string* file, std::string* bytes,
-                                  FileIdentity* identity, std::string* error) {
+  // then ReadFile, where the system cannot do both in one pass. `batch` may keep what the
+  // read opened until the file is replaced.
+  virtual ReadResult ReadResolved(const std::string& path, FileBatch* /*batch*/, std::string* file,
+                                  std::string* bytes, FileIdentity* identity, std::string* error) {
     const ReadResult resolved = ResolveLinks(path, file, error);
     return resolved == ReadResult::kRead ? ReadFile(*file, bytes, identity, error) : resolved;
   }
@@ -148,16 +179,16 @@ class FileSystem {
   // owner, group and permissions; otherwise why not, `detail` the system's words where it
   // has some. Nothing changes.
   virtual Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
-                                 std::string* detail) = 0;
+                                 FileBatch* batch, std::string* detail) = 0;
 
   // Creates, exclusively and never through a link, a new empty file beside `file`, which was
   // read as `original`: anonymous where the system can, else named ".NAME.quillmere-XXXXXX"
   // (".quillmere-XXXXXX" when that would be too long a name).
   virtual bool CreateTemporary(const std::string& file, const FileIdentity& original,
-                               TemporaryFile* temporary, std::string* error) = 0;
-  // How many temporary files a caller may hold open at once and still leave the process
-  // room for the other files it opens.
-  virtual std::size_t MaxOpenTemporaries() { return SIZE_MAX; }
+                               FileBatch* batch, TemporaryFile* temporary, std::string* error) = 0;
+  // How many temporary files a caller may hold open at once, each with its batch's read, and
+  // still leave the process room for the other files it opens.
+  virtual std::size_t MaxOpenTemporaries() = 0;
   virtual bool Write(const TemporaryFile& temporary, std::string_view bytes,
                      std::string* error) = 0;
   // Writes the pieces one after the other, as Write would each; where it can, in one step.
@@ -181,7 +212,8 @@ class FileSystem {
   // The same for many files at once: for each, empty when it is on the disk, else the
   // error. This form syncs each on its own; a system that can flush a whole file system in
   // one step does so once for each file system the files lie on, and a failure there fails
-  // all of its files.
+  // all of its files. It may run on another thread while the one that made the files goes
+  // on with others, in another batch.
   virtual std::vector<std::string> SyncAll(const std::vector<const TemporaryFile*>& temporaries) {
     std::vector<std::string> errors;
     for (const TemporaryFile* temporary : temporaries) {
@@ -190,25 +222,8 @@ class FileSystem {
     }
     return errors;
   }
-  // True when SyncAll may run on another thread while the thread that made the files goes on
-  // reading others (ReadResolved): a run then reads on while a batch goes to the disk.
-  virtual bool SyncsWhileReading() const { return false; }
-  // Between the two calls, on one thread, the answers about a folder (whether it takes new
-  // files, what a new file there is given, a handle on it) and about the running user may
-  // be asked once and kept, so that a batch of rewrites asks each folder once; they are
-  // forgotten at the end, as any of them may change. What the batch's reads opened, and its
-  // new files once closed, may stay open until the end too, to be closed together. A form
-  // that keeps none ignores both.
-  virtual void BeginBatch() {}
-  virtual void EndBatch() {}
-  // Ends one batch and begins the next. What the first kept open may be closed meanwhile,
-  // on another thread, or kept into the next; all of it is closed once EndBatch returns.
-  virtual void NextBatch() {
-    EndBatch();
-    BeginBatch();
-  }
   // Makes the renames done so far in the folders of `files` survive a power cut.
-  virtual bool SyncNames(const std::vector<std::string>& /*files*/) { return true; }
+  [[nodiscard]] virtual bool SyncNames(const std::vector<std::string>& files) = 0;
   // Creates, exclusively and never through a link at its name, the folder `path`, open to its
   // owner only (mode 0700; on Windows with the ACL its parent passes on).
   virtual bool CreateFolder(const std::string& path, std::string* error) = 0;
@@ -235,9 +250,10 @@ class FileSystem {
   // time renewed when it is a backup of the file's owner, so that it counts as made now.
   // For kReplaced, `placed` (where not null) is what then stands at `to`, or `replacement`
   // when a later save already took its place; `error` is set for kFailed.
+  // `batch`, where not null, is the one that read `to`.
   virtual ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
-                                      const FileIdentity& expected,
-                                      const FileIdentity& replacement, const std::string& backup,
+                                      const FileIdentity& expected, const FileIdentity& replacement,
+                                      const std::string& backup, FileBatch* batch,
                                       FileIdentity* placed, std::string* error) = 0;
 
   // What stands at `backup`, the name beside `file` where its backup is kept, the last link
@@ -274,12 +290,15 @@ struct ReadTarget {
   std::string bytes;
 };
 
-// Resolves `path` and reads the file behind it. On failure `reason` says why.
+// Resolves `path` and reads the file behind it, for `batch` where not null. On failure
+// `reason` says why.
 [[nodiscard]] bool ReadForRewrite(FileSystem& file_system, const std::string& path,
-                                  ReadTarget* target, std::string* reason);
+                                  ReadTarget* target, std::string* reason,
+                                  FileBatch* batch = nullptr);
 
 // The one answer to whether `target` can be rewritten: empty when it can, else the reason.
-std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target);
+std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target,
+                           FileBatch* batch = nullptr);
 
 // Replaces `target.file` by a file holding `bytes`: checked as RewriteRefusal does, written
 // to a temporary file beside it, given every attribute of the original, synced, and renamed
@@ -295,10 +314,11 @@ std::string RewriteRefusal(FileSystem& file_system, const ReadTarget& target);
 // once its data is on the disk, CommitReplacement names it and renames it over the target
 // while that is still the version read, the original becoming `backup` unless that is
 // empty, and sets `temporary->identity` to the new file as it then stands in the target's
-// place. On failure the new file goes with `temporary`.
+// place. On failure the new file goes with `temporary`. Both within `batch`, that of the
+// read; the new file goes before the batch does.
 [[nodiscard]] bool PrepareReplacement(FileSystem& file_system, const ReadTarget& target,
-                                      std::string_view bytes, TemporaryFile* temporary,
-                                      std::string* reason);
+                                      std::string_view bytes, FileBatch* batch,
+                                      TemporaryFile* temporary, std::string* reason);
 [[nodiscard]] bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
                                      TemporaryFile* temporary, const std::string& backup,
                                      std::string* reason);

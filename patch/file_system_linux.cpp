@@ -3,16 +3,13 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <stdio.h>
-#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/uio.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-
-#include <pthread.h>
-#include <semaphore.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,14 +18,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,7 +37,7 @@ constexpr int kMaxLinks = 40;
 // An undo that other programs' saves keep overtaking ends after this many exchanges.
 constexpr int kUndoRounds = 16;
 
-int Descriptor(const TemporaryFile& temporary) { return static_cast<int>(temporary.handle); }
+int FdOf(const TemporaryFile& temporary) { return static_cast<int>(temporary.handle); }
 
 // Sets `error`, where one is asked for, to the system's words for the last error; gives
 // `result` back for the caller to return.
@@ -105,12 +98,24 @@ std::string TemporaryPattern(const std::string& file) {
   return FolderOf(file) + (name.size() <= NAME_MAX ? name : ".quillmere-XXXXXX");
 }
 
+// A draw of splitmix64 from one atomic state: two runs in one process may name files at
+// once, and a copy made by fork may draw what the original does, which only costs a retry.
+std::uint64_t NextRandom() {
+  static std::atomic<std::uint64_t> state{std::random_device{}()};
+  std::uint64_t z =
+      state.fetch_add(0x9e3779b97f4a7c15ULL, std::memory_order_relaxed) + 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
 void FillRandom(std::string* pattern) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  // Each thread draws its own, as two runs in one process may name files at once.
-  thread_local std::mt19937 source{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  std::generate(pattern->end() - 6, pattern->end(), [&] { return kLetters[pick(source)]; });
+  std::uint64_t bits = NextRandom();
+  for (auto letter = pattern->end() - 6; letter != pattern->end(); ++letter) {
+    *letter = kLetters[bits % (sizeof kLetters - 1)];
+    bits /= sizeof kLetters - 1;
+  }
 }
 
 // Fills the X's that end `name` until `take` makes the file of that name in its folder,
@@ -201,16 +206,23 @@ int OpenResolved(const std::string& file, int flags) {
   return open(file.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
 }
 
-// Closes `fd` now, or within a batch with the batch's others at its end (see BatchAnswers).
-void CloseLater(int fd);
-
-// A descriptor of this thread's own, closed as CloseLater does when it goes.
-class ScopedDescriptor {
+// A descriptor of the program's own, closed when it goes.
+class Descriptor {
  public:
-  explicit ScopedDescriptor(int fd) : fd_(fd) {}
-  ScopedDescriptor(const ScopedDescriptor&) = delete;
-  ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
-  ~ScopedDescriptor() { CloseLater(fd_); }
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = other.release();
+    }
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
   int release() { return std::exchange(fd_, -1); }
@@ -230,31 +242,6 @@ class OnExit {
 
  private:
   Action action_;
-};
-
-// A descriptor of the walk's own, closed as soon as the walk is past it.
-class WalkDescriptor {
- public:
-  explicit WalkDescriptor(int fd = -1) : fd_(fd) {}
-  WalkDescriptor(WalkDescriptor&& other) noexcept : fd_(other.release()) {}
-  WalkDescriptor& operator=(WalkDescriptor&& other) noexcept {
-    if (this != &other) {
-      if (fd_ >= 0) close(fd_);
-      fd_ = other.release();
-    }
-    return *this;
-  }
-  WalkDescriptor(const WalkDescriptor&) = delete;
-  WalkDescriptor& operator=(const WalkDescriptor&) = delete;
-  ~WalkDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
 };
 
 std::vector<std::string> Components(const std::string& path) {
@@ -305,12 +292,12 @@ bool FromRoot(const std::string& path, std::string* absolute) {
 
 // Where a walk by descriptors stands: the place opened (O_PATH) and its path, "" for the root.
 struct Place {
-  WalkDescriptor fd;
+  Descriptor fd;
   std::string path;
 };
 
 bool OpenRoot(Place* place) {
-  place->fd = WalkDescriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  place->fd = Descriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
   place->path.clear();
   return place->fd.valid();
 }
@@ -327,13 +314,12 @@ ReadResult Walk(const std::vector<std::string>& components, Place* place, int* l
     const bool last = index + 1 == components.size();
     if (component == ".") continue;
     if (component == "..") {
-      place->fd = WalkDescriptor(openat(place->fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      place->fd = Descriptor(openat(place->fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
       if (!place->fd.valid()) return ReadResult::kCannotOpen;
       place->path.erase(place->path.rfind('/') == std::string::npos ? 0 : place->path.rfind('/'));
       continue;
     }
-    WalkDescriptor next(
-        openat(place->fd.get(), component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor next(openat(place->fd.get(), component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (!next.valid() || fstat(next.get(), &info) != 0) return ReadResult::kCannotOpen;
     if (S_ISLNK(info.st_mode)) {
@@ -370,12 +356,12 @@ ReadResult Walk(const std::vector<std::string>& components, Place* place, int* l
 // Follows `path` one component at a time, as realpath does, checking each link on the way;
 // `opened`, where asked, is the file found, opened as O_PATH.
 ReadResult ResolveTrusted(const std::string& path, std::string* file,
-                          WalkDescriptor* opened = nullptr) {
+                          Descriptor* opened = nullptr) {
   std::string pending;
   if (!FromRoot(path, &pending)) return ReadResult::kCannotOpen;
   // Most paths hold no link at all, which one open tells; then the path is its own
   // resolution, once its "." and ".." are taken away.
-  WalkDescriptor plain(OpenWithoutLinks(pending, O_PATH));
+  Descriptor plain(OpenWithoutLinks(pending, O_PATH));
   if (plain.valid()) {
     *file = WithoutDots(pending);
     if (opened != nullptr) *opened = std::move(plain);
@@ -494,15 +480,8 @@ struct RunningUser {
 
 // What a batch asked of one folder, each the first time it was needed.
 struct FolderAnswers {
-  FolderAnswers() = default;
-  FolderAnswers(const FolderAnswers&) = delete;
-  FolderAnswers& operator=(const FolderAnswers&) = delete;
-  ~FolderAnswers() {
-    if (handle >= 0) close(handle);
-  }
-
   bool opened = false;
-  int handle = -1;  // the folder opened without links
+  Descriptor handle;  // the folder opened without links
   int open_error = 0;
   bool access_asked = false;
   int access_error = 0;  // 0 when it takes new files
@@ -510,233 +489,89 @@ struct FolderAnswers {
   std::vector<std::string> new_names;  // the extended attributes a new file there is given
 };
 
-// Closes `fds`, all the program's own, open and closed by nothing else, each run of
-// consecutive numbers in one call: no other file can be among them, as each number of a run
-// is one of them.
-void CloseAll(std::vector<int> fds) {
-  std::sort(fds.begin(), fds.end());
-  for (std::size_t first = 0; first < fds.size();) {
-    std::size_t last = first;
-    while (last + 1 < fds.size() && fds[last + 1] == fds[last] + 1) ++last;
-    if (last == first ||
-        close_range(static_cast<unsigned>(fds[first]), static_cast<unsigned>(fds[last]), 0) != 0) {
-      for (std::size_t fd = first; fd <= last; ++fd) close(fds[fd]);
-    }
-    first = last + 1;
-  }
-}
+}  // namespace
 
-// Waits for `semaphore`, a signal's handler between.
-void Await(sem_t* semaphore) {
-  while (sem_wait(semaphore) != 0 && errno == EINTR) {
-  }
-}
-
-// A thread that closes lists of descriptors that no one needs again, one list at a time.
-// A list goes over with a semaphore each way: unlike a condition variable's wait, whose
-// mutex comes back marked as waited for, a hand-over costs the kernel a wake-up and a wait.
-struct CloserThread {
-  CloserThread() {
-    sem_init(&filled, 0, 0);
-    sem_init(&emptied, 0, 1);
-    thread = std::thread([this] { Work(); });
-  }
-  CloserThread(const CloserThread&) = delete;
-  CloserThread& operator=(const CloserThread&) = delete;
-  ~CloserThread() {
-    Await(&emptied);
-    stopping = true;
-    sem_post(&filled);
-    thread.join();
-    sem_destroy(&filled);
-    sem_destroy(&emptied);
-  }
-
-  // Once the list before is closed, takes `fds`.
-  void Take(std::vector<int> fds) {
-    Await(&emptied);
-    pending = std::move(fds);
-    sem_post(&filled);
-  }
-  void AwaitIdle() {
-    Await(&emptied);
-    sem_post(&emptied);
-  }
-  void Work() {
-    for (;;) {
-      Await(&filled);
-      if (stopping) return;
-      CloseAll(std::exchange(pending, {}));
-      sem_post(&emptied);
-    }
-  }
-
-  sem_t filled{};   // posted when `pending` holds a list
-  sem_t emptied{};  // posted when the closer has nothing to close
-  std::vector<int> pending;
-  bool stopping = false;
-  std::thread thread;
-};
-
-// Counts the copies of the program made by fork, as a copy's threads are not the original's.
-std::atomic<unsigned> forks{0};
-
-// This process's closer; none where no thread can be had. A copy of the program made by fork
-// has none of the original's threads and only copies of its locks: it makes a closer of its
-// own and leaves the copied one be.
-CloserThread* Closer() {
-  static const bool counting_forks =
-      pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); }) == 0;
-  // Where a copy could not tell, no closer: everything closes on the thread that is done with it.
-  if (!counting_forks) return nullptr;
-  static std::mutex choosing;
-  static std::unique_ptr<CloserThread> closer;
-  static std::optional<unsigned> made_after;  // the forks before it was made
-  const std::lock_guard<std::mutex> lock(choosing);
-  const unsigned now = forks.load();
-  if (made_after != now) {
-    if (made_after) static_cast<void>(closer.release());
-    made_after = now;
-    try {
-      closer = std::make_unique<CloserThread>();
-    } catch (const std::system_error&) {
-      // None: everything closes on the thread that is done with it.
-    }
-  }
-  return closer.get();
-}
-
-// Closes `fds` on the closer's thread: closing the last descriptor of a replaced original
-// frees the file, which on some disks waits for the disk (a discard). What waits to be closed
-// is never more than one such list.
-void CloseInBackground(std::vector<int> fds) {
-  if (fds.empty()) return;
-  CloserThread* closer = Closer();
-  if (closer != nullptr) {
-    closer->Take(std::move(fds));
-  } else {
-    CloseAll(std::move(fds));
-  }
-}
-
-// Returns once everything given to CloseInBackground is closed.
-void AwaitBackgroundCloses() {
-  CloserThread* closer = Closer();
-  if (closer != nullptr) closer->AwaitIdle();
-}
-
-struct BatchAnswers {
-  BatchAnswers() = default;
-  BatchAnswers(const BatchAnswers&) = delete;
-  BatchAnswers& operator=(const BatchAnswers&) = delete;
-  ~BatchAnswers() { CloseInBackground(TakeAll()); }
-
-  // Everything the batch holds open, its folders' handles included, to be closed.
-  std::vector<int> TakeAll() {
-    for (auto& [name, folder] : folders) {
-      if (folder.handle >= 0) held.push_back(std::exchange(folder.handle, -1));
-    }
-    ReadsDone();
-    return std::exchange(held, {});
-  }
-
-  // Every read kept joins what no one needs again.
-  void ReadsDone() {
-    for (auto& [file, read] : reads) held.insert(held.end(), read.fds.begin(), read.fds.end());
-    reads.clear();
-  }
-
-  // A read's descriptors, kept until its file is replaced: the original is then freed as
-  // they close, not in the replace. `carried`: kept from the batch before.
+// A batch's answers, and the reads it keeps: each read's descriptor stays open until its
+// file is replaced, so that the original is freed as the batch goes (which on some disks
+// waits for a discard), not in the replace.
+struct FileBatch::State {
   struct Read {
-    std::vector<int> fds;
-    bool carried = false;
+    Descriptor fd;
+    bool carried = false;  // kept from the batch before
   };
 
   std::optional<RunningUser> running;  // asked when first needed
   std::map<std::string, FolderAnswers> folders;
   std::map<std::pair<std::uint64_t, std::uint64_t>, Read> reads;  // by device and inode
-  // Descriptors no one needs again (the complete new files, reads whose file was replaced),
-  // which the batch closes together: opened one after the other, they mostly close in one call.
-  std::vector<int> held;
-  int replaced = 0;  // reads whose file was replaced in the batch so far
+  std::vector<Descriptor> replaced;  // the reads whose file was replaced
 };
 
-// The answers of the batch this thread is in; none outside a batch.
-thread_local std::unique_ptr<BatchAnswers> batch_answers;
-thread_local int batch_depth = 0;
+FileBatch::FileBatch() : state_(std::make_unique<State>()) {}
+FileBatch::FileBatch(FileBatch&& other) noexcept = default;
+FileBatch& FileBatch::operator=(FileBatch&& other) noexcept = default;
+FileBatch::~FileBatch() = default;
 
-void CloseLater(int fd) {
-  if (fd < 0) return;
-  if (batch_answers != nullptr) {
-    batch_answers->held.push_back(fd);
-  } else {
-    close(fd);
+FileBatch FileBatch::Next() {
+  FileBatch next;
+  if (state_ == nullptr) return next;
+  next.state_->running = std::move(state_->running);
+  auto& reads = state_->reads;
+  for (auto read = reads.begin(); read != reads.end();) {
+    if (read->second.carried) {
+      ++read;
+      continue;
+    }
+    read->second.carried = true;
+    next.state_->reads.insert(reads.extract(read++));
   }
+  return next;
 }
 
-// Within a batch, keeps the descriptors of a read until its file is replaced; else closes them.
-void KeepUntilReplaced(const FileIdentity& identity, std::initializer_list<int> fds) {
-  if (batch_answers == nullptr) {
-    for (const int fd : fds) CloseLater(fd);
-    return;
-  }
-  std::vector<int>& kept = batch_answers->reads[{identity.device, identity.inode}].fds;
-  kept.insert(kept.end(), fds.begin(), fds.end());
+namespace {
+
+using BatchState = FileBatch::State;
+
+BatchState* StateOf(const FileBatch* batch) { return batch == nullptr ? nullptr : batch->state(); }
+
+// Within a batch, keeps the descriptor of a read until its file is replaced; else closes it.
+void KeepUntilReplaced(BatchState* batch, const FileIdentity& identity, Descriptor fd) {
+  if (batch != nullptr) batch->reads[{identity.device, identity.inode}].fd = std::move(fd);
 }
 
-// Hands what the batch no longer needs to the closer.
-void CloseHeldLater() {
-  if (batch_answers != nullptr) CloseInBackground(std::exchange(batch_answers->held, {}));
+// The file read as `identity` was replaced, or will not be: its read goes with the batch.
+void ReplaceDone(BatchState* batch, const FileIdentity& identity) {
+  if (batch == nullptr) return;
+  const auto read = batch->reads.find({identity.device, identity.inode});
+  if (read == batch->reads.end()) return;
+  batch->replaced.push_back(std::move(read->second.fd));
+  batch->reads.erase(read);
 }
 
-// The file read as `identity` was replaced, or will not be: its descriptors may go. Every so
-// many, what the batch no longer needs goes to the closer, so that it does not wait to the
-// batch's end; handed over just after a replace, a list mostly holds one run of numbers.
-void ReplaceDone(const FileIdentity& identity) {
-  if (batch_answers == nullptr) return;
-  const auto read = batch_answers->reads.find({identity.device, identity.inode});
-  if (read == batch_answers->reads.end()) return;
-  std::vector<int>& held = batch_answers->held;
-  held.insert(held.end(), read->second.fds.begin(), read->second.fds.end());
-  batch_answers->reads.erase(read);
-  constexpr int kClosedTogether = 32;
-  if (++batch_answers->replaced % kClosedTogether == 0) CloseHeldLater();
+// Closes the batch's reads now.
+void CloseReadsNow(BatchState* batch) {
+  if (batch == nullptr) return;
+  batch->reads.clear();
+  batch->replaced.clear();
 }
 
-// Closes everything the batch holds open but its folders' handles, reads included, now.
-void CloseHeldNow() {
-  if (batch_answers == nullptr) return;
-  AwaitBackgroundCloses();
-  batch_answers->ReadsDone();
-  CloseAll(std::exchange(batch_answers->held, {}));
-}
-
-FolderAnswers* AnswersFor(const std::string& folder) {
-  return batch_answers == nullptr ? nullptr : &batch_answers->folders[folder];
-}
-
-// The handle the batch holds on `folder`; -1 when it opened none.
-int OpenedFolder(const std::string& folder) {
-  if (batch_answers == nullptr) return -1;
-  const auto found = batch_answers->folders.find(folder);
-  return found == batch_answers->folders.end() ? -1 : found->second.handle;
+FolderAnswers* AnswersFor(BatchState* batch, const std::string& folder) {
+  return batch == nullptr ? nullptr : &batch->folders[folder];
 }
 
 // The running user, asked again outside a batch: a process may change who it is.
 template <typename Use>
-auto WithRunningUser(Use use) {
-  if (batch_answers == nullptr) return use(RunningUser());
-  if (!batch_answers->running) batch_answers->running.emplace();
-  return use(*batch_answers->running);
+auto WithRunningUser(BatchState* batch, Use use) {
+  if (batch == nullptr) return use(RunningUser());
+  if (!batch->running) batch->running.emplace();
+  return use(*batch->running);
 }
 
 // 0 when `folder` takes new files of the running user, else the system's reason.
-int FolderRefusal(const std::string& folder) {
+int FolderRefusal(BatchState* batch, const std::string& folder) {
   const auto ask = [&] {
     return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
   };
-  FolderAnswers* answers = AnswersFor(folder);
+  FolderAnswers* answers = AnswersFor(batch, folder);
   if (answers == nullptr) return ask();
   if (!answers->access_asked) {
     answers->access_error = ask();
@@ -748,39 +583,35 @@ int FolderRefusal(const std::string& folder) {
 // A folder opened without links: the batch's, or one of its own outside a batch.
 class OpenFolder {
  public:
-  explicit OpenFolder(const std::string& folder) {
-    FolderAnswers* answers = AnswersFor(folder);
+  OpenFolder(BatchState* batch, const std::string& folder) {
+    FolderAnswers* answers = AnswersFor(batch, folder);
     if (answers == nullptr) {
-      owned_ = OpenResolved(folder, O_PATH | O_DIRECTORY);
-      handle_ = owned_;
+      owned_ = Descriptor(OpenResolved(folder, O_PATH | O_DIRECTORY));
+      handle_ = owned_.get();
       return;
     }
     if (!answers->opened) {
-      answers->handle = OpenResolved(folder, O_PATH | O_DIRECTORY);
-      answers->open_error = answers->handle < 0 ? errno : 0;
+      answers->handle = Descriptor(OpenResolved(folder, O_PATH | O_DIRECTORY));
+      answers->open_error = answers->handle.valid() ? 0 : errno;
       answers->opened = true;
     }
-    handle_ = answers->handle;
+    handle_ = answers->handle.get();
     errno = answers->open_error;
-  }
-  OpenFolder(const OpenFolder&) = delete;
-  OpenFolder& operator=(const OpenFolder&) = delete;
-  ~OpenFolder() {
-    if (owned_ >= 0) close(owned_);
   }
   int get() const { return handle_; }
   bool valid() const { return handle_ >= 0; }
 
  private:
-  int owned_ = -1;
+  Descriptor owned_;
   int handle_ = -1;
 };
 
 // The extended attributes that `fd`, a new file just made in `folder`, was given there (an
 // ACL the folder passes on, a security label): asked once for each folder of a batch.
-bool NewFileAttributes(const std::string& folder, int fd, std::vector<std::string>* names) {
+bool NewFileAttributes(BatchState* batch, const std::string& folder, int fd,
+                       std::vector<std::string>* names) {
   const auto list = [&](char* buffer, std::size_t size) { return flistxattr(fd, buffer, size); };
-  FolderAnswers* answers = AnswersFor(folder);
+  FolderAnswers* answers = AnswersFor(batch, folder);
   if (answers == nullptr) return AttributeNames(list, names);
   if (!answers->new_names_known) {
     if (!AttributeNames(list, &answers->new_names)) return false;
@@ -794,12 +625,12 @@ class LinuxFileSystem : public FileSystem {
  public:
   ReadResult ReadFile(const std::string& path, std::string* bytes, FileIdentity* identity,
                       std::string* error) override {
-    return ReadThrough(path, nullptr, bytes, identity, error);
+    return ReadThrough(path, nullptr, nullptr, bytes, identity, error);
   }
 
-  ReadResult ReadResolved(const std::string& path, std::string* file, std::string* bytes,
-                          FileIdentity* identity, std::string* error) override {
-    return ReadThrough(path, file, bytes, identity, error);
+  ReadResult ReadResolved(const std::string& path, FileBatch* batch, std::string* file,
+                          std::string* bytes, FileIdentity* identity, std::string* error) override {
+    return ReadThrough(path, StateOf(batch), file, bytes, identity, error);
   }
 
   ReadResult ResolveLinks(const std::string& path, std::string* file,
@@ -810,7 +641,7 @@ class LinuxFileSystem : public FileSystem {
 
   // Answers from the read: the status and the user are asked no more, the folder once in a
   // batch. Whether the file changed since is the replace's to see.
-  Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
+  Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity, FileBatch* batch,
                          std::string* detail) override {
     if (!S_ISREG(identity.mode)) return Refusal::kNotRegular;
     // A rename would split the file from its other names, which would keep the old content;
@@ -818,7 +649,7 @@ class LinuxFileSystem : public FileSystem {
     if (identity.links > 1 && !(identity.links == 2 && IsOwnBackup(file, identity))) {
       return Refusal::kOtherHardLinks;
     }
-    const Refusal refusal = WithRunningUser([&](const RunningUser& running) {
+    const Refusal refusal = WithRunningUser(StateOf(batch), [&](const RunningUser& running) {
       if (running.user == 0) return Refusal::kNone;
       if (identity.owner != running.user) return Refusal::kOtherOwner;
       if (!running.InGroups(identity.group)) return Refusal::kGroupNotTheUsers;
@@ -835,16 +666,16 @@ class LinuxFileSystem : public FileSystem {
       errno = EPERM;
       return Failed(Refusal::kNotWritable, detail);
     }
-    if (const int folder_error = FolderRefusal(FolderOf(file)); folder_error != 0) {
+    if (const int folder_error = FolderRefusal(StateOf(batch), FolderOf(file)); folder_error != 0) {
       errno = folder_error;
       return Failed(Refusal::kFolderTakesNoFile, detail);
     }
     return Refusal::kNone;
   }
 
-  bool CreateTemporary(const std::string& file, const FileIdentity& original,
+  bool CreateTemporary(const std::string& file, const FileIdentity& original, FileBatch* batch,
                        TemporaryFile* temporary, std::string* error) override {
-    const OpenFolder folder(FolderOf(file));
+    const OpenFolder folder(StateOf(batch), FolderOf(file));
     if (!folder.valid()) return Failed(error);
     // Anonymous, the new file is open to no one until it is complete, so it may have the
     // original's permission bits from the start and mostly needs no change of mode.
@@ -853,14 +684,14 @@ class LinuxFileSystem : public FileSystem {
                             : S_IRUSR | S_IWUSR;
     const int anonymous = openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (anonymous >= 0) {
-      *temporary = TemporaryFile(*this, TemporaryPattern(file), anonymous, true);
+      *temporary = TemporaryFile(*this, TemporaryPattern(file), anonymous, true, batch);
       return true;
     }
     // Only a system or file system without anonymous files gets a named one from the start.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Failed(error);
     // There (a network share, mostly) a file still open may not be renamed or removed as
     // others are, so nothing read is kept open to the batch's end.
-    CloseHeldNow();
+    CloseReadsNow(StateOf(batch));
     // In the folder's handle, with O_CREAT | O_EXCL, which never follows a link at the name.
     std::string name = TemporaryPattern(file);
     int fd = -1;
@@ -871,14 +702,14 @@ class LinuxFileSystem : public FileSystem {
         })) {
       return Failed(error);
     }
-    *temporary = TemporaryFile(*this, name, fd, false);
+    *temporary = TemporaryFile(*this, name, fd, false, batch);
     return true;
   }
 
   bool Write(const TemporaryFile& temporary, std::string_view bytes,
              std::string* error) override {
     while (!bytes.empty()) {
-      const ssize_t count = write(Descriptor(temporary), bytes.data(), bytes.size());
+      const ssize_t count = write(FdOf(temporary), bytes.data(), bytes.size());
       if (count < 0 && errno == EINTR) continue;
       if (count == 0) errno = ENOSPC;
       if (count <= 0) return Failed(error);
@@ -895,7 +726,7 @@ class LinuxFileSystem : public FileSystem {
     }
     for (std::size_t first = 0; first < rest.size();) {
       const int count = static_cast<int>(std::min<std::size_t>(rest.size() - first, IOV_MAX));
-      ssize_t written = writev(Descriptor(temporary), rest.data() + first, count);
+      ssize_t written = writev(FdOf(temporary), rest.data() + first, count);
       if (written < 0 && errno == EINTR) continue;
       if (written == 0) errno = ENOSPC;
       if (written <= 0) return Failed(error);
@@ -913,20 +744,21 @@ class LinuxFileSystem : public FileSystem {
 
   bool CopyAttributes(const std::string& file, const FileIdentity& original,
                       TemporaryFile* temporary, std::string* error) override {
-    const int fd = Descriptor(*temporary);
+    const int fd = FdOf(*temporary);
     const uid_t owner = original.owner;
     const gid_t group = original.group;
     const mode_t mode = original.mode & 07777;
     // The attributes are read from the original itself, found in its folder as opened
     // before, never by a path that a folder swapped for a link since could redirect.
-    WalkDescriptor source(original.has_attributes ? OpenOriginal(file, original) : -1);
+    BatchState* batch = StateOf(temporary->batch);
+    Descriptor source(original.has_attributes ? OpenOriginal(batch, file, original) : -1);
     const auto list = [&](char* names, std::size_t size) {
       return flistxattr(source.get(), names, size);
     };
     std::vector<std::string> wanted;
     std::vector<std::string> present;
     if ((original.has_attributes && (!source.valid() || !AttributeNames(list, &wanted))) ||
-        !NewFileAttributes(FolderOf(file), fd, &present)) {
+        !NewFileAttributes(batch, FolderOf(file), fd, &present)) {
       return Failed(error);
     }
     const auto exact = [&](const struct stat& copy) {
@@ -954,15 +786,13 @@ class LinuxFileSystem : public FileSystem {
     return true;
   }
 
-  // Half of the open-file limit, past a margin for what the program holds besides (its
-  // streams, a file being read, a folder being synced, a window's own connections); in a
-  // batch each new file comes with the two descriptors its read kept, and a run may hold
-  // the two of as many targets more, read while the batch syncs: five in all. The closer may
-  // still be closing the batch before's (at most three a target), so at worst a run holds
-  // four fifths of the limit.
+  // A share of the open-file limit, past a margin for what the program holds besides (its
+  // streams, a folder being synced, a window's own connections): each new file of a batch
+  // comes with its read, a run reads as many targets more while the batch syncs, and the
+  // batch before may still be closing its reads on the sync thread: four in all.
   std::size_t MaxOpenTemporaries() override {
     constexpr rlim_t kMargin = 64;
-    constexpr rlim_t kShare = 2 * 5;
+    constexpr rlim_t kShare = 4;
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
     return limit.rlim_cur >= kMargin + kShare
@@ -971,7 +801,7 @@ class LinuxFileSystem : public FileSystem {
   }
 
   bool Sync(const TemporaryFile& temporary, std::string* error) override {
-    return fsync(Descriptor(temporary)) == 0 || Failed(error);
+    return fsync(FdOf(temporary)) == 0 || Failed(error);
   }
 
   std::vector<std::string> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
@@ -987,7 +817,7 @@ class LinuxFileSystem : public FileSystem {
       auto known = folder_devices.find(folder);
       if (known == folder_devices.end()) {
         struct stat info {};
-        if (fstat(Descriptor(*temporary), &info) != 0) {
+        if (fstat(FdOf(*temporary), &info) != 0) {
           Failed(&error);
           errors.push_back(error);
           continue;
@@ -996,16 +826,13 @@ class LinuxFileSystem : public FileSystem {
       }
       auto device = device_errors.find(known->second);
       if (device == device_errors.end()) {
-        if (syncfs(Descriptor(*temporary)) != 0) Failed(&error);
+        if (syncfs(FdOf(*temporary)) != 0) Failed(&error);
         device = device_errors.emplace(known->second, error).first;
       }
       errors.push_back(device->second);
     }
     return errors;
   }
-
-  // SyncAll asks only the new files' own descriptors, which the reading thread leaves open.
-  bool SyncsWhileReading() const override { return true; }
 
   bool SyncNames(const std::vector<std::string>& files) override {
     std::map<dev_t, std::string> folders;
@@ -1020,34 +847,6 @@ class LinuxFileSystem : public FileSystem {
       if (fd >= 0) close(fd);
     }
     return synced;
-  }
-
-  void BeginBatch() override {
-    if (batch_depth++ == 0) batch_answers = std::make_unique<BatchAnswers>();
-  }
-  void EndBatch() override {
-    if (batch_depth > 0 && --batch_depth == 0) {
-      batch_answers.reset();
-      AwaitBackgroundCloses();
-    }
-  }
-  // The reads of targets not yet replaced (read while the batch synced, for the next) stay
-  // open into the next batch, once; the rest is closed meanwhile. Who the program runs as
-  // stays the run's answer: the program changes it nowhere.
-  void NextBatch() override {
-    if (batch_depth != 1) return;
-    auto next = std::make_unique<BatchAnswers>();
-    next->running = std::move(batch_answers->running);
-    auto& reads = batch_answers->reads;
-    for (auto read = reads.begin(); read != reads.end();) {
-      if (read->second.carried) {
-        ++read;
-        continue;
-      }
-      read->second.carried = true;
-      next->reads.insert(reads.extract(read++));
-    }
-    batch_answers = std::move(next);
   }
 
   bool CreateFolder(const std::string& path, std::string* error) override {
@@ -1080,16 +879,9 @@ class LinuxFileSystem : public FileSystem {
   // The name given changes only the change time and the links, which the replace's check of
   // its own new file leaves aside, so the identity CopyAttributes set stays.
   bool Close(TemporaryFile* temporary, std::string* error) override {
-    const bool anonymous = temporary->anonymous;
-    if (anonymous && !GiveName(temporary)) return Failed(error);
-    const int fd = Descriptor(*temporary);
+    if (temporary->anonymous && !GiveName(temporary)) return Failed(error);
+    const int fd = FdOf(*temporary);
     temporary->handle = -1;
-    // An anonymous file was synced, on a file system that keeps no write for a close to
-    // report, so a batch may close it with its others.
-    if (anonymous && batch_answers != nullptr) {
-      CloseLater(fd);
-      return true;
-    }
     return close(fd) == 0 || Failed(error);
   }
 
@@ -1099,11 +891,11 @@ class LinuxFileSystem : public FileSystem {
   // is taken in the folder opened once, never through a link.
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
-                              const std::string& backup, FileIdentity* placed,
+                              const std::string& backup, FileBatch* batch, FileIdentity* placed,
                               std::string* error) override {
     // Once it is done, whatever came of it, the original's read may go.
-    const OnExit read_done([&] { ReplaceDone(expected); });
-    const OpenFolder folder(FolderOf(to));
+    const OnExit read_done([&] { ReplaceDone(StateOf(batch), expected); });
+    const OpenFolder folder(StateOf(batch), FolderOf(to));
     if (!folder.valid()) return Failed(ReplaceResult::kFailed, error);
     const std::string from_name = NameOf(from);
     const std::string to_name = NameOf(to);
@@ -1168,7 +960,7 @@ class LinuxFileSystem : public FileSystem {
   bool KeepWrittenDigest(const std::string& backup, const FileIdentity& expected,
                          const std::string& digest, std::string* error) override {
     struct stat info {};
-    ScopedDescriptor opened(OpenBackup(backup, &info));
+    Descriptor opened(OpenBackup(backup, &info));
     if (!opened.valid()) return Failed(error);
     if (!IdentityOf(info).SameVersionRenamed(expected)) {
       errno = ESTALE;
@@ -1186,7 +978,7 @@ class LinuxFileSystem : public FileSystem {
   WrittenRecord ReadWrittenDigest(const std::string& backup, std::string* digest,
                                   std::string* error) override {
     struct stat info {};
-    ScopedDescriptor opened(OpenBackup(backup, &info));
+    Descriptor opened(OpenBackup(backup, &info));
     if (!opened.valid()) return Failed(WrittenRecord::kFailed, error);
     // A SHA-256 in hexadecimal, and room to see that a longer value is not one.
     std::string value(128, '\0');
@@ -1207,15 +999,11 @@ class LinuxFileSystem : public FileSystem {
   // A named one is removed in the folder's handle where the batch opened one, as it was
   // named there; else (a new file of CreateNew, whose path may hold links) by its path.
   void Discard(TemporaryFile* temporary) override {
-    if (temporary->handle >= 0) close(Descriptor(*temporary));
+    if (temporary->handle >= 0) close(FdOf(*temporary));
     temporary->handle = -1;
     if (!temporary->anonymous && !temporary->path.empty()) {
-      const int folder = OpenedFolder(FolderOf(temporary->path));
-      if (folder >= 0) {
-        unlinkat(folder, NameOf(temporary->path).c_str(), 0);
-      } else {
-        unlink(temporary->path.c_str());
-      }
+      const OpenFolder folder(StateOf(temporary->batch), FolderOf(temporary->path));
+      if (folder.valid()) unlinkat(folder.get(), NameOf(temporary->path).c_str(), 0);
     }
     temporary->path.clear();
   }
@@ -1253,20 +1041,20 @@ class LinuxFileSystem : public FileSystem {
   // Reads the file that `path` names, following trusted links only, and says in `file`,
   // where asked, the path resolved. The status comes from the place found, and whether the
   // file has extended attributes from the file opened, so that a rewrite asks neither again.
-  static ReadResult ReadThrough(const std::string& path, std::string* file, std::string* bytes,
-                                FileIdentity* identity, std::string* error) {
+  static ReadResult ReadThrough(const std::string& path, BatchState* batch, std::string* file,
+                                std::string* bytes, FileIdentity* identity, std::string* error) {
     // A path without links is opened as it is; any other is resolved by the rule for links.
     std::string resolved = path;
     int fd = OpenWithoutLinks(path, O_PATH);
     const bool has_links = fd < 0 && (errno == ELOOP || CannotOpenWithoutLinks());
     if (has_links) {
       // The file the walk found is the one read: nothing changed since can redirect it.
-      WalkDescriptor found;
+      Descriptor found;
       const ReadResult followed = ResolveTrusted(path, &resolved, &found);
       if (followed != ReadResult::kRead) return Failed(followed, error);
       fd = found.release();
     }
-    ScopedDescriptor place(fd);
+    Descriptor place(fd);
     if (!place.valid()) return Failed(ReadResult::kCannotOpen, error);
     // A path without links is its own resolution, once its "." and ".." are taken away.
     if (file != nullptr && !has_links) {
@@ -1282,7 +1070,7 @@ class LinuxFileSystem : public FileSystem {
     if (!S_ISREG(info.stx_mode)) return ReadResult::kNotRegular;
     if (info.stx_size > kMaxPatchBytes) return ReadResult::kTooLarge;
     FileIdentity found = IdentityOf(info);
-    ScopedDescriptor opened(OpenForReading(place.get(), resolved, found));
+    Descriptor opened(OpenForReading(place.get(), resolved, found));
     if (!opened.valid()) return Failed(ReadResult::kCannotOpen, error);
     // Unsure (a failure other than a file system that keeps none) counts as having some,
     // so that the copy asks again and says what fails.
@@ -1291,7 +1079,7 @@ class LinuxFileSystem : public FileSystem {
     // The file opened is the one the place holds, so its status is the one just taken.
     if (identity != nullptr) *identity = found;
     const ReadResult read = ReadOpened(opened.get(), static_cast<std::size_t>(info.stx_size), bytes);
-    if (read == ReadResult::kRead) KeepUntilReplaced(found, {place.release(), opened.release()});
+    if (read == ReadResult::kRead) KeepUntilReplaced(batch, found, std::move(opened));
     return read == ReadResult::kReadError ? Failed(read, error) : read;
   }
 
@@ -1303,7 +1091,7 @@ class LinuxFileSystem : public FileSystem {
     const int fd = open(own.c_str(), kFlags);
     if (fd >= 0 || errno != ENOENT) return fd;
     // No /proc: opened by name again, and kept only when it is the same file.
-    ScopedDescriptor again(OpenResolved(file, kFlags));
+    Descriptor again(OpenResolved(file, kFlags));
     struct stat info {};
     if (!again.valid() || fstat(again.get(), &info) != 0 || !IdentityOf(info).SameFile(found)) {
       errno = ESTALE;
@@ -1319,10 +1107,9 @@ class LinuxFileSystem : public FileSystem {
   // link, through the place found so that nothing else (a FIFO, a device) is ever opened;
   // `info` its status. -1, with errno, otherwise.
   static int OpenBackup(const std::string& backup, struct stat* info) {
-    const OpenFolder folder(FolderOf(backup));
+    const OpenFolder folder(nullptr, FolderOf(backup));
     if (!folder.valid()) return -1;
-    ScopedDescriptor place(
-        openat(folder.get(), NameOf(backup).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor place(openat(folder.get(), NameOf(backup).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!place.valid() || fstat(place.get(), info) != 0) return -1;
     if (!S_ISREG(info->st_mode)) {
       errno = S_ISLNK(info->st_mode) ? ELOOP : EINVAL;
@@ -1333,11 +1120,11 @@ class LinuxFileSystem : public FileSystem {
 
   // The file read as `original`, opened for reading through its folder's handle; ESTALE when
   // another file has its name now.
-  static int OpenOriginal(const std::string& file, const FileIdentity& original) {
-    const OpenFolder folder(FolderOf(file));
+  static int OpenOriginal(BatchState* batch, const std::string& file,
+                          const FileIdentity& original) {
+    const OpenFolder folder(batch, FolderOf(file));
     if (!folder.valid()) return -1;
-    WalkDescriptor place(
-        openat(folder.get(), NameOf(file).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor place(openat(folder.get(), NameOf(file).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (!place.valid() || fstat(place.get(), &info) != 0) return -1;
     if (!IdentityOf(info).SameFile(original)) {
@@ -1379,14 +1166,14 @@ class LinuxFileSystem : public FileSystem {
   // an interrupted run never leaves one behind. The name is made in the folder's handle, as
   // the replace takes it, never by a path that a folder swapped for a link would redirect.
   static bool GiveName(TemporaryFile* temporary) {
-    const OpenFolder folder(FolderOf(temporary->path));
+    const OpenFolder folder(StateOf(temporary->batch), FolderOf(temporary->path));
     if (!folder.valid()) return false;
     const std::string own = "/proc/self/fd/" + std::to_string(temporary->handle);
     std::string name = temporary->path;
     if (!TakeFreeName(&name, [&](const std::string& free) {
           int linked = linkat(AT_FDCWD, own.c_str(), folder.get(), free.c_str(), AT_SYMLINK_FOLLOW);
           if (linked != 0 && errno == ENOENT) {  // no /proc: the privileged form
-            linked = linkat(Descriptor(*temporary), "", folder.get(), free.c_str(), AT_EMPTY_PATH);
+            linked = linkat(FdOf(*temporary), "", folder.get(), free.c_str(), AT_EMPTY_PATH);
           }
           return linked == 0;
         })) {
@@ -1404,7 +1191,7 @@ bool LinuxFileSystem::SetModified(TemporaryFile* temporary, std::int64_t seconds
   const struct timespec times[2] = {{0, UTIME_OMIT},
                                     {static_cast<time_t>(seconds), static_cast<long>(nanoseconds)}};
   struct stat info {};
-  if (futimens(Descriptor(*temporary), times) != 0 || fstat(Descriptor(*temporary), &info) != 0) {
+  if (futimens(FdOf(*temporary), times) != 0 || fstat(FdOf(*temporary), &info) != 0) {
     return Failed(error);
   }
   const FileIdentity now = IdentityOf(info);

@@ -241,7 +241,7 @@ class WindowsFileSystem : public FileSystem {
   }
 
   Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
-                         std::string* detail) override {
+                         FileBatch* /*batch*/, std::string* detail) override {
     FileIdentity now;
     if (!Identify(file, &now)) return Failed(Refusal::kGone, detail);
     if (!now.SameVersion(identity)) return Refusal::kChanged;
@@ -259,7 +259,7 @@ class WindowsFileSystem : public FileSystem {
     return Refusal::kNone;
   }
 
-  bool CreateTemporary(const std::string& file, const FileIdentity& /*original*/,
+  bool CreateTemporary(const std::string& file, const FileIdentity& /*original*/, FileBatch* batch,
                        TemporaryFile* temporary, std::string* error) override {
     const std::size_t name_start = AfterFolder(file);
     std::string name = "." + file.substr(name_start) + ".quillmere-";
@@ -277,7 +277,7 @@ class WindowsFileSystem : public FileSystem {
                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
         *temporary =
-            TemporaryFile(*this, candidate, reinterpret_cast<std::intptr_t>(handle), false);
+            TemporaryFile(*this, candidate, reinterpret_cast<std::intptr_t>(handle), false, batch);
         return true;
       }
       if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -333,6 +333,12 @@ class WindowsFileSystem : public FileSystem {
   }
 
   // The folder takes the ACL of the user's own folder it is made in.
+  // Handles are not counted against a limit that a batch could reach.
+  std::size_t MaxOpenTemporaries() override { return SIZE_MAX; }
+
+  // Each rename was written through (MOVEFILE_WRITE_THROUGH): nothing is left to flush.
+  bool SyncNames(const std::vector<std::string>& /*files*/) override { return true; }
+
   bool CreateFolder(const std::string& path, std::string* error) override {
     const std::wstring wide = Widen(path);
     if (wide.empty()) {
@@ -376,7 +382,7 @@ class WindowsFileSystem : public FileSystem {
   // Windows has no exchange of two names: the file is checked just before the move.
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
-                              const std::string& backup, FileIdentity* placed,
+                              const std::string& backup, FileBatch* /*batch*/, FileIdentity* placed,
                               std::string* error) override {
     FileIdentity now;
     FileIdentity source;
@@ -459,6 +465,15 @@ class WindowsFileSystem : public FileSystem {
 };
 
 }  // namespace
+
+// Every step asks the system anew, so a batch keeps nothing.
+struct FileBatch::State {};
+
+FileBatch::FileBatch() : state_(std::make_unique<State>()) {}
+FileBatch::FileBatch(FileBatch&& other) noexcept = default;
+FileBatch& FileBatch::operator=(FileBatch&& other) noexcept = default;
+FileBatch::~FileBatch() = default;
+FileBatch FileBatch::Next() { return FileBatch(); }
 
 FileSystem& SystemFileSystem() {
   static WindowsFileSystem file_system;

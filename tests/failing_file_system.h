@@ -68,26 +68,26 @@ class FailingFileSystem : public FileSystem {
     return real_.ReadFile(path, bytes, identity, error);
   }
   // The system's own ReadResolved, with both of its steps counted and either made to fail.
-  ReadResult ReadResolved(const std::string& path, std::string* file, std::string* bytes,
-                          FileIdentity* identity, std::string* error) override {
+  ReadResult ReadResolved(const std::string& path, FileBatch* batch, std::string* file,
+                          std::string* bytes, FileIdentity* identity, std::string* error) override {
     if (Fails(Step::kResolveLinks, error)) return ReadResult::kCannotOpen;
     if (Fails(Step::kReadFile, error)) return ReadResult::kReadError;
-    return real_.ReadResolved(path, file, bytes, identity, error);
+    return real_.ReadResolved(path, batch, file, bytes, identity, error);
   }
   ReadResult ResolveLinks(const std::string& path, std::string* file,
                           std::string* error) override {
     if (Fails(Step::kResolveLinks, error)) return ReadResult::kCannotOpen;
     return real_.ResolveLinks(path, file, error);
   }
-  Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
+  Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity, FileBatch* batch,
                          std::string* detail) override {
     if (Fails(Step::kRewriteRefusal, detail)) return Refusal::kNotWritable;
-    return real_.RewriteRefusal(file, identity, detail);
+    return real_.RewriteRefusal(file, identity, batch, detail);
   }
-  bool CreateTemporary(const std::string& file, const FileIdentity& original,
+  bool CreateTemporary(const std::string& file, const FileIdentity& original, FileBatch* batch,
                        TemporaryFile* temporary, std::string* error) override {
     return !Fails(Step::kCreateTemporary, error) &&
-           real_.CreateTemporary(file, original, temporary, error);
+           real_.CreateTemporary(file, original, batch, temporary, error);
   }
   std::size_t MaxOpenTemporaries() override { return real_.MaxOpenTemporaries(); }
   // A failing write stops half-way, as on a full disk.
@@ -126,9 +126,6 @@ class FailingFileSystem : public FileSystem {
     if (Fails(Step::kSyncAll, &error)) return std::vector<std::string>(temporaries.size(), error);
     return flush_ ? real_.SyncAll(temporaries) : std::vector<std::string>(temporaries.size());
   }
-  void BeginBatch() override { real_.BeginBatch(); }
-  void EndBatch() override { real_.EndBatch(); }
-  void NextBatch() override { real_.NextBatch(); }
   bool SyncNames(const std::vector<std::string>& files) override {
     return !flush_ || real_.SyncNames(files);
   }
@@ -153,10 +150,10 @@ class FailingFileSystem : public FileSystem {
   }
   ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
                               const FileIdentity& expected, const FileIdentity& replacement,
-                              const std::string& backup, FileIdentity* placed,
+                              const std::string& backup, FileBatch* batch, FileIdentity* placed,
                               std::string* error) override {
     if (Fails(Step::kReplace, error)) return ReplaceResult::kFailed;
-    return real_.ReplaceIfSame(from, to, expected, replacement, backup, placed, error);
+    return real_.ReplaceIfSame(from, to, expected, replacement, backup, batch, placed, error);
   }
   bool InspectBackup(const std::string& file, const std::string& backup, BackupKind* kind,
                      FileIdentity* found, std::string* error) override {

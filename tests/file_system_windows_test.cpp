@@ -85,8 +85,8 @@ TEST(WindowsFileSystemTest, TemporaryFileSitsBesideItsFile) {
   std::set<std::string> entries;
   {
     TemporaryFile temporary;
-    ASSERT_TRUE(
-        SystemFileSystem().CreateTemporary(folder.File(name), FileIdentity(), &temporary, nullptr));
+    ASSERT_TRUE(SystemFileSystem().CreateTemporary(folder.File(name), FileIdentity(), nullptr,
+                                                   &temporary, nullptr));
     entries = Utf8Entries(folder);
   }  // and gone with its owner
   ASSERT_EQ(1u, entries.size());

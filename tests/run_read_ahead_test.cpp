@@ -45,15 +45,14 @@ class HeldSyncFileSystem : public FailingFileSystem {
   int SyncsOnTheLastOnesThread() const { return syncs_on_last_thread_; }
   bool LastSyncedOnAReadingThread() const { return last_on_reading_thread_; }
 
-  bool SyncsWhileReading() const override { return reads_on_; }
   // Where a run reads its templates, and its targets, as the system's own form does.
   ReadResult ReadFile(const std::string& path, std::string* bytes, FileIdentity* identity,
                       std::string* error) override {
     return Counted(FailingFileSystem::ReadFile(path, bytes, identity, error));
   }
-  ReadResult ReadResolved(const std::string& path, std::string* file, std::string* bytes,
-                          FileIdentity* identity, std::string* error) override {
-    return Counted(FailingFileSystem::ReadResolved(path, file, bytes, identity, error));
+  ReadResult ReadResolved(const std::string& path, FileBatch* batch, std::string* file,
+                          std::string* bytes, FileIdentity* identity, std::string* error) override {
+    return Counted(FailingFileSystem::ReadResolved(path, batch, file, bytes, identity, error));
   }
   std::vector<std::string> SyncAll(const std::vector<const TemporaryFile*>& temporaries) override {
     thread_local int syncs_on_this_thread = 0;
