@@ -343,16 +343,23 @@ bool Matches(const Version& expected, const FileIdentity& now, const std::string
   return same && (expected.digest.empty() || expected.digest == now_digest);
 }
 
-// Where each file's entries are, in the order of the runs and their entries.
-using EntriesByFile = std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>>;
+// Every entry of the runs, as its run and its place there, ordered by file and then as the
+// runs and their entries come; the paths stay the entries' own, never copied per entry.
+using EntriesByFile = std::vector<std::pair<std::size_t, std::size_t>>;
+
+const std::string& FileOf(const std::vector<StoredRun>& runs,
+                          const std::pair<std::size_t, std::size_t>& place) {
+  return runs[place.first].entries[place.second].file;
+}
 
 EntriesByFile IndexEntries(const std::vector<StoredRun>& runs) {
   EntriesByFile index;
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    for (std::size_t i = 0; i < runs[r].entries.size(); ++i) {
-      index[runs[r].entries[i].file].emplace_back(r, i);
-    }
+    for (std::size_t i = 0; i < runs[r].entries.size(); ++i) index.emplace_back(r, i);
   }
+  std::stable_sort(index.begin(), index.end(), [&runs](const auto& a, const auto& b) {
+    return FileOf(runs, a) < FileOf(runs, b);
+  });
   return index;
 }
 
@@ -365,9 +372,11 @@ bool ExpectedVersion(const std::vector<StoredRun>& runs, const EntriesByFile& in
   expected->exact = entry.after_known;
   expected->identity = entry.after_known ? entry.after : entry.fresh;
   expected->digest = entry.written_digest;
-  const auto& places = index.at(entry.file);
-  auto place = std::upper_bound(places.begin(), places.end(), std::pair{r, i});
-  for (; place != places.end(); ++place) {
+  auto place = std::upper_bound(
+      index.begin(), index.end(), std::pair{r, i}, [&runs](const auto& a, const auto& b) {
+        return std::tie(FileOf(runs, a), a) < std::tie(FileOf(runs, b), b);
+      });
+  for (; place != index.end() && FileOf(runs, *place) == entry.file; ++place) {
     const Entry& later = runs[place->first].entries[place->second];
     const Version read{expected->identity, expected->exact, {}};
     if (later.outcome == Entry::Outcome::kFailed || !Matches(read, later.read, {})) continue;

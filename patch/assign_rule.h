@@ -49,18 +49,32 @@ struct TargetModules {
   }
 };
 
+// Places of one map, as a set and each once in the order added.
+struct PlaceList {
+  std::bitset<kMapPlaces> is;
+  std::uint16_t order[kMapPlaces];
+  std::size_t count = 0;
+
+  void Add(int place) {
+    const auto at = static_cast<std::size_t>(place);
+    if (is.test(at)) return;
+    is.set(at);
+    order[count++] = static_cast<std::uint16_t>(place);
+  }
+};
+
 // The places of each kind that one template has filled so far.
 struct Filled {
-  std::bitset<kMapPlaces> knobs;
-  std::bitset<kMapPlaces> ctrl;
+  PlaceList knobs;
+  PlaceList ctrl;
 };
 
 inline void CopyIfSet(std::uint16_t from, std::uint16_t& to, std::uint8_t& changed,
-                      std::bitset<kMapPlaces>& filled, int place) {
+                      PlaceList& filled, int place) {
   if (from == NotSet) return;
   to = from;
   changed = 1;
-  filled.set(static_cast<std::size_t>(place));
+  filled.Add(place);
 }
 
 inline void CopyModule(const PreparedTemplate::Module& module, const TargetModule& target,
@@ -88,34 +102,92 @@ class MapPlaces {
     return place < kModulePlaces ? map_[place] : section2_[place - kModulePlaces];
   }
 
+  // Calls `held(place)` for each place that holds a number, in writing order. Most places
+  // hold none, so a block of them is looked at all at once first.
+  template <typename Held>
+  void ForEachHeld(Held held) const {
+    constexpr int kBlock = 64;
+    static_assert(kModulePlaces % kBlock == 0);
+    for (int block = 0; block < kModulePlaces; block += kBlock) {
+      std::uint16_t any = 0;
+      for (int place = block; place < block + kBlock; ++place) {
+        any = static_cast<std::uint16_t>(any | (map_[place] ^ NotSet));
+      }
+      if (any == 0) continue;
+      for (int place = block; place < block + kBlock; ++place) {
+        if (map_[place] != NotSet) held(place);
+      }
+    }
+    for (int s = 0; s < kSection2Slots; ++s) {
+      if (section2_[s] != NotSet) held(Section2PlaceOf(s));
+    }
+  }
+
  private:
   std::uint16_t* map_;
   std::uint16_t* section2_;
 };
 
+// The places of one kind of a target that may hold a number while templates are applied to
+// it one after another: those that held one when first asked, and every one filled since.
+struct HeldPlaces {
+  bool found = false;
+  PlaceList places;
+};
+
+// What the templates applied to one target in turn share, so that none looks over its maps
+// again: the target must change only through them meanwhile.
+struct Holders {
+  HeldPlaces knobs;
+  HeldPlaces ctrl;
+  std::bitset<std::size_t{1} << 16> given;  // by number; empty between two templates
+};
+
+// Tells `trace` the numbers lost, in writing order, each taken by the first place in
+// writing order that the template gave it to.
+inline void Tell(MapPlaces map, bool knob, const PlaceList& filled, std::uint32_t* lost,
+                 std::size_t lost_count, TransferTrace& trace) {
+  std::bitset<kMapPlaces>& given_places = knob ? trace.given_knobs : trace.given_ctrl;
+  std::sort(lost, lost + lost_count);
+  for (std::size_t l = 0; l < lost_count; ++l) {
+    const auto place = static_cast<int>(lost[l] >> 16U);
+    const auto value = static_cast<std::uint16_t>(lost[l] & 0xFFFFU);
+    int by = kMapPlaces;
+    for (std::size_t f = 0; f < filled.count; ++f) {
+      const int candidate = filled.order[f];
+      if (candidate < by && map[candidate] == value) by = candidate;
+    }
+    const auto at = static_cast<std::size_t>(place);
+    trace.taken.push_back({knob, place, value, by, !given_places.test(at)});
+    given_places.reset(at);
+  }
+  given_places |= filled.is;
+}
+
 // A template's number wins over the target's other uses of it: every place that holds a
 // number the template gave and that the template did not fill itself loses it.
-inline void GiveWay(MapPlaces map, bool knob, const std::bitset<kMapPlaces>& filled,
-                    TransferTrace* trace) {
-  if (filled.none()) return;
-  std::bitset<std::size_t{1} << 16> given;
-  for (int place = 0; place < kMapPlaces; ++place) {
-    if (filled[static_cast<std::size_t>(place)]) given.set(map[place]);
+inline void GiveWay(MapPlaces map, bool knob, const PlaceList& filled, HeldPlaces& held,
+                    std::bitset<std::size_t{1} << 16>& given, TransferTrace* trace) {
+  if (filled.count == 0) return;
+  if (!held.found) {
+    map.ForEachHeld([&held](int place) { held.places.Add(place); });
+    held.found = true;
   }
-  std::bitset<kMapPlaces>* given_places = nullptr;
-  if (trace != nullptr) given_places = knob ? &trace->given_knobs : &trace->given_ctrl;
-  for (int place = 0; place < kMapPlaces; ++place) {
+  for (std::size_t f = 0; f < filled.count; ++f) given.set(map[filled.order[f]]);
+  std::uint32_t lost[kMapPlaces];  // each place and the number it lost, place above
+  std::size_t lost_count = 0;
+  for (std::size_t h = 0; h < held.places.count; ++h) {
+    const int place = held.places.order[h];
     const std::uint16_t value = map[place];
-    if (value == NotSet || !given[value] || filled[static_cast<std::size_t>(place)]) continue;
+    if (value == NotSet || !given[value] || filled.is[static_cast<std::size_t>(place)]) continue;
     map[place] = NotSet;
-    if (trace == nullptr) continue;
-    int by = 0;
-    while (!filled[static_cast<std::size_t>(by)] || map[by] != value) ++by;
-    trace->taken.push_back(
-        {knob, place, value, by, !given_places->test(static_cast<std::size_t>(place))});
-    given_places->reset(static_cast<std::size_t>(place));
+    lost[lost_count++] = static_cast<std::uint32_t>(place) << 16U | value;
   }
-  if (given_places != nullptr) *given_places |= filled;
+  if (trace != nullptr) Tell(map, knob, filled, lost, lost_count, *trace);
+  for (std::size_t f = 0; f < filled.count; ++f) {
+    given.reset(map[filled.order[f]]);
+    held.places.Add(filled.order[f]);
+  }
 }
 
 // The player's choice for the pair of template slot `slot` with target module `module`
@@ -162,12 +234,13 @@ inline bool PairDestination(const PairChoice* choice, const TargetModule& module
 // The pairs are told in the target's record order. A pair among `choices` (this template's,
 // when not null) gives its assignments where the choice says, and is told so, or to none,
 // and is not told. Then the template's numbers win over the target's other uses of them
-// (GiveWay), told to `trace` when not null.
+// (GiveWay), told to `trace` when not null; `holders` is shared by the templates applied to
+// `record` in turn.
 template <typename Matching, typename NameMatched, typename Typed, typename Taken>
 void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRule rule, bool ctrl,
-           bool knobs, Patch& record, std::vector<TypePair>* pairs, TransferTrace* trace,
-           const TargetRoles* roles, const std::vector<PairChoice>* choices, Matching matching,
-           NameMatched name_matched, Typed typed, Taken taken) {
+           bool knobs, Patch& record, Holders& holders, std::vector<TypePair>* pairs,
+           TransferTrace* trace, const TargetRoles* roles, const std::vector<PairChoice>* choices,
+           Matching matching, NameMatched name_matched, Typed typed, Taken taken) {
   Filled filled;
   for (std::size_t k = 0; k < modules.size; ++k) {
     for (const PreparedTemplate::Module& module : matching(k)) {
@@ -245,8 +318,10 @@ void Apply(const PreparedTemplate& source, const TargetModules& modules, MatchRu
                 place);
     }
   }
-  GiveWay({record.KnobMap, record.KnobSection2}, true, filled.knobs, trace);
-  GiveWay({record.CtrlMap, record.CtrlSection2}, false, filled.ctrl, trace);
+  GiveWay({record.KnobMap, record.KnobSection2}, true, filled.knobs, holders.knobs, holders.given,
+          trace);
+  GiveWay({record.CtrlMap, record.CtrlSection2}, false, filled.ctrl, holders.ctrl, holders.given,
+          trace);
 }
 
 }  // namespace quillmere::assign_rule

@@ -137,13 +137,14 @@ void TemplateSet::AssignTo(Patch& target, bool ctrl, bool knobs, MatchRule rule,
     }
     modules.FindGroups(starts.back());
   }
+  assign_rule::Holders holders;
   for (std::size_t t = 0; t < templates_.size(); ++t) {
     const std::size_t keys = t * keys_.size();
     const std::size_t types = t * types_.size();
     const std::uint32_t* const slot_keys = slot_keys_.data() + slot_starts_[t];
     const std::size_t first = pairs == nullptr ? 0 : pairs->size();
     assign_rule::Apply(
-        templates_[t], modules, rule, ctrl, knobs, target, pairs, trace, roles,
+        templates_[t], modules, rule, ctrl, knobs, target, holders, pairs, trace, roles,
         ChoicesOf(choices, t, chosen),
         [&](std::size_t k) {
           const int key = lookups[k].first;

@@ -42,9 +42,10 @@ void Patch::AssignFrom(const PreparedTemplate& source, std::uint8_t copy_ctrl,
         [&](std::uint16_t a, std::uint16_t b) { return modules[a].type < modules[b].type; });
     modules.FindGroups(modules.size);
   }
+  assign_rule::Holders holders;
   assign_rule::Apply(
-      source, modules, rule, copy_ctrl == 1, copy_knobs == 1, *this, pairs, trace, roles, choices,
-      [&](std::size_t k) { return source.Matching(modules[k].type, name(k)); },
+      source, modules, rule, copy_ctrl == 1, copy_knobs == 1, *this, holders, pairs, trace, roles,
+      choices, [&](std::size_t k) { return source.Matching(modules[k].type, name(k)); },
       [&](std::size_t k) { return matched[k]; },
       [&](std::size_t k) {
         const int number = source.TypeNumber(modules[k].type);

@@ -77,6 +77,12 @@ const GiveWayCase kCases[] = {
      {[](Patch& p) { p.CtrlMap[0][0][1] = 20; }, [](Patch& p) { p.CtrlMap[0][1][4] = 20; }},
      {"CtrlMap[0][1][4]=20"},
      0},
+    {"a later template's number takes it from a place an earlier one filled first",
+     {},
+     {[](Patch& p) { p.KnobMap[0][0][5] = 1; }, [](Patch& p) { p.KnobMap[0][1][0] = 5; },
+      [](Patch& p) { p.KnobMap[0][2][0] = 5; }},
+     {"KnobMap[0][0][5]=1", "KnobMap[0][2][0]=5"},
+     0},
     {"a number of the other kind stays",
      [](Patch& p) { p.CtrlMap[0][0][0] = 7; },
      {[](Patch& p) { p.KnobMap[0][1][2] = 7; }},
@@ -158,6 +164,23 @@ TEST(GiveWayTest, TheTraceNamesWhatWasTakenForWhichPlace) {
   EXPECT_EQ(1u, trace.given_knobs.count());
   EXPECT_TRUE(trace.given_knobs.test(static_cast<std::size_t>(Section2PlaceOf(3))));
   EXPECT_TRUE(trace.given_ctrl.none());
+}
+
+TEST(GiveWayTest, TheTraceTellsWhatWasTakenInWritingOrder) {
+  // Place (0, 2, 0) holds a number before any template, (0, 0, 0) only from the second.
+  auto target = Record([](Patch& p) { p.KnobMap[0][2][0] = 3; });
+  const TemplateSet set({PreparedTemplate(*Record([](Patch& p) { p.KnobMap[0][1][3] = 1; })),
+                         PreparedTemplate(*Record([](Patch& p) {
+                           p.KnobMap[0][0][0] = 7;
+                           p.KnobMap[0][2][0] = 7;
+                         })),
+                         PreparedTemplate(*Record([](Patch& p) { p.KnobMap[0][1][0] = 7; }))});
+  TransferTrace trace;
+  set.AssignTo(*target, true, true, MatchRule::kNames, nullptr, &trace);
+  ASSERT_EQ(2u, trace.taken.size());
+  EXPECT_EQ(PlaceOf(0, 0, 0), trace.taken[0].from);
+  EXPECT_EQ(PlaceOf(0, 2, 0), trace.taken[1].from);
+  EXPECT_EQ(PlaceOf(0, 1, 0), trace.taken[1].by);
 }
 
 }  // namespace
