@@ -14,6 +14,7 @@
 #include "patch.h"
 #include "prepared_template.h"
 #include "target_batch.h"
+#include "template_file.h"
 #include "template_set.h"
 
 namespace quillmere {
@@ -28,11 +29,9 @@ constexpr const char* kNoAnchorText = "the file has no [CustomDump] or [NameDump
 bool LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_system, Patch& record,
                   ModuleRoles* roles, RunObserver& observer) {
   std::string bytes;
-  std::string error;
-  const ReadResult result = file_system.ReadFile(path, &bytes, nullptr, &error);
-  if (result != ReadResult::kRead || !IsValidPatchText(bytes)) {
-    observer.ReadError(path, result != ReadResult::kRead ? ReadFailureText(result, error)
-                                                         : NotValidPatchReason(bytes));
+  std::string reason;
+  if (!ReadTemplateFile(file_system, path, &bytes, &reason)) {
+    observer.ReadError(path, reason);
     return false;
   }
   record.ReadPatchText(bytes, TransfersCtrl(mode), TransfersKnobs(mode));
