@@ -58,10 +58,8 @@ AssignmentPlace PlaceAt(int place) {
   return {place / (kModules * kParameters), place / kParameters % kModules, place % kParameters};
 }
 
-bool BuildChangeReport(std::string_view file_bytes, const Patch& merged, ChangeReport* report,
-                       const TransferTrace* trace) {
-  std::string rewritten;
-  if (!merged.RewriteText(file_bytes, &rewritten)) return false;
+ChangeReport BuildChangeReport(std::string_view file_bytes, std::string_view rewritten,
+                               const Patch& merged, const TransferTrace* trace) {
   // The blocks alone tell what the first-occurrence rule dropped; the whole rewritten file
   // tells what a reader will find in it afterwards.
   std::string blocks_text;
@@ -70,27 +68,25 @@ bool BuildChangeReport(std::string_view file_bytes, const Patch& merged, ChangeR
   const auto before = ReadMaps(file_bytes);
   const auto after = ReadMaps(rewritten);
   const auto blocks = ReadMaps(blocks_text);
-  report->changes.clear();
-  report->dropped.clear();
-  report->taken.clear();
+  ChangeReport report;
   if (trace != nullptr) {
     for (const TakenNumber& taken : trace->taken) {
-      report->taken.push_back({taken.knob ? AssignmentKind::kKnob : AssignmentKind::kCtrl,
-                               PlaceAt(taken.from), taken.value, PlaceAt(taken.by)});
+      report.taken.push_back({taken.knob ? AssignmentKind::kKnob : AssignmentKind::kCtrl,
+                              PlaceAt(taken.from), taken.value, PlaceAt(taken.by)});
     }
   }
   for (const AssignmentKind kind : kKindsInFileOrder) {
     ForEachPlace([&](const AssignmentPlace& place) {
       const std::uint16_t old_value = ValueAt(*before, kind, place);
       const std::uint16_t new_value = ValueAt(*after, kind, place);
-      if (old_value != new_value) report->changes.push_back({kind, place, old_value, new_value});
+      if (old_value != new_value) report.changes.push_back({kind, place, old_value, new_value});
       const std::uint16_t value = ValueAt(merged, kind, place);
       if (value != NotSet && ValueAt(*blocks, kind, place) != value) {
-        report->dropped.push_back({kind, place, value, FirstUse(*blocks, kind, value)});
+        report.dropped.push_back({kind, place, value, FirstUse(*blocks, kind, value)});
       }
     });
   }
-  return true;
+  return report;
 }
 
 }  // namespace quillmere

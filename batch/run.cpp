@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "backup.h"
+#include "change_report.h"
 #include "content_digest.h"
 #include "file_system.h"
 #include "module_roles.h"
@@ -155,15 +156,25 @@ void TakeForecast(const Forecasts& forecasts, const TemplateSet& templates,
   }
 }
 
-// Reads the target and merges the templates into it, in memory.
+// What the merged target's one rewrite changes, for an observer that reports it; a file that
+// cannot be rewritten has none.
+void KeepChanges(PendingTarget* target) {
+  if (target->state == PendingTarget::State::kNotWritable) return;
+  target->changes =
+      BuildChangeReport(target->read.bytes, target->new_bytes, *target->record, &target->trace);
+}
+
+// Reads the target and merges the templates into it, in memory, with its changes when
+// `report_changes`.
 PendingTarget ReadAndMerge(FileSystem& file_system, const std::string& path, int done,
                            const TemplateSet& templates, const RunOptions& options,
-                           const Forecasts& forecasts) {
+                           const Forecasts& forecasts, bool report_changes) {
   PendingTarget target = ReadPendingTarget(file_system, path, done);
   if (target.state != PendingTarget::State::kNotValid) {
     Guarded(&target, [&] {
       TakeForecast(forecasts, templates, options, &target);
       MergeTarget(templates, options, &target);
+      if (report_changes) KeepChanges(&target);
     });
   }
   return target;
@@ -217,6 +228,7 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
   }
   const std::size_t max_targets = std::min(options.batch_targets, file_system.MaxOpenTemporaries());
   TargetBatch batch(file_system, observer, total, max_targets, history.get());
+  const bool report_changes = observer.WantsChanges();
   Forecasts forecasts;
   // Targets read and merged while the batch before them went to the disk, in list order.
   std::deque<PendingTarget> ahead;
@@ -230,7 +242,8 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     }
     PendingTarget target;
     if (ahead.empty()) {
-      target = ReadAndMerge(file_system, path, ++done, prepared, options, forecasts);
+      target =
+          ReadAndMerge(file_system, path, ++done, prepared, options, forecasts, report_changes);
     } else {
       target = std::move(ahead.front());
       ahead.pop_front();
@@ -239,7 +252,8 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     // The same file twice: the second sees the first's result.
     if (target.state != PendingTarget::State::kNotValid && batch.Holds(target.read)) {
       batch.Finish();
-      target = ReadAndMerge(file_system, path, target.done, prepared, options, forecasts);
+      target = ReadAndMerge(file_system, path, target.done, prepared, options, forecasts,
+                            report_changes);
     }
     // Once a batch's history could not be kept, nothing more is rewritten.
     if (history_failure.empty()) history_failure = batch.history_failure();
@@ -256,7 +270,7 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     while (batch.Syncing() && next + 1 + ahead.size() < targets.size() &&
            ahead.size() < max_targets && ahead_bytes < TargetBatch::kMaxBytes) {
       PendingTarget read = ReadAndMerge(file_system, targets[next + 1 + ahead.size()], done + 1,
-                                        prepared, options, forecasts);
+                                        prepared, options, forecasts, report_changes);
       if (read.state != PendingTarget::State::kNotValid && batch.Holds(read.read)) break;
       ++done;
       ahead_bytes += read.read.bytes.size();

@@ -46,14 +46,16 @@ struct Target {
   Target() {
     patch->ReadPatchText(bytes, true, true);
     patch->CtrlSection2[0] = 7;
-    ChangeReport report;
-    EXPECT_TRUE(BuildChangeReport(bytes, *patch, &report));
+    std::string rewritten;
+    EXPECT_TRUE(patch->RewriteText(bytes, &rewritten));
+    report = BuildChangeReport(bytes, rewritten, *patch);
     rows = MakeChangeRows(kTarget, report, *patch);
     changes = FormatChangeReport(kTarget, rows);
   }
 
   const std::string bytes = ReadBytes(QUILLMERE_TEST_DATA "/cli/target.pch");
   const std::unique_ptr<Patch> patch = std::make_unique<Patch>();
+  ChangeReport report;
   std::vector<ChangeRow> rows;
   std::string changes;
 };
@@ -68,7 +70,7 @@ void Play(const std::vector<Event>& events, const Target& target, RunReport& rep
         report.WriteError(kTarget, event.reason);
         break;
       case Event::Kind::kMerged:
-        report.Merged(kTarget, *target.patch, target.bytes);
+        report.Merged(kTarget, *target.patch, target.bytes, &target.report);
         break;
       case Event::Kind::kRewritten:
         report.Rewritten(kTarget, event.backup);
@@ -285,7 +287,7 @@ TEST(RunReportTest, PairsAreTheFirstRowsOfTheirTarget) {
   std::vector<TypePair> pairs;
   pairs.push_back({1, 2, 1, 7, 92, "Tone", ModuleRole::kMain});
   window.PairedByType(kTarget, *target.patch, pairs);
-  window.Merged(kTarget, *target.patch, target.bytes);
+  window.Merged(kTarget, *target.patch, target.bytes, &target.report);
   window.Rewritten(kTarget, BackupPlan());
   ASSERT_EQ(target.rows.size() + 1, window.rows().size());
   EXPECT_TRUE(window.rows()[0].pair());
