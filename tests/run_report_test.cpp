@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backup.h"
@@ -295,6 +296,46 @@ TEST(RunReportTest, PairsAreTheFirstRowsOfTheirTarget) {
   EXPECT_EQ("by role: main filter", RowNote(window.rows()[0]));
   EXPECT_NE(std::string::npos, window.text().find(kTarget + "\n  "));
   EXPECT_NE(std::string::npos, window.text().find("by role: main filter\n"));
+}
+
+// A number the record holds in several places is written once, at the first of them; each
+// other place is a duplicate that names that first place, morphs included.
+TEST(RunReportTest, EachDuplicateNamesTheFirstPlaceOfItsNumber) {
+  const std::string bytes = ReadBytes(QUILLMERE_TEST_DATA "/cli/target.pch");
+  const auto merged = std::make_unique<Patch>();
+  merged->ReadPatchText(bytes, false, false);
+  merged->KnobChanged = 1;
+  merged->CtrlChanged = 1;
+  merged->KnobMap[0][5][1] = 4;
+  merged->KnobMap[1][2][0] = 4;
+  merged->KnobSection2[2] = 4;
+  merged->KnobMap[1][9][0] = 5;
+  merged->CtrlMap[1][7][4] = 50;
+  merged->CtrlSection2[0] = 50;
+  std::string rewritten;
+  ASSERT_TRUE(merged->RewriteText(bytes, &rewritten));
+  const ChangeReport report = BuildChangeReport(bytes, rewritten, *merged);
+  struct Dropped {
+    AssignmentKind kind;
+    int section, module, parameter, value, first_section, first_module, first_parameter;
+    bool operator==(const Dropped& other) const {
+      return std::tie(kind, section, module, parameter, value, first_section, first_module,
+                      first_parameter) ==
+             std::tie(other.kind, other.section, other.module, other.parameter, other.value,
+                      other.first_section, other.first_module, other.first_parameter);
+    }
+  };
+  std::vector<Dropped> dropped;
+  for (const DroppedDuplicate& d : report.dropped) {
+    dropped.push_back({d.kind, d.place.section, d.place.module, d.place.parameter, d.value,
+                       d.first_use.section, d.first_use.module, d.first_use.parameter});
+  }
+  const auto knob = AssignmentKind::kKnob;
+  const auto ctrl = AssignmentKind::kCtrl;
+  EXPECT_EQ((std::vector<Dropped>{{knob, 1, 2, 0, 4, 0, 5, 1},
+                                  {knob, kSection2, kSection2Module, 2, 4, 0, 5, 1},
+                                  {ctrl, kSection2, kSection2Module, 0, 50, 1, 7, 4}}),
+            dropped);
 }
 
 TEST(RunReportTest, SummaryLineGivesEveryCount) {
