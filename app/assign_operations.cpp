@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bank_tree.h"
 #include "change_table.h"
+#include "file_system.h"
 #include "forecast.h"
 #include "forecast_text.h"
 #include "history.h"
@@ -28,6 +30,7 @@
 #include "run.h"
 #include "run_report.h"
 #include "run_summary_text.h"
+#include "template_file.h"
 #include "wait_cursor.h"
 #include "window_run_observer.h"
 
@@ -47,27 +50,22 @@ struct InvalidPatch {
   QString reason;
 };
 
-// Keeps the templates a run finds not valid, with its reasons, and shows nothing.
-class TemplateCheck : public RunObserver {
- public:
-  void Progress(int /*done*/, int /*total*/) override {}
-  void StatusText(const std::string& /*text*/) override {}
-  void ReadError(const std::string& path, const std::string& reason) override {
+// The files among `files` that are not valid patches, each with the reason a run would give
+// for it as a template.
+std::vector<InvalidPatch> InvalidPatches(const QStringList& files) {
+  std::vector<InvalidPatch> invalid;
+  for (const QString& file : files) {
+    const std::string path = ToLibraryText(file);
+    std::string bytes;
+    std::string reason;
+    try {
+      if (ReadTemplateFile(SystemFileSystem(), path, &bytes, &reason)) continue;
+    } catch (const std::exception& error) {
+      reason = error.what();
+    }
     invalid.push_back({FromLibraryText(path), FromLibraryText(reason)});
   }
-  void WriteError(const std::string& /*path*/, const std::string& /*reason*/) override {}
-
-  std::vector<InvalidPatch> invalid;
-};
-
-// The files among `files` that are not valid patches: a run on them without targets, which
-// writes nothing, reads them as every run reads its templates and says why as it does.
-std::vector<InvalidPatch> InvalidPatches(const QStringList& files) {
-  TemplateCheck check;
-  RunOptions options;
-  options.write_targets = false;
-  RunAssignment(ToLibraryPaths(files), {}, options, check);
-  return check.invalid;
+  return invalid;
 }
 
 // The question before a rewrite; a folder run's folder is named below it, whose first line

@@ -9,6 +9,7 @@
 #include "module_set.h"
 #include "patch.h"
 #include "place_words.h"
+#include "template_file.h"
 
 namespace quillmere {
 namespace {
@@ -50,9 +51,8 @@ std::vector<TemplateAssignment> ReadTemplateAssignments(const QStringList& templ
   std::vector<TemplateAssignment> assignments;
   for (const QString& path : templates) {
     std::string bytes;
-    if (SystemFileSystem().ReadFile(ToLibraryText(path), &bytes, nullptr, nullptr) !=
-            ReadResult::kRead ||
-        !IsValidPatchText(bytes)) {
+    std::string reason;
+    if (!ReadTemplateFile(SystemFileSystem(), ToLibraryText(path), &bytes, &reason)) {
       TemplateAssignment invalid;
       invalid.template_path = path;
       invalid.valid = false;

@@ -1,6 +1,9 @@
 #include "change_report.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "patch.h"
@@ -11,24 +14,27 @@ namespace {
 
 constexpr AssignmentKind kKindsInFileOrder[] = {AssignmentKind::kKnob, AssignmentKind::kCtrl};
 
-std::uint16_t ValueAt(const Patch& patch, AssignmentKind kind, const AssignmentPlace& place) {
-  const bool knob = kind == AssignmentKind::kKnob;
-  if (place.section == kSection2) {
-    return knob ? patch.KnobSection2[place.parameter] : patch.CtrlSection2[place.parameter];
-  }
-  return knob ? patch.KnobMap[place.section][place.module][place.parameter]
-              : patch.CtrlMap[place.section][place.module][place.parameter];
-}
+// The numbers of one kind in a record, by the place a transfer trace numbers them: the
+// order the block writer visits them in.
+struct Numbers {
+  Numbers(const Patch& patch, AssignmentKind kind)
+      : map(kind == AssignmentKind::kKnob ? &patch.KnobMap[0][0][0] : &patch.CtrlMap[0][0][0]),
+        section2(kind == AssignmentKind::kKnob ? patch.KnobSection2 : patch.CtrlSection2) {}
 
-// Every place of one kind, in the order the block writer visits them.
-template <typename Visit>
-void ForEachPlace(Visit visit) {
-  for (int i = 0; i < kSections; ++i) {
-    for (int j = 0; j < kModules; ++j) {
-      for (int p = 0; p < kParameters; ++p) visit(AssignmentPlace{i, j, p});
-    }
+  std::uint16_t operator[](int place) const {
+    return place < kModulePlaces ? map[place] : section2[place - kModulePlaces];
   }
-  for (int s = 0; s < kSection2Slots; ++s) visit(AssignmentPlace{kSection2, kSection2Module, s});
+
+  const std::uint16_t* map;
+  const std::uint16_t* section2;
+};
+
+// Module places are passed over a run at a time where nothing differs, as in most of a map.
+constexpr int kRun = 64;
+static_assert(kModulePlaces % kRun == 0);
+
+bool SameRun(const Numbers& one, const Numbers& other, int run) {
+  return std::equal(one.map + run, one.map + run + kRun, other.map + run);
 }
 
 // The maps as a reader finds them in `bytes`; nothing else of the record is filled.
@@ -39,15 +45,12 @@ std::unique_ptr<Patch> ReadMaps(std::string_view bytes) {
   return patch;
 }
 
-AssignmentPlace FirstUse(const Patch& blocks, AssignmentKind kind, std::uint16_t value) {
-  AssignmentPlace first;
-  bool found = false;
-  ForEachPlace([&](const AssignmentPlace& place) {
-    if (!found && ValueAt(blocks, kind, place) == value) {
-      first = place;
-      found = true;
-    }
-  });
+// Where each number first stands in the blocks, in writing order.
+std::map<std::uint16_t, AssignmentPlace> FirstUses(const Numbers& blocks) {
+  std::map<std::uint16_t, AssignmentPlace> first;
+  for (int place = 0; place < kMapPlaces; ++place) {
+    if (blocks[place] != NotSet) first.emplace(blocks[place], PlaceAt(place));
+  }
   return first;
 }
 
@@ -58,10 +61,8 @@ AssignmentPlace PlaceAt(int place) {
   return {place / (kModules * kParameters), place / kParameters % kModules, place % kParameters};
 }
 
-bool BuildChangeReport(std::string_view file_bytes, const Patch& merged, ChangeReport* report,
-                       const TransferTrace* trace) {
-  std::string rewritten;
-  if (!merged.RewriteText(file_bytes, &rewritten)) return false;
+ChangeReport BuildChangeReport(std::string_view file_bytes, std::string_view rewritten,
+                               const Patch& merged, const TransferTrace* trace) {
   // The blocks alone tell what the first-occurrence rule dropped; the whole rewritten file
   // tells what a reader will find in it afterwards.
   std::string blocks_text;
@@ -70,27 +71,37 @@ bool BuildChangeReport(std::string_view file_bytes, const Patch& merged, ChangeR
   const auto before = ReadMaps(file_bytes);
   const auto after = ReadMaps(rewritten);
   const auto blocks = ReadMaps(blocks_text);
-  report->changes.clear();
-  report->dropped.clear();
-  report->taken.clear();
+  ChangeReport report;
   if (trace != nullptr) {
     for (const TakenNumber& taken : trace->taken) {
-      report->taken.push_back({taken.knob ? AssignmentKind::kKnob : AssignmentKind::kCtrl,
-                               PlaceAt(taken.from), taken.value, PlaceAt(taken.by)});
+      report.taken.push_back({taken.knob ? AssignmentKind::kKnob : AssignmentKind::kCtrl,
+                              PlaceAt(taken.from), taken.value, PlaceAt(taken.by)});
     }
   }
   for (const AssignmentKind kind : kKindsInFileOrder) {
-    ForEachPlace([&](const AssignmentPlace& place) {
-      const std::uint16_t old_value = ValueAt(*before, kind, place);
-      const std::uint16_t new_value = ValueAt(*after, kind, place);
-      if (old_value != new_value) report->changes.push_back({kind, place, old_value, new_value});
-      const std::uint16_t value = ValueAt(merged, kind, place);
-      if (value != NotSet && ValueAt(*blocks, kind, place) != value) {
-        report->dropped.push_back({kind, place, value, FirstUse(*blocks, kind, value)});
+    const Numbers old_numbers(*before, kind);
+    const Numbers new_numbers(*after, kind);
+    const Numbers merged_numbers(merged, kind);
+    const Numbers written(*blocks, kind);
+    std::optional<std::map<std::uint16_t, AssignmentPlace>> first_uses;  // once one is dropped
+    const auto visit = [&](int place) {
+      if (old_numbers[place] != new_numbers[place]) {
+        report.changes.push_back({kind, PlaceAt(place), old_numbers[place], new_numbers[place]});
       }
-    });
+      const std::uint16_t value = merged_numbers[place];
+      if (value == NotSet || written[place] == value) return;
+      if (!first_uses) first_uses = FirstUses(written);
+      const auto first = first_uses->find(value);
+      report.dropped.push_back({kind, PlaceAt(place), value,
+                                first != first_uses->end() ? first->second : AssignmentPlace()});
+    };
+    for (int run = 0; run < kModulePlaces; run += kRun) {
+      if (SameRun(old_numbers, new_numbers, run) && SameRun(merged_numbers, written, run)) continue;
+      for (int place = run; place < run + kRun; ++place) visit(place);
+    }
+    for (int place = kModulePlaces; place < kMapPlaces; ++place) visit(place);
   }
-  return true;
+  return report;
 }
 
 }  // namespace quillmere

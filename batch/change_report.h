@@ -55,11 +55,10 @@ struct ChangeReport {
   std::vector<TakenAssignment> taken;
 };
 
-// Compares the maps in `file_bytes` with those of the file that rewriting it from `merged`
-// gives, and tells what `trace` says was taken, when not null. False, with `report`
-// unspecified, when the writer cannot rewrite such a file.
-[[nodiscard]] bool BuildChangeReport(std::string_view file_bytes, const Patch& merged,
-                                     ChangeReport* report, const TransferTrace* trace = nullptr);
+// Compares the maps in `file_bytes` with those in `rewritten`, what rewriting it from
+// `merged` gave (Patch::RewriteText), and tells what `trace` says was taken, when not null.
+ChangeReport BuildChangeReport(std::string_view file_bytes, std::string_view rewritten,
+                               const Patch& merged, const TransferTrace* trace = nullptr);
 
 // The place a transfer trace numbers `place` (transfer_trace.h).
 AssignmentPlace PlaceAt(int place);

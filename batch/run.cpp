@@ -8,12 +8,14 @@
 #include <utility>
 
 #include "backup.h"
+#include "change_report.h"
 #include "content_digest.h"
 #include "file_system.h"
 #include "module_roles.h"
 #include "patch.h"
 #include "prepared_template.h"
 #include "target_batch.h"
+#include "template_file.h"
 #include "template_set.h"
 #include "translatable.h"
 
@@ -30,11 +32,9 @@ constexpr const char* kNoAnchorText =
 bool LoadTemplate(const std::string& path, AssignMode mode, FileSystem& file_system, Patch& record,
                   ModuleRoles* roles, RunObserver& observer) {
   std::string bytes;
-  std::string error;
-  const ReadResult result = file_system.ReadFile(path, &bytes, nullptr, &error);
-  if (result != ReadResult::kRead || !IsValidPatchText(bytes)) {
-    observer.ReadError(path, result != ReadResult::kRead ? ReadFailureText(result, error)
-                                                         : NotValidPatchReason(bytes));
+  std::string reason;
+  if (!ReadTemplateFile(file_system, path, &bytes, &reason)) {
+    observer.ReadError(path, reason);
     return false;
   }
   record.ReadPatchText(bytes, TransfersCtrl(mode), TransfersKnobs(mode));
@@ -160,15 +160,25 @@ void TakeForecast(const Forecasts& forecasts, const TemplateSet& templates,
   }
 }
 
-// Reads the target and merges the templates into it, in memory.
+// What the merged target's one rewrite changes, for an observer that reports it; a file that
+// cannot be rewritten has none.
+void KeepChanges(PendingTarget* target) {
+  if (target->state == PendingTarget::State::kNotWritable) return;
+  target->changes =
+      BuildChangeReport(target->read.bytes, target->new_bytes, *target->record, &target->trace);
+}
+
+// Reads the target and merges the templates into it, in memory, with its changes when
+// `report_changes`.
 PendingTarget ReadAndMerge(FileSystem& file_system, FileBatch* batch, const std::string& path,
                            int done, const TemplateSet& templates, const RunOptions& options,
-                           const Forecasts& forecasts) {
+                           const Forecasts& forecasts, bool report_changes) {
   PendingTarget target = ReadPendingTarget(file_system, batch, path, done);
   if (target.state != PendingTarget::State::kNotValid) {
     Guarded(&target, [&] {
       TakeForecast(forecasts, templates, options, &target);
       MergeTarget(templates, options, &target);
+      if (report_changes) KeepChanges(&target);
     });
   }
   return target;
@@ -222,6 +232,7 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
   }
   const std::size_t max_targets = std::min(options.batch_targets, file_system.MaxOpenTemporaries());
   TargetBatch batch(file_system, observer, total, max_targets, history.get());
+  const bool report_changes = observer.WantsChanges();
   Forecasts forecasts;
   // Targets read and merged while the batch before them went to the disk, in list order.
   std::deque<PendingTarget> ahead;
@@ -235,8 +246,8 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     }
     PendingTarget target;
     if (ahead.empty()) {
-      target =
-          ReadAndMerge(file_system, batch.file_batch(), path, ++done, prepared, options, forecasts);
+      target = ReadAndMerge(file_system, batch.file_batch(), path, ++done, prepared, options,
+                            forecasts, report_changes);
     } else {
       target = std::move(ahead.front());
       ahead.pop_front();
@@ -246,7 +257,7 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     if (target.state != PendingTarget::State::kNotValid && batch.Holds(target.read)) {
       batch.Finish();
       target = ReadAndMerge(file_system, batch.file_batch(), path, target.done, prepared, options,
-                            forecasts);
+                            forecasts, report_changes);
     }
     // Once a batch's history could not be kept, nothing more is rewritten.
     if (history_failure.empty()) history_failure = batch.history_failure();
@@ -264,7 +275,7 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
            ahead.size() < max_targets && ahead_bytes < TargetBatch::kMaxBytes) {
       PendingTarget read =
           ReadAndMerge(file_system, batch.file_batch(), targets[next + 1 + ahead.size()], done + 1,
-                       prepared, options, forecasts);
+                       prepared, options, forecasts, report_changes);
       if (read.state != PendingTarget::State::kNotValid && batch.Holds(read.read)) break;
       ++done;
       ahead_bytes += read.read.bytes.size();

@@ -18,6 +18,7 @@ namespace quillmere {
 class FileSystem;
 class Patch;
 struct BackupPlan;
+struct ChangeReport;
 struct TransferTrace;
 
 // Which assignments a run transfers. The values are the window's radio-group indices and
@@ -60,10 +61,13 @@ class RunObserver {
   // Just before Merged: the places whose numbers the templates gave, and what they took.
   virtual void NumbersGiven(const std::string& /*path*/, const Patch& /*target*/,
                             const TransferTrace& /*trace*/) {}
+  // True: Merged is given what each target's rewrite changes. Asked once, before the targets.
+  virtual bool WantsChanges() { return false; }
   // A target's record after every template was applied, with the bytes it was read from,
-  // just before it is (or, in a run that writes nothing, would be) written.
+  // just before it is (or, in a run that writes nothing, would be) written. `changes`: what
+  // the run's rewrite of it changes, when WantsChanges and the file can be rewritten; else null.
   virtual void Merged(const std::string& /*path*/, const Patch& /*target*/,
-                      std::string_view /*file_bytes*/) {}
+                      std::string_view /*file_bytes*/, const ChangeReport* /*changes*/) {}
   // A target that was (or would be) rewritten with new content; `backup` is what became (or
   // would become) of its previous content, kNone in a run that keeps no backups.
   virtual void Rewritten(const std::string& /*path*/, const BackupPlan& /*backup*/) {}

@@ -94,17 +94,19 @@ void RunReport::NumbersGiven(const std::string& path, const Patch& target,
   shown_.NumbersGiven(path, target, trace);
 }
 
-void RunReport::Merged(const std::string& path, const Patch& target, std::string_view file_bytes) {
+bool RunReport::WantsChanges() { return report_changes_ || shown_.WantsChanges(); }
+
+void RunReport::Merged(const std::string& path, const Patch& target, std::string_view file_bytes,
+                       const ChangeReport* changes) {
   pending_ = {};
   pending_counts_ = {};
   if (!paired_ && !template_modules_.SharedWith(target)) ++counts_.sharing_no_module;
   paired_ = false;
-  ChangeReport report;
-  if (report_changes_ && BuildChangeReport(file_bytes, target, &report, trace_)) {
+  if (report_changes_ && changes != nullptr) {
     static const TransferTrace kNothingGiven;
-    pending_counts_ = CountTransfer(report, target, trace_ != nullptr ? *trace_ : kNothingGiven);
+    pending_counts_ = CountTransfer(*changes, target, trace_ != nullptr ? *trace_ : kNothingGiven);
     const std::string printable_path = Printable(path);
-    pending_.rows = MakeChangeRows(printable_path, report, target);
+    pending_.rows = MakeChangeRows(printable_path, *changes, target);
     pending_.changes = FormatChangeReport(printable_path, pending_.rows);
     pending_.changes.insert(pending_.changes.find('\n') + 1, pairs_);  // under the path
     pending_.rows.insert(pending_.rows.begin(), pair_rows_.begin(), pair_rows_.end());
@@ -112,7 +114,7 @@ void RunReport::Merged(const std::string& path, const Patch& target, std::string
   pairs_.clear();
   trace_ = nullptr;
   pair_rows_.clear();
-  shown_.Merged(path, target, file_bytes);
+  shown_.Merged(path, target, file_bytes, changes);
 }
 
 void RunReport::Rewritten(const std::string& path, const BackupPlan& backup) {

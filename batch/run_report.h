@@ -87,8 +87,11 @@ class RunReport : public RunObserver {
   // Kept for Merged.
   void NumbersGiven(const std::string& path, const Patch& target,
                     const TransferTrace& trace) override;
+  // With `report_changes`, or when the observer shown wants them.
+  bool WantsChanges() override;
   // Nothing is given yet but whether it shares a module: the target's outcome decides.
-  void Merged(const std::string& path, const Patch& target, std::string_view file_bytes) override;
+  void Merged(const std::string& path, const Patch& target, std::string_view file_bytes,
+              const ChangeReport* changes) override;
   // The target's changes, and with backups "  backup kept as PATH~" (or "  backup would be
   // kept as PATH~" when the run writes nothing) or "  the backup of an earlier run was kept:
   // PATH~"; an earlier "backup" that is not one is a failure of its own.

@@ -105,7 +105,8 @@ void TargetBatch::Report(PendingTarget& target, const std::string& failure, std:
   if (target.record != nullptr) {
     if (!target.pairs.empty()) observer_.PairedByType(target.path, *target.record, target.pairs);
     observer_.NumbersGiven(target.path, *target.record, target.trace);
-    observer_.Merged(target.path, *target.record, target.read.bytes);
+    observer_.Merged(target.path, *target.record, target.read.bytes,
+                     target.changes ? &*target.changes : nullptr);
   }
   switch (target.state) {
     case PendingTarget::State::kNotValid:

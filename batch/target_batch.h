@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "background_sync.h"
 #include "backup.h"
+#include "change_report.h"
 #include "file_system.h"
 #include "patch.h"
 #include "prepared_template.h"
@@ -36,6 +38,7 @@ struct PendingTarget {
   std::vector<TypePair> pairs;    // made by role or type, in a run that pairs so
   TransferTrace trace;            // what the templates' numbers did to it
   std::string new_bytes;          // the merged content, until it is written
+  std::optional<ChangeReport> changes;  // what it changes, for an observer that WantsChanges
   std::string written_digest;     // its ContentDigest, where the history or a backup keeps one
   State state = State::kNotValid;
   std::string reason;

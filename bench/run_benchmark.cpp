@@ -21,6 +21,7 @@
 #include "patch.h"
 #include "real_size_patch.h"
 #include "run.h"
+#include "run_report.h"
 
 namespace quillmere {
 namespace {
@@ -131,6 +132,31 @@ PassResult BatchedRun(const Library& library) { return Run(library, 256); }
 PassResult OneAtATimeRun(const Library& library) { return Run(library, 1); }
 PassResult BatchedRunWithHistory(const Library& library) { return Run(library, 256, true); }
 
+// Keeps the report's text, as the window's forecast and quillmere-cli's report print it.
+class ReportText : public ReportSink {
+ public:
+  void Add(const ReportPiece& piece) override { text += piece.changes + piece.failure; }
+  std::string text;
+};
+
+// A run with every target's changes reported: the forecast when nothing is written
+// (quillmere-cli assign --dry-run), quillmere-cli assign --verbose when it is.
+PassResult ReportedRun(const Library& library, bool write_targets) {
+  RunOptions options;
+  options.assign_mode = AssignMode::kBoth;
+  options.remove_old = false;
+  options.write_targets = write_targets;
+  TimingObserver observer;
+  ReportText text;
+  RunReport report(true, options, text, &observer);
+  RunAssignment(library.templates(), library.targets(), options, report);
+  return {observer.failures == 0 && !text.text.empty(),
+          std::chrono::duration<double, std::milli>(observer.longest_gap).count()};
+}
+
+PassResult DryRunReport(const Library& library) { return ReportedRun(library, false); }
+PassResult VerboseRun(const Library& library) { return ReportedRun(library, true); }
+
 bool ReadWhole(const std::string& path, std::string* bytes) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -230,6 +256,8 @@ void BM_OneAtATimeRun(benchmark::State& state) { WholePass<OneAtATimeRun>(state)
 void BM_BatchedRunWithHistory(benchmark::State& state) {
   WholePass<BatchedRunWithHistory>(state);
 }
+void BM_DryRunReport(benchmark::State& state) { WholePass<DryRunReport>(state); }
+void BM_VerboseRun(benchmark::State& state) { WholePass<VerboseRun>(state); }
 void BM_PerFileFloor(benchmark::State& state) { WholePass<PerFileFloor>(state); }
 void BM_BatchedFloor(benchmark::State& state) { WholePass<BatchedFloor>(state); }
 
@@ -245,6 +273,16 @@ void WholePassArguments(benchmark::internal::Benchmark* pass) {
 BENCHMARK(BM_BatchedRun)->Apply(WholePassArguments);
 BENCHMARK(BM_OneAtATimeRun)->Apply(WholePassArguments);
 BENCHMARK(BM_BatchedRunWithHistory)->Apply(WholePassArguments);
+// The real patch alone: a report on the generated one, whose every parameter changes, is
+// 400 KB a target, so its passes would measure the growing of the text.
+void ReportPassArguments(benchmark::internal::Benchmark* pass) {
+  pass->ArgNames({"targets", "templates", "kind"});
+  pass->Args({2000, 8, 0})->Iterations(1)->Repetitions(7)->UseRealTime();
+  pass->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_DryRunReport)->Apply(ReportPassArguments);
+BENCHMARK(BM_VerboseRun)->Apply(ReportPassArguments);
 BENCHMARK(BM_PerFileFloor)->Apply(WholePassArguments);
 BENCHMARK(BM_BatchedFloor)->Apply(WholePassArguments);
 

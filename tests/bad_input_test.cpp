@@ -2,19 +2,26 @@
 // not a valid patch. How long each read takes is measured in bench/, not here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "error_log.h"
+#include "file_system.h"
 #include "hostile_patches.h"
 #include "patch.h"
 #include "record_dump.h"
 #include "run.h"
 #include "scratch_folder.h"
+#include "template_file.h"
 #include "whole_patch.h"
 
 namespace quillmere {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Expected {
   bool valid;
@@ -102,6 +109,32 @@ TEST(BadInputTest, ValidHostileTargetIsRewrittenOrLeftWhole) {
       EXPECT_EQ(hostile.bytes, ReadBytes(target));
     }
     EXPECT_EQ(std::set<std::string>{"target.pch"}, folder.Entries());
+  }
+}
+
+// The check the window makes of a chosen template turns away exactly what a run does, with
+// the same reason: every hostile file, a file that is not there and a folder.
+TEST(BadInputTest, TheTemplateCheckTurnsAwayWhatTheRunDoes) {
+  ScratchFolder folder;
+  std::vector<std::string> paths = {folder.File("missing.pch"), folder.File("folder.pch")};
+  fs::create_directory(paths.back());
+  for (std::size_t i = 0; i < HostilePatches().size(); ++i) {
+    paths.push_back(folder.File("hostile" + std::to_string(i) + ".pch"));
+    WriteBytes(paths.back(), HostilePatches()[i].bytes);
+  }
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    RunLog run;
+    RunOptions options;
+    options.write_targets = false;
+    RunAssignment({path}, {}, options, run);
+    std::string bytes;
+    std::string reason;
+    const bool valid = ReadTemplateFile(SystemFileSystem(), path, &bytes, &reason);
+    const bool run_refused = std::find(run.calls.begin(), run.calls.end(),
+                                       "read error " + path + ": " + reason) != run.calls.end();
+    EXPECT_EQ(!valid, run_refused);
+    EXPECT_EQ(valid, reason.empty());
   }
 }
 

@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "change_report.h"
 #include "patch.h"
 #include "patch_files.h"
 #include "run.h"
@@ -55,12 +57,28 @@ Maps MapsOfBytes(const std::string& bytes) {
   return {NumbersOf(*patch, true), NumbersOf(*patch, false)};
 }
 
+// A change as (knob, trace place, old number, new number), in the report's order.
+using Change = std::tuple<bool, int, std::uint16_t, std::uint16_t>;
+
+std::vector<Change> ChangesOf(const ChangeReport& report) {
+  std::vector<Change> changes;
+  for (const AssignmentChange& change : report.changes) {
+    const AssignmentPlace& at = change.place;
+    changes.emplace_back(change.kind == AssignmentKind::kKnob,
+                         at.section == kSection2 ? Section2PlaceOf(at.parameter)
+                                                 : PlaceOf(at.section, at.module, at.parameter),
+                         change.old_value, change.new_value);
+  }
+  return changes;
+}
+
 // What the run that writes gave each target it merged and did not fail to write.
 class GivenLog : public RunObserver {
  public:
   struct Given {
     TransferTrace trace;
     Maps merged;
+    std::vector<Change> changes;  // as the run handed them on
   };
 
   void Progress(int /*done*/, int /*total*/) override {}
@@ -73,9 +91,10 @@ class GivenLog : public RunObserver {
                     const TransferTrace& trace) override {
     targets[path].trace = trace;
   }
-  void Merged(const std::string& path, const Patch& target,
-              std::string_view /*file_bytes*/) override {
+  void Merged(const std::string& path, const Patch& target, std::string_view /*file_bytes*/,
+              const ChangeReport* changes) override {
     targets[path].merged = {NumbersOf(target, true), NumbersOf(target, false)};
+    if (changes != nullptr) targets[path].changes = ChangesOf(*changes);
   }
 
   std::map<std::string, Given> targets;
@@ -92,6 +111,18 @@ RunCounts WhatTheFilesShow(const std::map<std::string, std::string>& before, con
     (new_bytes == old_bytes ? shown.unchanged : shown.rewritten) += 1;
     const Maps old_maps = MapsOfBytes(old_bytes);
     const Maps new_maps = MapsOfBytes(new_bytes);
+    // The changes the report was given are those of the file as written.
+    std::vector<Change> written;
+    for (const bool knob : {true, false}) {
+      for (std::size_t place = 0; place < kMapPlaces; ++place) {
+        const std::uint16_t old_number = (knob ? old_maps.knobs : old_maps.ctrl)[place];
+        const std::uint16_t new_number = (knob ? new_maps.knobs : new_maps.ctrl)[place];
+        if (old_number != new_number) {
+          written.emplace_back(knob, static_cast<int>(place), old_number, new_number);
+        }
+      }
+    }
+    EXPECT_EQ(written, given.changes) << path;
     bool changed = false;
     bool only_morphs = true;
     for (std::size_t place = 0; place < kMapPlaces; ++place) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backup.h"
@@ -46,14 +47,16 @@ struct Target {
   Target() {
     patch->ReadPatchText(bytes, true, true);
     patch->CtrlSection2[0] = 7;
-    ChangeReport report;
-    EXPECT_TRUE(BuildChangeReport(bytes, *patch, &report));
+    std::string rewritten;
+    EXPECT_TRUE(patch->RewriteText(bytes, &rewritten));
+    report = BuildChangeReport(bytes, rewritten, *patch);
     rows = MakeChangeRows(kTarget, report, *patch);
     changes = FormatChangeReport(kTarget, rows);
   }
 
   const std::string bytes = ReadBytes(QUILLMERE_TEST_DATA "/cli/target.pch");
   const std::unique_ptr<Patch> patch = std::make_unique<Patch>();
+  ChangeReport report;
   std::vector<ChangeRow> rows;
   std::string changes;
 };
@@ -68,7 +71,7 @@ void Play(const std::vector<Event>& events, const Target& target, RunReport& rep
         report.WriteError(kTarget, event.reason);
         break;
       case Event::Kind::kMerged:
-        report.Merged(kTarget, *target.patch, target.bytes);
+        report.Merged(kTarget, *target.patch, target.bytes, &target.report);
         break;
       case Event::Kind::kRewritten:
         report.Rewritten(kTarget, event.backup);
@@ -285,7 +288,7 @@ TEST(RunReportTest, PairsAreTheFirstRowsOfTheirTarget) {
   std::vector<TypePair> pairs;
   pairs.push_back({1, 2, 1, 7, 92, "Tone", ModuleRole::kMain});
   window.PairedByType(kTarget, *target.patch, pairs);
-  window.Merged(kTarget, *target.patch, target.bytes);
+  window.Merged(kTarget, *target.patch, target.bytes, &target.report);
   window.Rewritten(kTarget, BackupPlan());
   ASSERT_EQ(target.rows.size() + 1, window.rows().size());
   EXPECT_TRUE(window.rows()[0].pair());
@@ -293,6 +296,46 @@ TEST(RunReportTest, PairsAreTheFirstRowsOfTheirTarget) {
   EXPECT_EQ("by role: main filter", RowNote(window.rows()[0]));
   EXPECT_NE(std::string::npos, window.text().find(kTarget + "\n  "));
   EXPECT_NE(std::string::npos, window.text().find("by role: main filter\n"));
+}
+
+// A number the record holds in several places is written once, at the first of them; each
+// other place is a duplicate that names that first place, morphs included.
+TEST(RunReportTest, EachDuplicateNamesTheFirstPlaceOfItsNumber) {
+  const std::string bytes = ReadBytes(QUILLMERE_TEST_DATA "/cli/target.pch");
+  const auto merged = std::make_unique<Patch>();
+  merged->ReadPatchText(bytes, false, false);
+  merged->KnobChanged = 1;
+  merged->CtrlChanged = 1;
+  merged->KnobMap[0][5][1] = 4;
+  merged->KnobMap[1][2][0] = 4;
+  merged->KnobSection2[2] = 4;
+  merged->KnobMap[1][9][0] = 5;
+  merged->CtrlMap[1][7][4] = 50;
+  merged->CtrlSection2[0] = 50;
+  std::string rewritten;
+  ASSERT_TRUE(merged->RewriteText(bytes, &rewritten));
+  const ChangeReport report = BuildChangeReport(bytes, rewritten, *merged);
+  struct Dropped {
+    AssignmentKind kind;
+    int section, module, parameter, value, first_section, first_module, first_parameter;
+    bool operator==(const Dropped& other) const {
+      return std::tie(kind, section, module, parameter, value, first_section, first_module,
+                      first_parameter) ==
+             std::tie(other.kind, other.section, other.module, other.parameter, other.value,
+                      other.first_section, other.first_module, other.first_parameter);
+    }
+  };
+  std::vector<Dropped> dropped;
+  for (const DroppedDuplicate& d : report.dropped) {
+    dropped.push_back({d.kind, d.place.section, d.place.module, d.place.parameter, d.value,
+                       d.first_use.section, d.first_use.module, d.first_use.parameter});
+  }
+  const auto knob = AssignmentKind::kKnob;
+  const auto ctrl = AssignmentKind::kCtrl;
+  EXPECT_EQ((std::vector<Dropped>{{knob, 1, 2, 0, 4, 0, 5, 1},
+                                  {knob, kSection2, kSection2Module, 2, 4, 0, 5, 1},
+                                  {ctrl, kSection2, kSection2Module, 0, 50, 1, 7, 4}}),
+            dropped);
 }
 
 TEST(RunReportTest, SummaryLineGivesEveryCount) {

@@ -36,7 +36,8 @@ class RunLog : public RunObserver {
   void WriteError(const std::string& path, const std::string& reason) override {
     calls.push_back("write error " + path + ": " + reason);
   }
-  void Merged(const std::string& path, const Patch&, std::string_view file_bytes) override {
+  void Merged(const std::string& path, const Patch&, std::string_view file_bytes,
+              const ChangeReport*) override {
     calls.push_back("merged " + path + " from " + std::to_string(file_bytes.size()) + " bytes");
   }
   void Rewritten(const std::string& path, const BackupPlan& backup) override {
