@@ -7,14 +7,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-cli=${1:-}
+source "$top/bench/find_cli.sh"
 count=${2:-100000}
-if [ -z "$cli" ]; then
-  # Not a sanitizer build: its own bookkeeping would be most of the figure.
-  cli=$(ls "$top"/build*/cli/quillmere-cli 2>/dev/null | grep -v -e sanitize -e fuzz |
-    head -n 1 || true)
-fi
-[ -x "$cli" ] || { echo "build quillmere-cli first, or name it: $0 PATH" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs GNU time: apt-get install time" >&2; exit 1; }
 
 patch="$top/tests/data/cli/target.pch"

@@ -6,13 +6,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-cli=${1:-}
-if [ -z "$cli" ]; then
-  # Not a sanitizer build: its own bookkeeping would be most of the figure.
-  cli=$(ls "$top"/build*/cli/quillmere-cli 2>/dev/null | grep -v -e sanitize -e fuzz |
-    head -n 1 || true)
-fi
-[ -x "$cli" ] || { echo "build quillmere-cli first, or name it: $0 PATH" >&2; exit 1; }
+source "$top/bench/find_cli.sh"
 [ -x /usr/bin/time ] || { echo "needs GNU time: apt-get install time" >&2; exit 1; }
 
 # The largest real patch when the corpus is there, else a small one of ours.

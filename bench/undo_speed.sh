@@ -6,14 +6,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-cli=${1:-}
+source "$top/bench/find_cli.sh"
 count=${2:-2000}
 passes=${3:-5}
-if [ -z "$cli" ]; then
-  cli=$(ls "$top"/build*/cli/quillmere-cli 2>/dev/null | grep -v -e sanitize -e fuzz |
-    head -n 1 || true)
-fi
-[ -x "$cli" ] || { echo "build quillmere-cli first, or name it: $0 PATH" >&2; exit 1; }
 
 corpus="$top/../shared/corpus/real"
 patch=$(ls -S "$corpus"/*.pch 2>/dev/null | head -n 1 || true)
