@@ -28,7 +28,7 @@ class BackgroundSync {
   // Starts SyncAll of `files`, which stay whole until Wait returns, then the letting go of
   // `done`, taken over. False, with nothing started and `done` untouched, when no thread can
   // be had: the caller does both itself.
-  bool Start(const std::vector<const TemporaryFile*>& files, FileBatch& done);
+  [[nodiscard]] bool Start(const std::vector<const TemporaryFile*>& files, FileBatch& done);
   // True from Start to Wait.
   bool Started() const;
   // True while the sync started is still going.

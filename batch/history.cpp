@@ -825,8 +825,8 @@ void RunHistory::EndBatch() {
   if (batch_ == nullptr) return;
   if (batch_->any_replaced) {
     // Both are on the disk already, and stay whatever their closing says.
-    file_system_.Close(&batch_->content, nullptr);
-    file_system_.Close(&batch_->entries, nullptr);
+    static_cast<void>(file_system_.Close(&batch_->content, nullptr));
+    static_cast<void>(file_system_.Close(&batch_->entries, nullptr));
     batch_->content.Release();
     batch_->entries.Release();
     // Not synced here: it reaches the disk with the next batch or the run's last sync, and

@@ -118,10 +118,10 @@ class RunHistory {
 
   // Makes the run's folder, with the run's sequence number, time and templates on the disk.
   // False, with the reason, when that cannot be done (HistoryFolderProblem among them).
-  bool Begin(const std::vector<std::string>& templates, std::string* error);
+  [[nodiscard]] bool Begin(const std::vector<std::string>& templates, std::string* error);
   // Writes, unsynced, the previous content of each target and what will replace it.
   // False, with the system's words, when it cannot be written.
-  bool KeepBatch(const std::vector<KeptTarget>& targets, std::string* error);
+  [[nodiscard]] bool KeepBatch(const std::vector<KeptTarget>& targets, std::string* error);
   // The files KeepBatch wrote, to be made durable with the batch's own.
   std::vector<const TemporaryFile*> BatchFiles() const;
   // After the batch's renames: the `index`-th target kept took its new content, and stood

@@ -241,7 +241,7 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     const std::string& path = targets[next];
     // A stop comes between two batches: the one in hand is finished, or was never begun.
     if (batch.empty() && observer.ShouldStop()) {
-      batch.SyncRenames();
+      if (!batch.SyncRenames()) observer.RenamesNotDurable();
       return RunEnd::kStopped;
     }
     PendingTarget target;
@@ -284,7 +284,9 @@ RunEnd RunAssignment(const std::vector<std::string>& templates,
     batch.Finish();
   }
   batch.Finish();
-  batch.SyncRenames();
+  // Each target is reported by now and stands renamed, so no target's report can take
+  // this back; the run as a whole says it.
+  if (!batch.SyncRenames()) observer.RenamesNotDurable();
   observer.StatusText(kDoneText);
   return RunEnd::kFinished;
 }

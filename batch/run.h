@@ -73,6 +73,9 @@ class RunObserver {
   virtual void Rewritten(const std::string& /*path*/, const BackupPlan& /*backup*/) {}
   // A target whose new content equals its old: it is left as it is and counts as done.
   virtual void Unchanged(const std::string& /*path*/) {}
+  // At the run's end, or a stop: the targets reported rewritten hold their new content, but
+  // the system could not make their new names survive a power cut.
+  virtual void RenamesNotDurable() {}
   // Asked between two targets; true ends the run there, with nothing left half done.
   virtual bool ShouldStop() { return false; }
 };

@@ -138,6 +138,14 @@ void RunReport::Rewritten(const std::string& path, const BackupPlan& backup) {
   shown_.Rewritten(path, backup);
 }
 
+void RunReport::RenamesNotDurable() {
+  counts_.renames_not_durable = true;
+  ReportPiece piece;
+  piece.failure = std::string(kRenamesNotDurableText) + '\n';
+  Give(piece);
+  shown_.RenamesNotDurable();
+}
+
 void RunReport::Unchanged(const std::string& path) {
   ++counts_.unchanged;
   CountPending();

@@ -47,6 +47,7 @@ struct RunCounts {
   int not_valid = 0;
   int not_written = 0;
   int backup_problems = 0;  // rewritten, but without a backup of this run
+  bool renames_not_durable = false;
   // Valid targets with no module of a template's type and name, nor one paired by type.
   int sharing_no_module = 0;
   // Over the rewritten and unchanged targets of a report that gives changes
@@ -57,7 +58,9 @@ struct RunCounts {
   int without_number = 0;
   int morph_only = 0;
 
-  bool any_failed() const { return not_valid > 0 || not_written > 0 || backup_problems > 0; }
+  bool any_failed() const {
+    return not_valid > 0 || not_written > 0 || backup_problems > 0 || renames_not_durable;
+  }
 };
 
 // Turns a run's events into the pieces of its report, hands them to a sink and counts the
@@ -97,6 +100,8 @@ class RunReport : public RunObserver {
   // PATH~"; an earlier "backup" that is not one is a failure of its own.
   void Rewritten(const std::string& path, const BackupPlan& backup) override;
   void Unchanged(const std::string& path) override;
+  // kRenamesNotDurableText, on a line of its own.
+  void RenamesNotDurable() override;
   bool ShouldStop() override;
 
   const RunCounts& counts() const { return counts_; }

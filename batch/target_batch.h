@@ -88,7 +88,7 @@ class TargetBatch {
   void Finish();
   // Makes the renames of every batch so far survive a power cut: one more sync of each file
   // system that a target was rewritten on.
-  bool SyncRenames();
+  [[nodiscard]] bool SyncRenames();
   // Why a batch's history could not be kept, once one could not: no later target may then
   // be rewritten. Empty while every batch's could.
   const std::string& history_failure() const { return history_failure_; }

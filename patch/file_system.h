@@ -155,15 +155,16 @@ class FileSystem {
   // Reads the whole file into `bytes`, following trusted links (see ResolveLinks), and says
   // what it was before the read. Only a regular file of at most kMaxPatchBytes is opened
   // for reading, so nothing here ever waits for another program or opens a device.
-  virtual ReadResult ReadFile(const std::string& path, std::string* bytes,
-                              FileIdentity* identity, std::string* error) = 0;
+  [[nodiscard]] virtual ReadResult ReadFile(const std::string& path, std::string* bytes,
+                                            FileIdentity* identity, std::string* error) = 0;
 
   // ReadFile of the file that `path` names once every link is followed, that path given in
   // `file`, the status and attributes asked as the rewrite's checks need them: ResolveLinks,
   // then ReadFile, where the system cannot do both in one pass. `batch` may keep what the
   // read opened until the file is replaced.
-  virtual ReadResult ReadResolved(const std::string& path, FileBatch* /*batch*/, std::string* file,
-                                  std::string* bytes, FileIdentity* identity, std::string* error) {
+  [[nodiscard]] virtual ReadResult ReadResolved(const std::string& path, FileBatch* /*batch*/,
+                                                std::string* file, std::string* bytes,
+                                                FileIdentity* identity, std::string* error) {
     const ReadResult resolved = ResolveLinks(path, file, error);
     return resolved == ReadResult::kRead ? ReadFile(*file, bytes, identity, error) : resolved;
   }
@@ -172,43 +173,46 @@ class FileSystem {
   // when there is no such file, or kUntrustedLink for a link on the way that belongs
   // neither to the running user, nor to root, nor to the owner of the file it names
   // (another user could have planted it), for root too.
-  virtual ReadResult ResolveLinks(const std::string& path, std::string* file,
-                                  std::string* error) = 0;
+  [[nodiscard]] virtual ReadResult ResolveLinks(const std::string& path, std::string* file,
+                                                std::string* error) = 0;
 
   // kNone when `file`, read as `identity`, can be replaced by a new file that keeps its
   // owner, group and permissions; otherwise why not, `detail` the system's words where it
   // has some. Nothing changes.
-  virtual Refusal RewriteRefusal(const std::string& file, const FileIdentity& identity,
-                                 FileBatch* batch, std::string* detail) = 0;
+  [[nodiscard]] virtual Refusal RewriteRefusal(const std::string& file,
+                                               const FileIdentity& identity, FileBatch* batch,
+                                               std::string* detail) = 0;
 
   // Creates, exclusively and never through a link, a new empty file beside `file`, which was
   // read as `original`: anonymous where the system can, else named ".NAME.quillmere-XXXXXX"
   // (".quillmere-XXXXXX" when that would be too long a name).
-  virtual bool CreateTemporary(const std::string& file, const FileIdentity& original,
-                               FileBatch* batch, TemporaryFile* temporary, std::string* error) = 0;
+  [[nodiscard]] virtual bool CreateTemporary(const std::string& file, const FileIdentity& original,
+                                             FileBatch* batch, TemporaryFile* temporary,
+                                             std::string* error) = 0;
   // How many temporary files a caller may hold open at once, each with its batch's read, and
   // still leave the process room for the other files it opens.
   virtual std::size_t MaxOpenTemporaries() = 0;
-  virtual bool Write(const TemporaryFile& temporary, std::string_view bytes,
-                     std::string* error) = 0;
+  [[nodiscard]] virtual bool Write(const TemporaryFile& temporary, std::string_view bytes,
+                                   std::string* error) = 0;
   // Writes the pieces one after the other, as Write would each; where it can, in one step.
-  virtual bool WriteAll(const TemporaryFile& temporary, const std::vector<std::string_view>& pieces,
-                        std::string* error) {
+  [[nodiscard]] virtual bool WriteAll(const TemporaryFile& temporary,
+                                      const std::vector<std::string_view>& pieces,
+                                      std::string* error) {
     return std::all_of(pieces.begin(), pieces.end(),
                        [&](std::string_view piece) { return Write(temporary, piece, error); });
   }
   // Gives `temporary` everything of `file`, read as `original`, that is not its content:
   // owner, group, permission bits, ACL and extended attributes, exactly, and sets its
   // identity to what it then is. False when any of it cannot be carried over.
-  virtual bool CopyAttributes(const std::string& file, const FileIdentity& original,
-                              TemporaryFile* temporary, std::string* error) = 0;
+  [[nodiscard]] virtual bool CopyAttributes(const std::string& file, const FileIdentity& original,
+                                            TemporaryFile* temporary, std::string* error) = 0;
   // Sets the modification time of `temporary`, still open, to `seconds` and `nanoseconds` as
   // FileIdentity counts them, and the times of its identity to what they then are; an undo
   // gives a patch back the time it had before the run.
-  virtual bool SetModified(TemporaryFile* temporary, std::int64_t seconds, std::int64_t nanoseconds,
-                           std::string* error) = 0;
+  [[nodiscard]] virtual bool SetModified(TemporaryFile* temporary, std::int64_t seconds,
+                                         std::int64_t nanoseconds, std::string* error) = 0;
   // Forces the written bytes and the attributes to the disk.
-  virtual bool Sync(const TemporaryFile& temporary, std::string* error) = 0;
+  [[nodiscard]] virtual bool Sync(const TemporaryFile& temporary, std::string* error) = 0;
   // The same for many files at once: for each, empty when it is on the disk, else the
   // error. This form syncs each on its own; a system that can flush a whole file system in
   // one step does so once for each file system the files lie on, and a failure there fails
@@ -226,20 +230,21 @@ class FileSystem {
   [[nodiscard]] virtual bool SyncNames(const std::vector<std::string>& files) = 0;
   // Creates, exclusively and never through a link at its name, the folder `path`, open to its
   // owner only (mode 0700; on Windows with the ACL its parent passes on).
-  virtual bool CreateFolder(const std::string& path, std::string* error) = 0;
+  [[nodiscard]] virtual bool CreateFolder(const std::string& path, std::string* error) = 0;
   // Creates, exclusively and never through a link at its name, the new empty file `path`,
   // open for writing, readable and writable by its owner only (mode 0600). Owned as a
   // temporary file is: removed unless released.
-  virtual bool CreateNew(const std::string& path, TemporaryFile* file, std::string* error) = 0;
+  [[nodiscard]] virtual bool CreateNew(const std::string& path, TemporaryFile* file,
+                                       std::string* error) = 0;
   // What stands at `path` now, its last link not followed.
-  virtual bool IdentifyPath(const std::string& path, FileIdentity* identity,
-                            std::string* error) = 0;
+  [[nodiscard]] virtual bool IdentifyPath(const std::string& path, FileIdentity* identity,
+                                          std::string* error) = 0;
   // What the file that `path` names is now, every link followed.
-  virtual bool IdentifyFile(const std::string& path, FileIdentity* identity,
-                            std::string* error) = 0;
+  [[nodiscard]] virtual bool IdentifyFile(const std::string& path, FileIdentity* identity,
+                                          std::string* error) = 0;
   // Closes the file, an anonymous one given its name first, and sets its identity where the
   // close changes more than its change time and links.
-  virtual bool Close(TemporaryFile* temporary, std::string* error) = 0;
+  [[nodiscard]] virtual bool Close(TemporaryFile* temporary, std::string* error) = 0;
   // Puts `from` in the place of `to` (a name in the same folder) only while `to` is still
   // the version `expected` and `from` the file `replacement` with its content (a name given
   // since may have changed its change time): where the system can, in one atomic exchange
@@ -251,28 +256,32 @@ class FileSystem {
   // For kReplaced, `placed` (where not null) is what then stands at `to`, or `replacement`
   // when a later save already took its place; `error` is set for kFailed.
   // `batch`, where not null, is the one that read `to`.
-  virtual ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
-                                      const FileIdentity& expected, const FileIdentity& replacement,
-                                      const std::string& backup, FileBatch* batch,
-                                      FileIdentity* placed, std::string* error) = 0;
+  [[nodiscard]] virtual ReplaceResult ReplaceIfSame(const std::string& from, const std::string& to,
+                                                    const FileIdentity& expected,
+                                                    const FileIdentity& replacement,
+                                                    const std::string& backup, FileBatch* batch,
+                                                    FileIdentity* placed, std::string* error) = 0;
 
   // What stands at `backup`, the name beside `file` where its backup is kept, the last link
   // of neither followed: its kind and, when there is one, its identity. False when that
   // cannot be told (a name too long, a folder that cannot be searched).
-  virtual bool InspectBackup(const std::string& file, const std::string& backup,
-                             BackupKind* kind, FileIdentity* found, std::string* error) = 0;
+  [[nodiscard]] virtual bool InspectBackup(const std::string& file, const std::string& backup,
+                                           BackupKind* kind, FileIdentity* found,
+                                           std::string* error) = 0;
 
   // Keeps `digest`, that of the content a run put at a patch, with the patch's backup at
   // `backup` (Linux: an extended attribute; Windows keeps none), only while that is a
   // regular file and still `expected` (a name given since may have changed its change time),
   // never through a link. False when it cannot be kept; a digest already there is then
   // removed where it can be, as it no longer tells what the patch got.
-  virtual bool KeepWrittenDigest(const std::string& backup, const FileIdentity& expected,
-                                 const std::string& digest, std::string* error) = 0;
+  [[nodiscard]] virtual bool KeepWrittenDigest(const std::string& backup,
+                                               const FileIdentity& expected,
+                                               const std::string& digest, std::string* error) = 0;
   // The digest KeepWrittenDigest kept with the regular file at `backup`, its last link not
   // followed; `error` is set for kFailed.
-  virtual WrittenRecord ReadWrittenDigest(const std::string& backup, std::string* digest,
-                                          std::string* error) = 0;
+  [[nodiscard]] virtual WrittenRecord ReadWrittenDigest(const std::string& backup,
+                                                        std::string* digest,
+                                                        std::string* error) = 0;
 
  private:
   friend class TemporaryFile;

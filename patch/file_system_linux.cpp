@@ -17,7 +17,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +26,7 @@
 
 #include "backup.h"
 #include "file_system.h"
+#include "system_words.h"
 
 namespace quillmere {
 namespace {
@@ -43,10 +43,28 @@ int FdOf(const TemporaryFile& temporary) { return static_cast<int>(temporary.han
 // `result` back for the caller to return.
 template <typename Result>
 Result Failed(Result result, std::string* error) {
-  if (error != nullptr) *error = std::strerror(errno);
+  if (error != nullptr) *error = SystemWords(errno);
   return result;
 }
 bool Failed(std::string* error) { return Failed(false, error); }
+// The same with `words` made for the step that failed.
+template <typename Result>
+Result Failed(Result result, std::string* error, const std::string& words) {
+  if (error != nullptr) *error = words;
+  return result;
+}
+// The same with the system's words for `code`, where a check, not a call, failed.
+template <typename Result>
+Result Failed(Result result, std::string* error, int code) {
+  return Failed(result, error, SystemWords(code));
+}
+// The same naming the call that failed and the file it was about (see CallError).
+template <typename Result>
+Result CallFailed(Result result, std::string* error, const char* call, const std::string& path,
+                  int code = errno) {
+  if (error != nullptr) *error = CallError(call, path, code);
+  return result;
+}
 
 std::string FolderOf(const std::string& file) {
   const std::size_t slash = file.rfind('/');
@@ -168,23 +186,22 @@ bool AttributeValue(int file, const std::string& name, std::string* value) {
 
 // Makes the extended attributes of `fd` exactly `wanted`, those of `file` (open): one it was
 // given as a new file (among `present`) that `file` lacks goes, every one of `file`'s is set.
-bool CopyExtendedAttributes(int file, const std::vector<std::string>& wanted,
-                            const std::vector<std::string>& present, int fd) {
+// The name of the call that failed, with errno; null when all went well.
+const char* CopyExtendedAttributes(int file, const std::vector<std::string>& wanted,
+                                   const std::vector<std::string>& present, int fd) {
   for (const std::string& name : present) {
     // A name a folder's earlier new file was given may be missing from this one.
     if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
         fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA) {
-      return false;
+      return "fremovexattr";
     }
   }
   std::string value;
   for (const std::string& name : wanted) {
-    if (!AttributeValue(file, name, &value) ||
-        fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) {
-      return false;
-    }
+    if (!AttributeValue(file, name, &value)) return "fgetxattr";
+    if (fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return "fsetxattr";
   }
-  return true;
+  return nullptr;
 }
 
 // Opens `path` with none of its components a link (ELOOP when one is); ENOSYS or EPERM
@@ -308,57 +325,54 @@ bool OpenRoot(Place* place) {
 // file it leads to, reached by that walk, belongs to the link's owner too (the kernel's rule
 // for links in sticky folders, applied everywhere). A link changed meanwhile can thus lead
 // nowhere but where the link that was judged leads.
-ReadResult Walk(const std::vector<std::string>& components, Place* place, int* links) {
+ReadResult Walk(const std::vector<std::string>& components, Place* place, int* links,
+                std::string* error) {
   for (std::size_t index = 0; index < components.size(); ++index) {
     const std::string& component = components[index];
     const bool last = index + 1 == components.size();
     if (component == ".") continue;
     if (component == "..") {
       place->fd = Descriptor(openat(place->fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-      if (!place->fd.valid()) return ReadResult::kCannotOpen;
+      if (!place->fd.valid()) return Failed(ReadResult::kCannotOpen, error);
       place->path.erase(place->path.rfind('/') == std::string::npos ? 0 : place->path.rfind('/'));
       continue;
     }
     Descriptor next(openat(place->fd.get(), component.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
-    if (!next.valid() || fstat(next.get(), &info) != 0) return ReadResult::kCannotOpen;
+    if (!next.valid() || fstat(next.get(), &info) != 0) {
+      return Failed(ReadResult::kCannotOpen, error);
+    }
     if (S_ISLNK(info.st_mode)) {
       const uid_t link_owner = info.st_uid;
-      if (++*links > kMaxLinks) {
-        errno = ELOOP;
-        return ReadResult::kCannotOpen;
-      }
+      if (++*links > kMaxLinks) return Failed(ReadResult::kCannotOpen, error, ELOOP);
       std::string target;
-      if (!ReadLinkAt(next.get(), &target)) return ReadResult::kCannotOpen;
+      if (!ReadLinkAt(next.get(), &target)) return Failed(ReadResult::kCannotOpen, error);
       if (!target.empty() && target.front() == '/' && !OpenRoot(place)) {
-        return ReadResult::kCannotOpen;
+        return Failed(ReadResult::kCannotOpen, error);
       }
       const bool owner_trusted = link_owner == geteuid() || link_owner == 0;
-      const ReadResult followed = Walk(Components(target), place, links);
+      const ReadResult followed = Walk(Components(target), place, links, error);
       if (followed != ReadResult::kRead) {
         // What an untrusted link names cannot vouch for it when it cannot be reached.
         return owner_trusted ? followed : ReadResult::kUntrustedLink;
       }
-      if (fstat(place->fd.get(), &info) != 0) return ReadResult::kCannotOpen;
+      if (fstat(place->fd.get(), &info) != 0) return Failed(ReadResult::kCannotOpen, error);
       if (!owner_trusted && info.st_uid != link_owner) return ReadResult::kUntrustedLink;
     } else {
       place->fd = std::move(next);
       place->path += "/" + component;
     }
-    if (!last && !S_ISDIR(info.st_mode)) {
-      errno = ENOTDIR;
-      return ReadResult::kCannotOpen;
-    }
+    if (!last && !S_ISDIR(info.st_mode)) return Failed(ReadResult::kCannotOpen, error, ENOTDIR);
   }
   return ReadResult::kRead;
 }
 
 // Follows `path` one component at a time, as realpath does, checking each link on the way;
 // `opened`, where asked, is the file found, opened as O_PATH.
-ReadResult ResolveTrusted(const std::string& path, std::string* file,
+ReadResult ResolveTrusted(const std::string& path, std::string* file, std::string* error,
                           Descriptor* opened = nullptr) {
   std::string pending;
-  if (!FromRoot(path, &pending)) return ReadResult::kCannotOpen;
+  if (!FromRoot(path, &pending)) return Failed(ReadResult::kCannotOpen, error);
   // Most paths hold no link at all, which one open tells; then the path is its own
   // resolution, once its "." and ".." are taken away.
   Descriptor plain(OpenWithoutLinks(pending, O_PATH));
@@ -367,11 +381,11 @@ ReadResult ResolveTrusted(const std::string& path, std::string* file,
     if (opened != nullptr) *opened = std::move(plain);
     return ReadResult::kRead;
   }
-  if (errno != ELOOP && !CannotOpenWithoutLinks()) return ReadResult::kCannotOpen;
+  if (errno != ELOOP && !CannotOpenWithoutLinks()) return Failed(ReadResult::kCannotOpen, error);
   Place place;
-  if (!OpenRoot(&place)) return ReadResult::kCannotOpen;
+  if (!OpenRoot(&place)) return Failed(ReadResult::kCannotOpen, error);
   int links = 0;
-  const ReadResult walked = Walk(Components(pending), &place, &links);
+  const ReadResult walked = Walk(Components(pending), &place, &links, error);
   if (walked != ReadResult::kRead) return walked;
   *file = place.path.empty() ? "/" : place.path;
   if (opened != nullptr) *opened = std::move(place.fd);
@@ -409,11 +423,17 @@ void RenewBackup(int folder, const std::string& backup_name, const std::string& 
   }
 }
 
-// The displaced file, the version read, is removed or becomes the backup, so that nothing
-// stays at its temporary name. False, with nothing changed, when neither can be done.
-bool PutAside(int folder, const std::string& displaced_name, const std::string& file_name,
-              const std::string& backup_name) {
-  if (backup_name.empty()) return unlinkat(folder, displaced_name.c_str(), 0) == 0;
+// The displaced file, the version read, now at `displaced`, is removed or becomes the
+// backup, so that nothing stays at its temporary name. False, with nothing changed and
+// `error` naming the call that failed, when neither can be done.
+bool PutAside(int folder, const std::string& displaced, const std::string& file,
+              const std::string& backup, std::string* error) {
+  const std::string displaced_name = NameOf(displaced);
+  const std::string backup_name = backup.empty() ? std::string() : NameOf(backup);
+  if (backup_name.empty()) {
+    return unlinkat(folder, displaced_name.c_str(), 0) == 0 ||
+           CallFailed(false, error, "unlinkat", displaced);
+  }
   if (renameat2(folder, displaced_name.c_str(), folder, backup_name.c_str(), RENAME_NOREPLACE) ==
       0) {
     return true;
@@ -421,14 +441,20 @@ bool PutAside(int folder, const std::string& displaced_name, const std::string& 
   if (errno == EINVAL) {  // no RENAME_NOREPLACE here: a new link fails on an existing name too
     if (linkat(folder, displaced_name.c_str(), folder, backup_name.c_str(), 0) == 0) {
       if (unlinkat(folder, displaced_name.c_str(), 0) == 0) return true;
-      const int error = errno;
-      unlinkat(folder, backup_name.c_str(), 0);  // the link just made, which nothing else knows
-      errno = error;
+      CallFailed(false, error, "unlinkat", displaced);
+      // The link just made, which nothing else knows; one left is the original's second
+      // name at its backup's, which a later run and restore take for what it is.
+      static_cast<void>(unlinkat(folder, backup_name.c_str(), 0));
       return false;
     }
+    if (errno != EEXIST) return CallFailed(false, error, "linkat", backup);
+  } else if (errno != EEXIST) {
+    return CallFailed(false, error, "renameat2", backup);
   }
-  if (errno != EEXIST || unlinkat(folder, displaced_name.c_str(), 0) != 0) return false;
-  RenewBackup(folder, backup_name, file_name);
+  if (unlinkat(folder, displaced_name.c_str(), 0) != 0) {
+    return CallFailed(false, error, "unlinkat", displaced);
+  }
+  RenewBackup(folder, backup_name, NameOf(file));
   return true;
 }
 
@@ -583,11 +609,12 @@ int FolderRefusal(BatchState* batch, const std::string& folder) {
 // A folder opened without links: the batch's, or one of its own outside a batch.
 class OpenFolder {
  public:
-  OpenFolder(BatchState* batch, const std::string& folder) {
+  OpenFolder(BatchState* batch, const std::string& folder) : folder_(folder) {
     FolderAnswers* answers = AnswersFor(batch, folder);
     if (answers == nullptr) {
       owned_ = Descriptor(OpenResolved(folder, O_PATH | O_DIRECTORY));
       handle_ = owned_.get();
+      open_error_ = owned_.valid() ? 0 : errno;
       return;
     }
     if (!answers->opened) {
@@ -596,14 +623,18 @@ class OpenFolder {
       answers->opened = true;
     }
     handle_ = answers->handle.get();
-    errno = answers->open_error;
+    open_error_ = answers->open_error;
   }
   int get() const { return handle_; }
   bool valid() const { return handle_ >= 0; }
+  // Why it is not valid, the folder named.
+  std::string Error() const { return CallError("open", folder_, open_error_); }
 
  private:
+  std::string folder_;
   Descriptor owned_;
   int handle_ = -1;
+  int open_error_ = 0;
 };
 
 // The extended attributes that `fd`, a new file just made in `folder`, was given there (an
@@ -635,8 +666,7 @@ class LinuxFileSystem : public FileSystem {
 
   ReadResult ResolveLinks(const std::string& path, std::string* file,
                           std::string* error) override {
-    const ReadResult resolved = ResolveTrusted(path, file);
-    return resolved == ReadResult::kCannotOpen ? Failed(resolved, error) : resolved;
+    return ResolveTrusted(path, file, error);
   }
 
   // Answers from the read: the status and the user are asked no more, the folder once in a
@@ -654,21 +684,13 @@ class LinuxFileSystem : public FileSystem {
       if (identity.owner != running.user) return Refusal::kOtherOwner;
       if (!running.InGroups(identity.group)) return Refusal::kGroupNotTheUsers;
       // Its owner may write it by its owner's bits alone, which an ACL does not widen.
-      if ((identity.mode & S_IWUSR) == 0) {
-        errno = EACCES;
-        return Refusal::kNotWritable;
-      }
+      if ((identity.mode & S_IWUSR) == 0) return Failed(Refusal::kNotWritable, detail, EACCES);
       return Refusal::kNone;
     });
-    if (refusal == Refusal::kNotWritable) return Failed(refusal, detail);
     if (refusal != Refusal::kNone) return refusal;
-    if (identity.immutable) {
-      errno = EPERM;
-      return Failed(Refusal::kNotWritable, detail);
-    }
+    if (identity.immutable) return Failed(Refusal::kNotWritable, detail, EPERM);
     if (const int folder_error = FolderRefusal(StateOf(batch), FolderOf(file)); folder_error != 0) {
-      errno = folder_error;
-      return Failed(Refusal::kFolderTakesNoFile, detail);
+      return Failed(Refusal::kFolderTakesNoFile, detail, folder_error);
     }
     return Refusal::kNone;
   }
@@ -676,7 +698,7 @@ class LinuxFileSystem : public FileSystem {
   bool CreateTemporary(const std::string& file, const FileIdentity& original, FileBatch* batch,
                        TemporaryFile* temporary, std::string* error) override {
     const OpenFolder folder(StateOf(batch), FolderOf(file));
-    if (!folder.valid()) return Failed(error);
+    if (!folder.valid()) return Failed(false, error, folder.Error());
     // Anonymous, the new file is open to no one until it is complete, so it may have the
     // original's permission bits from the start and mostly needs no change of mode.
     const mode_t mode = (original.mode & 07000) == 0 && (original.mode & 0777) != 0
@@ -700,7 +722,7 @@ class LinuxFileSystem : public FileSystem {
                       S_IRUSR | S_IWUSR);
           return fd >= 0;
         })) {
-      return Failed(error);
+      return CallFailed(false, error, "openat", name);
     }
     *temporary = TemporaryFile(*this, name, fd, false, batch);
     return true;
@@ -711,8 +733,8 @@ class LinuxFileSystem : public FileSystem {
     while (!bytes.empty()) {
       const ssize_t count = write(FdOf(temporary), bytes.data(), bytes.size());
       if (count < 0 && errno == EINTR) continue;
-      if (count == 0) errno = ENOSPC;
-      if (count <= 0) return Failed(error);
+      if (count == 0) return Failed(false, error, ENOSPC);
+      if (count < 0) return Failed(error);
       bytes.remove_prefix(static_cast<std::size_t>(count));
     }
     return true;
@@ -728,8 +750,8 @@ class LinuxFileSystem : public FileSystem {
       const int count = static_cast<int>(std::min<std::size_t>(rest.size() - first, IOV_MAX));
       ssize_t written = writev(FdOf(temporary), rest.data() + first, count);
       if (written < 0 && errno == EINTR) continue;
-      if (written == 0) errno = ENOSPC;
-      if (written <= 0) return Failed(error);
+      if (written == 0) return Failed(false, error, ENOSPC);
+      if (written < 0) return Failed(error);
       // A write cut short goes on where it stopped.
       while (first < rest.size() && static_cast<std::size_t>(written) >= rest[first].iov_len) {
         written -= static_cast<ssize_t>(rest[first++].iov_len);
@@ -750,16 +772,19 @@ class LinuxFileSystem : public FileSystem {
     const mode_t mode = original.mode & 07777;
     // The attributes are read from the original itself, found in its folder as opened
     // before, never by a path that a folder swapped for a link since could redirect.
+    // Each failure names the call and, as the new file has no name of its own yet, the file
+    // it is for.
     BatchState* batch = StateOf(temporary->batch);
-    Descriptor source(original.has_attributes ? OpenOriginal(batch, file, original) : -1);
+    Descriptor source(original.has_attributes ? OpenOriginal(batch, file, original, error) : -1);
+    if (original.has_attributes && !source.valid()) return false;
     const auto list = [&](char* names, std::size_t size) {
       return flistxattr(source.get(), names, size);
     };
     std::vector<std::string> wanted;
     std::vector<std::string> present;
-    if ((original.has_attributes && (!source.valid() || !AttributeNames(list, &wanted))) ||
+    if ((original.has_attributes && !AttributeNames(list, &wanted)) ||
         !NewFileAttributes(batch, FolderOf(file), fd, &present)) {
-      return Failed(error);
+      return CallFailed(false, error, "flistxattr", file);
     }
     const auto exact = [&](const struct stat& copy) {
       return copy.st_uid == owner && copy.st_gid == group && (copy.st_mode & 07777) == mode;
@@ -773,15 +798,16 @@ class LinuxFileSystem : public FileSystem {
     }
     // The owner first, as a change of owner clears the set-user and set-group bits; then
     // the attributes, as an ACL sets the group bits; then the mode, exactly.
-    if (fchown(fd, owner, group) != 0 ||
-        (any_attribute && !CopyExtendedAttributes(source.get(), wanted, present, fd)) ||
-        fchmod(fd, mode) != 0 || fstat(fd, &copy) != 0) {
-      return Failed(error);
+    if (fchown(fd, owner, group) != 0) return CallFailed(false, error, "fchown", file);
+    if (any_attribute) {
+      if (const char* call = CopyExtendedAttributes(source.get(), wanted, present, fd)) {
+        return CallFailed(false, error, call, file);
+      }
     }
-    if (!exact(copy)) {
-      errno = EPERM;
-      return Failed(error);
-    }
+    if (fchmod(fd, mode) != 0) return CallFailed(false, error, "fchmod", file);
+    if (fstat(fd, &copy) != 0) return CallFailed(false, error, "fstat", file);
+    // The calls passed, yet the system kept other bits (a file system that maps owners).
+    if (!exact(copy)) return CallFailed(false, error, "fchmod", file, EPERM);
     temporary->identity = IdentityOf(copy);
     return true;
   }
@@ -879,10 +905,10 @@ class LinuxFileSystem : public FileSystem {
   // The name given changes only the change time and the links, which the replace's check of
   // its own new file leaves aside, so the identity CopyAttributes set stays.
   bool Close(TemporaryFile* temporary, std::string* error) override {
-    if (temporary->anonymous && !GiveName(temporary)) return Failed(error);
+    if (temporary->anonymous && !GiveName(temporary, error)) return false;
     const int fd = FdOf(*temporary);
     temporary->handle = -1;
-    return close(fd) == 0 || Failed(error);
+    return close(fd) == 0 || CallFailed(false, error, "close", temporary->path);
   }
 
 
@@ -896,10 +922,9 @@ class LinuxFileSystem : public FileSystem {
     // Once it is done, whatever came of it, the original's read may go.
     const OnExit read_done([&] { ReplaceDone(StateOf(batch), expected); });
     const OpenFolder folder(StateOf(batch), FolderOf(to));
-    if (!folder.valid()) return Failed(ReplaceResult::kFailed, error);
+    if (!folder.valid()) return Failed(ReplaceResult::kFailed, error, folder.Error());
     const std::string from_name = NameOf(from);
     const std::string to_name = NameOf(to);
-    const std::string backup_name = backup.empty() ? std::string() : NameOf(backup);
     // Exactly, change time and all, as an edit in place that kept the modification time
     // shows only there, and the exchange below changes it.
     if (!IsVersion(folder.get(), to_name, expected, false)) return ReplaceResult::kChanged;
@@ -909,10 +934,11 @@ class LinuxFileSystem : public FileSystem {
     // any moment before it is seen, and undone.
     if (renameat2(folder.get(), from_name.c_str(), folder.get(), to_name.c_str(),
                   RENAME_EXCHANGE) != 0) {
-      if (errno != EINVAL && errno != ENOSYS) return Failed(ReplaceResult::kFailed, error);
-      const ReplaceResult replaced =
-          ReplaceWithoutExchange(folder.get(), from_name, to_name, backup_name);
-      if (replaced == ReplaceResult::kFailed) return Failed(replaced, error);
+      if (errno != EINVAL && errno != ENOSYS) {
+        return CallFailed(ReplaceResult::kFailed, error, "renameat2", to);
+      }
+      const ReplaceResult replaced = ReplaceWithoutExchange(folder.get(), from, to, backup, error);
+      if (replaced == ReplaceResult::kFailed) return replaced;
       struct stat now {};
       if (placed != nullptr && StatAt(folder.get(), to_name, &now)) *placed = IdentityOf(now);
       return replaced;
@@ -922,7 +948,7 @@ class LinuxFileSystem : public FileSystem {
     if (!IdentityOf(displaced).SameVersionRenamed(expected)) {
       const ReplaceResult undone =
           Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
-      return undone == ReplaceResult::kFailed ? Failed(undone, error) : undone;
+      return undone == ReplaceResult::kFailed ? CallFailed(undone, error, "renameat2", to) : undone;
     }
     // What the exchange put in place is the new file, as checked just before. Another file
     // there now came after it (another program's save, another run's rewrite) and stays: put
@@ -933,11 +959,11 @@ class LinuxFileSystem : public FileSystem {
           StatAt(folder.get(), to_name, &put) && IdentityOf(put).SameVersionRenamed(replacement);
       *placed = ours ? IdentityOf(put) : replacement;
     }
-    if (PutAside(folder.get(), from_name, to_name, backup_name)) return ReplaceResult::kReplaced;
-    const std::string put_aside_error = std::strerror(errno);
+    std::string put_aside_error;
+    if (PutAside(folder.get(), from, to, backup, &put_aside_error)) return ReplaceResult::kReplaced;
     const ReplaceResult undone =
         Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
-    if (undone == ReplaceResult::kFailed) return Failed(undone, error);
+    if (undone == ReplaceResult::kFailed) return CallFailed(undone, error, "renameat2", to);
     if (undone != ReplaceResult::kChanged) return undone;
     if (error != nullptr) *error = put_aside_error;
     return ReplaceResult::kFailed;
@@ -960,16 +986,15 @@ class LinuxFileSystem : public FileSystem {
   bool KeepWrittenDigest(const std::string& backup, const FileIdentity& expected,
                          const std::string& digest, std::string* error) override {
     struct stat info {};
-    Descriptor opened(OpenBackup(backup, &info));
-    if (!opened.valid()) return Failed(error);
+    Descriptor opened(OpenBackup(backup, &info, error));
+    if (!opened.valid()) return false;
     if (!IdentityOf(info).SameVersionRenamed(expected)) {
-      errno = ESTALE;
-      return Failed(error);
+      return Failed(false, error, backup + ": another file took the backup's name");
     }
     if (fsetxattr(opened.get(), kWrittenAttribute, digest.data(), digest.size(), 0) == 0) {
       return true;
     }
-    Failed(error);
+    CallFailed(false, error, "fsetxattr", backup);
     // The old file may carry the record of an earlier run's content.
     static_cast<void>(fremovexattr(opened.get(), kWrittenAttribute));
     return false;
@@ -978,8 +1003,8 @@ class LinuxFileSystem : public FileSystem {
   WrittenRecord ReadWrittenDigest(const std::string& backup, std::string* digest,
                                   std::string* error) override {
     struct stat info {};
-    Descriptor opened(OpenBackup(backup, &info));
-    if (!opened.valid()) return Failed(WrittenRecord::kFailed, error);
+    Descriptor opened(OpenBackup(backup, &info, error));
+    if (!opened.valid()) return WrittenRecord::kFailed;
     // A SHA-256 in hexadecimal, and room to see that a longer value is not one.
     std::string value(128, '\0');
     const ssize_t got = fgetxattr(opened.get(), kWrittenAttribute, value.data(), value.size());
@@ -1011,28 +1036,34 @@ class LinuxFileSystem : public FileSystem {
   // A file system without the exchange: `to` was checked just before, then it is renamed
   // over. The backup is linked first; a stop between the two leaves it as the file's second
   // name, which a later run and restore take for what it is.
-  static ReplaceResult ReplaceWithoutExchange(int folder, const std::string& from,
-                                              const std::string& to, const std::string& backup) {
+  static ReplaceResult ReplaceWithoutExchange(int folder, const std::string& from_path,
+                                              const std::string& to_path,
+                                              const std::string& backup_path, std::string* error) {
+    const std::string from = NameOf(from_path);
+    const std::string to = NameOf(to_path);
+    const std::string backup = backup_path.empty() ? std::string() : NameOf(backup_path);
+    constexpr ReplaceResult kFailed = ReplaceResult::kFailed;
     struct stat source {};
     struct stat target {};
-    if (!StatAt(folder, from, &source) || !StatAt(folder, to, &target)) {
-      return ReplaceResult::kFailed;
-    }
+    if (!StatAt(folder, from, &source)) return CallFailed(kFailed, error, "fstatat", from_path);
+    if (!StatAt(folder, to, &target)) return CallFailed(kFailed, error, "fstatat", to_path);
     // Two names of one file: putting one in the other's place is removing it.
     if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
-      return unlinkat(folder, from.c_str(), 0) == 0 ? ReplaceResult::kReplaced
-                                                     : ReplaceResult::kFailed;
+      return unlinkat(folder, from.c_str(), 0) == 0
+                 ? ReplaceResult::kReplaced
+                 : CallFailed(kFailed, error, "unlinkat", from_path);
     }
     bool linked = false;
     if (!backup.empty()) {
       linked = linkat(folder, to.c_str(), folder, backup.c_str(), 0) == 0;
-      if (!linked && errno != EEXIST) return ReplaceResult::kFailed;
+      if (!linked && errno != EEXIST) return CallFailed(kFailed, error, "linkat", backup_path);
     }
     if (renameat(folder, from.c_str(), folder, to.c_str()) != 0) {
-      const int error = errno;
-      if (linked) unlinkat(folder, backup.c_str(), 0);
-      errno = error;
-      return ReplaceResult::kFailed;
+      CallFailed(kFailed, error, "renameat", to_path);
+      // The link just made; one left is the original's second name at its backup's, which
+      // a later run and restore take for what it is.
+      if (linked) static_cast<void>(unlinkat(folder, backup.c_str(), 0));
+      return kFailed;
     }
     if (!backup.empty() && !linked) RenewBackup(folder, backup, to);
     return ReplaceResult::kReplaced;
@@ -1050,8 +1081,8 @@ class LinuxFileSystem : public FileSystem {
     if (has_links) {
       // The file the walk found is the one read: nothing changed since can redirect it.
       Descriptor found;
-      const ReadResult followed = ResolveTrusted(path, &resolved, &found);
-      if (followed != ReadResult::kRead) return Failed(followed, error);
+      const ReadResult followed = ResolveTrusted(path, &resolved, error, &found);
+      if (followed != ReadResult::kRead) return followed;
       fd = found.release();
     }
     Descriptor place(fd);
@@ -1070,8 +1101,8 @@ class LinuxFileSystem : public FileSystem {
     if (!S_ISREG(info.stx_mode)) return ReadResult::kNotRegular;
     if (info.stx_size > kMaxPatchBytes) return ReadResult::kTooLarge;
     FileIdentity found = IdentityOf(info);
-    Descriptor opened(OpenForReading(place.get(), resolved, found));
-    if (!opened.valid()) return Failed(ReadResult::kCannotOpen, error);
+    Descriptor opened(OpenForReading(place.get(), resolved, found, error));
+    if (!opened.valid()) return ReadResult::kCannotOpen;
     // Unsure (a failure other than a file system that keeps none) counts as having some,
     // so that the copy asks again and says what fails.
     const ssize_t names = flistxattr(opened.get(), nullptr, 0);
@@ -1084,19 +1115,20 @@ class LinuxFileSystem : public FileSystem {
   }
 
   // Opened for reading only once it is known to be a regular file, through the place found,
-  // so that no other file (a device put there meanwhile) is ever opened.
-  static int OpenForReading(int place, const std::string& file, const FileIdentity& found) {
+  // so that no other file (a device put there meanwhile) is ever opened; else -1 and why in
+  // `error`, in the system's words, as the caller's reason names the file.
+  static int OpenForReading(int place, const std::string& file, const FileIdentity& found,
+                            std::string* error) {
     constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     const std::string own = "/proc/self/fd/" + std::to_string(place);
     const int fd = open(own.c_str(), kFlags);
-    if (fd >= 0 || errno != ENOENT) return fd;
+    if (fd >= 0) return fd;
+    if (errno != ENOENT) return Failed(-1, error);
     // No /proc: opened by name again, and kept only when it is the same file.
     Descriptor again(OpenResolved(file, kFlags));
     struct stat info {};
-    if (!again.valid() || fstat(again.get(), &info) != 0 || !IdentityOf(info).SameFile(found)) {
-      errno = ESTALE;
-      return -1;
-    }
+    if (!again.valid() || fstat(again.get(), &info) != 0) return Failed(-1, error);
+    if (!IdentityOf(info).SameFile(found)) return Failed(-1, error, ESTALE);
     return again.release();
   }
 
@@ -1105,33 +1137,38 @@ class LinuxFileSystem : public FileSystem {
 
   // The regular file at `backup`, opened for reading within its folder without following a
   // link, through the place found so that nothing else (a FIFO, a device) is ever opened;
-  // `info` its status. -1, with errno, otherwise.
-  static int OpenBackup(const std::string& backup, struct stat* info) {
+  // `info` its status. -1, with why in `error`, otherwise.
+  static int OpenBackup(const std::string& backup, struct stat* info, std::string* error) {
     const OpenFolder folder(nullptr, FolderOf(backup));
-    if (!folder.valid()) return -1;
+    if (!folder.valid()) return Failed(-1, error, folder.Error());
     Descriptor place(openat(folder.get(), NameOf(backup).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!place.valid() || fstat(place.get(), info) != 0) return -1;
+    if (!place.valid()) return CallFailed(-1, error, "openat", backup);
+    if (fstat(place.get(), info) != 0) return CallFailed(-1, error, "fstat", backup);
     if (!S_ISREG(info->st_mode)) {
-      errno = S_ISLNK(info->st_mode) ? ELOOP : EINVAL;
-      return -1;
+      return Failed(-1, error,
+                    backup + (S_ISLNK(info->st_mode) ? ": a link" : ": not a regular file"));
     }
-    return OpenForReading(place.get(), backup, IdentityOf(*info));
+    std::string words;
+    const int fd = OpenForReading(place.get(), backup, IdentityOf(*info), &words);
+    return fd >= 0 ? fd : Failed(-1, error, "open(" + backup + "): " + words);
   }
 
-  // The file read as `original`, opened for reading through its folder's handle; ESTALE when
-  // another file has its name now.
-  static int OpenOriginal(BatchState* batch, const std::string& file,
-                          const FileIdentity& original) {
+  // The file read as `original`, opened for reading through its folder's handle; -1, with
+  // why in `error`, when it cannot be or another file has its name now.
+  static int OpenOriginal(BatchState* batch, const std::string& file, const FileIdentity& original,
+                          std::string* error) {
     const OpenFolder folder(batch, FolderOf(file));
-    if (!folder.valid()) return -1;
+    if (!folder.valid()) return Failed(-1, error, folder.Error());
     Descriptor place(openat(folder.get(), NameOf(file).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!place.valid()) return CallFailed(-1, error, "openat", file);
     struct stat info {};
-    if (!place.valid() || fstat(place.get(), &info) != 0) return -1;
+    if (fstat(place.get(), &info) != 0) return CallFailed(-1, error, "fstat", file);
     if (!IdentityOf(info).SameFile(original)) {
-      errno = ESTALE;
-      return -1;
+      return Failed(-1, error, file + ": another file took its name");
     }
-    return OpenForReading(place.get(), file, original);
+    std::string words;
+    const int fd = OpenForReading(place.get(), file, original, &words);
+    return fd >= 0 ? fd : Failed(-1, error, "open(" + file + "): " + words);
   }
 
   static bool IsOwnBackup(const std::string& file, const FileIdentity& identity) {
@@ -1165,9 +1202,9 @@ class LinuxFileSystem : public FileSystem {
   // Links the complete anonymous file to a free temporary name; it has none until now, so
   // an interrupted run never leaves one behind. The name is made in the folder's handle, as
   // the replace takes it, never by a path that a folder swapped for a link would redirect.
-  static bool GiveName(TemporaryFile* temporary) {
+  static bool GiveName(TemporaryFile* temporary, std::string* error) {
     const OpenFolder folder(StateOf(temporary->batch), FolderOf(temporary->path));
-    if (!folder.valid()) return false;
+    if (!folder.valid()) return Failed(false, error, folder.Error());
     const std::string own = "/proc/self/fd/" + std::to_string(temporary->handle);
     std::string name = temporary->path;
     if (!TakeFreeName(&name, [&](const std::string& free) {
@@ -1177,7 +1214,7 @@ class LinuxFileSystem : public FileSystem {
           }
           return linked == 0;
         })) {
-      return false;
+      return CallFailed(false, error, "linkat", name);
     }
     temporary->path = name;
     temporary->anonymous = false;

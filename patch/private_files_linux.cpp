@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "private_files.h"
+#include "system_words.h"
 
 namespace quillmere {
 namespace {
@@ -38,8 +38,6 @@ class Descriptor {
   int value_;
 };
 
-std::string SystemWords() { return std::strerror(errno); }
-
 // The names of `folder` below `top`, in order; false when `folder` is not below it.
 bool NamesBelow(const std::string& top, const std::string& folder,
                 std::vector<std::string>* names) {
@@ -60,7 +58,7 @@ bool NamesBelow(const std::string& top, const std::string& folder,
 std::string FolderProblem(int descriptor, const std::string& path) {
   struct stat info {};
   if (fstat(descriptor, &info) != 0)
-    return "the folder " + path + " cannot be read: " + SystemWords();
+    return "the folder " + path + " cannot be read: " + SystemWords(errno);
   if (!S_ISDIR(info.st_mode)) return path + " is not a folder";
   if (info.st_uid != geteuid()) return "the folder " + path + " belongs to another user";
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
@@ -80,7 +78,7 @@ std::string OpenFolder(int parent, const std::string& name, const std::string& p
         fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
     return link ? "the folder " + path + " is a link" : path + " is not a folder";
   }
-  return "the folder " + path + " cannot be opened: " + SystemWords();
+  return "the folder " + path + " cannot be opened: " + SystemWords(errno);
 }
 
 // Makes `path` and every missing folder above it, for the user alone, as mkdir -p would.
@@ -112,7 +110,7 @@ std::string OwnFolderProblem(const std::string& top, const std::string& folder, 
       return {};
     }
     if (make && mkdirat(current.get(), name.c_str(), 0700) != 0 && errno != EEXIST) {
-      return "the folder " + path + " cannot be made: " + SystemWords();
+      return "the folder " + path + " cannot be made: " + SystemWords(errno);
     }
     Descriptor next;
     problem = OpenFolder(current.get(), name, path, &next);
@@ -128,7 +126,7 @@ ReadResult ReadOwnFile(const std::string& path, std::uint64_t offset, std::uint6
   const Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat info {};
   if (file.get() < 0 || fstat(file.get(), &info) != 0) {
-    if (error != nullptr) *error = SystemWords();
+    if (error != nullptr) *error = SystemWords(errno);
     return errno == ELOOP ? ReadResult::kUntrustedLink : ReadResult::kCannotOpen;
   }
   if (!S_ISREG(info.st_mode)) return ReadResult::kNotRegular;
@@ -142,7 +140,7 @@ ReadResult ReadOwnFile(const std::string& path, std::uint64_t offset, std::uint6
                               static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      if (error != nullptr) *error = got < 0 ? SystemWords() : "the file ends early";
+      if (error != nullptr) *error = got < 0 ? SystemWords(errno) : "the file ends early";
       return ReadResult::kReadError;
     }
     done += static_cast<std::size_t>(got);
@@ -157,7 +155,7 @@ bool FolderLock::Lock(const std::string& folder, bool exclusive, Wait wait, std:
   Descriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
   struct stat info {};
   if (file.get() < 0 || fstat(file.get(), &info) != 0) {
-    if (error != nullptr) *error = path + ": " + SystemWords();
+    if (error != nullptr) *error = CallError(file.get() < 0 ? "open" : "fstat", path);
     return false;
   }
   if (!S_ISREG(info.st_mode)) {
@@ -170,7 +168,7 @@ bool FolderLock::Lock(const std::string& folder, bool exclusive, Wait wait, std:
   }
   if (locked != 0) {
     busy_ = errno == EWOULDBLOCK;
-    if (error != nullptr) *error = busy_ ? std::string() : path + ": " + SystemWords();
+    if (error != nullptr) *error = busy_ ? std::string() : CallError("flock", path);
     return false;
   }
   handle_ = file.Release();

@@ -23,6 +23,7 @@ enum class Step {
   kCopyAttributes,
   kSync,
   kSyncAll,
+  kSyncNames,  // a run's renames, at its end
   kClose,
   kReplace,
   kInspectBackup,  // keeping or restoring a backup only
@@ -127,7 +128,7 @@ class FailingFileSystem : public FileSystem {
     return flush_ ? real_.SyncAll(temporaries) : std::vector<std::string>(temporaries.size());
   }
   bool SyncNames(const std::vector<std::string>& files) override {
-    return !flush_ || real_.SyncNames(files);
+    return !Fails(Step::kSyncNames, nullptr) && (!flush_ || real_.SyncNames(files));
   }
   bool CreateFolder(const std::string& path, std::string* error) override {
     return !Fails(Step::kCreateFolder, error) && real_.CreateFolder(path, error);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <functional>
@@ -76,6 +77,53 @@ TEST(ReplaceFileTest, EachFailingStepLeavesTheOriginal) {
     EXPECT_EQ(kPatch, ReadBytes(path));
     EXPECT_EQ(0640u, ModeOf(path));
     EXPECT_EQ((std::set<std::string>{"target.pch"}), folder.Entries());
+  }
+}
+
+// A reason that several steps share says which call failed, or which check, and on what:
+// another program's save while the attributes are copied, the folder moved away before the
+// rename.
+TEST(ReplaceFileTest, AFailedStepNamesItsCallAndFile) {
+  const struct {
+    const char* name;
+    Step step;
+    std::function<void(const std::string& file, const std::string& folder)> before;
+    std::function<std::string(const std::string& file, const std::string& folder)> reason;
+  } kCases[] = {
+      {"saved while its attributes are copied", Step::kCopyAttributes,
+       [](const std::string& file, const std::string&) {
+         WriteBytes(file + ".saved", kPatch);
+         ASSERT_EQ(0, rename((file + ".saved").c_str(), file.c_str()));
+       },
+       [](const std::string& file, const std::string&) {
+         return "the owner, permissions or attributes cannot be kept: " + file +
+                ": another file took its name";
+       }},
+      {"its folder moved away", Step::kReplace,
+       [](const std::string&, const std::string& folder) {
+         ASSERT_EQ(0, rename(folder.c_str(), (folder + "-moved").c_str()));
+       },
+       [](const std::string&, const std::string& folder) {
+         return "the new file cannot take the old one's place: open(" + folder +
+                "/): No such file or directory";
+       }},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    ScratchFolder scratch;
+    ASSERT_EQ(0, mkdir(scratch.File("folder").c_str(), 0755));
+    const std::string path = scratch.File("folder/target.pch");
+    WriteBytes(path, kPatch);
+    // An attribute of its own, so that the copy reads the original's.
+    ASSERT_EQ(0, setxattr(path.c_str(), "user.comment", "x", 1, 0));
+    FailingFileSystem file_system;
+    ReadTarget target;
+    std::string reason;
+    ASSERT_TRUE(ReadForRewrite(file_system, path, &target, &reason)) << reason;
+    const std::string folder = target.file.substr(0, target.file.rfind('/'));
+    file_system.Before(test.step, 1, [&] { test.before(target.file, folder); });
+    EXPECT_FALSE(ReplaceFileContent(file_system, target, kRewritten, "", &reason));
+    EXPECT_EQ(test.reason(target.file, folder), reason);
   }
 }
 

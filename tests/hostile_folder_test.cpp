@@ -545,12 +545,14 @@ TEST(HostileFolderTest, TheRecordOfARunIsKeptOnlyOnTheBackupItself) {
   const struct {
     const char* name;
     std::function<void()> plant;
+    const char* why;     // after the backup's name, why the record is not kept there
     WrittenRecord read;  // what reading the record there finds
   } kCases[] = {
       {"a link to the backup", [&] { Must(symlink("kept", backup.c_str()) == 0, "symlink"); },
-       WrittenRecord::kFailed},
-      {"another file", [&] { WriteBytes(backup, ReadBytes(kept)); }, WrittenRecord::kNone},
-      {"a FIFO", [&] { Must(mkfifo(backup.c_str(), 0644) == 0, "mkfifo"); },
+       ": a link", WrittenRecord::kFailed},
+      {"another file", [&] { WriteBytes(backup, ReadBytes(kept)); },
+       ": another file took the backup's name", WrittenRecord::kNone},
+      {"a FIFO", [&] { Must(mkfifo(backup.c_str(), 0644) == 0, "mkfifo"); }, ": not a regular file",
        WrittenRecord::kFailed},
   };
   for (const auto& test : kCases) {
@@ -558,7 +560,7 @@ TEST(HostileFolderTest, TheRecordOfARunIsKeptOnlyOnTheBackupItself) {
     test.plant();
     std::string error;
     EXPECT_FALSE(file_system.KeepWrittenDigest(backup, made, ContentDigest("forged"), &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(backup + test.why, error);
     EXPECT_EQ(digest, attribute_of(kept));
     EXPECT_EQ("", attribute_of(backup));
     std::string found;

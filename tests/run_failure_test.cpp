@@ -9,7 +9,9 @@
 
 #include "error_log.h"
 #include "failing_file_system.h"
+#include "messages.h"
 #include "run.h"
+#include "run_report.h"
 #include "scratch_folder.h"
 
 namespace quillmere {
@@ -93,6 +95,30 @@ TEST(RunFailureTest, AFailedBatchSyncLeavesEveryTargetOfTheBatch) {
   }
   EXPECT_EQ(static_cast<int>(library.targets.size() - failed), file_system.Calls(Step::kReplace));
   EXPECT_EQ(4u, library.folder.Entries().size()) << "a temporary file is left";
+}
+
+// The last renames cannot be made to survive a power cut: every target stays reported as
+// rewritten, as it is, and the report ends with a line of its own that fails the run.
+TEST(RunFailureTest, RenamesNotMadeDurableFailTheRunAsAWhole) {
+  ThreeTargets library;
+  FailingFileSystem file_system(Step::kSyncNames);
+  RunOptions options;
+  options.file_system = &file_system;
+  RunLog log;
+  RunReport report(log, options);
+  RunAssignment({library.folder.File("template.pch")}, library.targets, options, report);
+  std::vector<std::string> expected;
+  for (const std::string& target : library.targets) expected.push_back("rewritten " + target);
+  expected.push_back("renames not durable");
+  EXPECT_EQ(expected, log.Outcomes());
+  for (const std::string& target : library.targets) {
+    EXPECT_NE(library.original, ReadBytes(target)) << target;
+  }
+  EXPECT_EQ(static_cast<int>(library.targets.size()), report.counts().rewritten);
+  EXPECT_TRUE(report.counts().any_failed());
+  const std::string line = std::string(kRenamesNotDurableText) + "\n";
+  ASSERT_GE(report.text().size(), line.size());
+  EXPECT_EQ(line, report.text().substr(report.text().size() - line.size()));
 }
 
 TEST(RunFailureTest, AFileSavedByAnotherProgramMeanwhileKeepsThatChange) {

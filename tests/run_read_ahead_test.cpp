@@ -1,7 +1,7 @@
 // A run reads the targets after a batch while that batch goes to the disk. What it shows and
-// leaves is what a run that waits would show and leave: the same file twice, a file that is
-// no patch, a stop, the undo history; and a save by another program to a file read ahead is
-// never lost.
+// leaves does not depend on how far it read ahead, from nothing to a whole batch: the same
+// file twice, a file that is no patch, a stop, the undo history; and a save by another
+// program to a file read ahead is never lost.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,12 +29,12 @@ namespace quillmere {
 namespace {
 
 // The system's file system, with each batch's sync held until the run has read a given
-// number of files in all, so that what it reads meanwhile is known. A form that reads on
-// syncs on another thread; one that does not, on the run's.
+// number of files in all, so that what it reads meanwhile is known; a sync given no number
+// is not held, and the run reads ahead what it reaches before the disk is done.
 class HeldSyncFileSystem : public FailingFileSystem {
  public:
-  HeldSyncFileSystem(bool reads_on, std::vector<int> reads_before_sync)
-      : reads_on_(reads_on), reads_before_sync_(std::move(reads_before_sync)) {}
+  explicit HeldSyncFileSystem(std::vector<int> reads_before_sync = {})
+      : reads_before_sync_(std::move(reads_before_sync)) {}
 
   // Runs `action` while the `sync`-th sync (from 0) is held, once its reads are done.
   void DuringSync(int sync, std::function<void()> action) { actions_[sync] = std::move(action); }
@@ -62,7 +62,7 @@ class HeldSyncFileSystem : public FailingFileSystem {
                                         std::this_thread::get_id()) != reading_threads_.end();
     const std::size_t sync = syncs_++;
     const int awaited = sync < reads_before_sync_.size() ? reads_before_sync_[sync] : 0;
-    // Only a run that does not read on keeps a sync waiting; the limit ends such a test.
+    // The limit ends a test whose run never reads what its sync waits for.
     if (!read_.wait_for(lock, std::chrono::seconds(10), [&] { return reads_ >= awaited; })) {
       waited_in_vain_ = true;
     }
@@ -83,7 +83,6 @@ class HeldSyncFileSystem : public FailingFileSystem {
     return result;
   }
 
-  const bool reads_on_;
   const std::vector<int> reads_before_sync_;
   std::map<int, std::function<void()>> actions_;
   std::mutex mutex_;
@@ -139,8 +138,10 @@ class RunReadAheadTest : public testing::Test {
   std::string history_;
 };
 
-// The template is read first; then each batch of 4, and while it syncs what follows it.
-TEST_F(RunReadAheadTest, ShowsAndLeavesWhatARunThatWaitsDoes) {
+// The template is read first; then each batch of 4, and while it syncs what follows it: a
+// run whose syncs are held until it read ahead so far shows and leaves what one whose syncs
+// are not held does.
+TEST_F(RunReadAheadTest, ShowsAndLeavesTheSameHoweverFarItReadsAhead) {
   struct Case {
     const char* what;
     std::vector<std::string> names;
@@ -162,13 +163,13 @@ TEST_F(RunReadAheadTest, ShowsAndLeavesWhatARunThatWaitsDoes) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
-    HeldSyncFileSystem waits(false, {});
-    const Outcome waited = Run(test.names, waits);
-    HeldSyncFileSystem reads_on(true, test.reads_before_sync);
-    const Outcome read_ahead = Run(test.names, reads_on);
-    EXPECT_TRUE(reads_on.EverySyncSawItsReads());
-    EXPECT_EQ(waited.calls, read_ahead.calls);
-    EXPECT_EQ(waited.files, read_ahead.files);
+    HeldSyncFileSystem not_held;
+    const Outcome unheld = Run(test.names, not_held);
+    HeldSyncFileSystem held(test.reads_before_sync);
+    const Outcome read_ahead = Run(test.names, held);
+    EXPECT_TRUE(held.EverySyncSawItsReads());
+    EXPECT_EQ(unheld.calls, read_ahead.calls);
+    EXPECT_EQ(unheld.files, read_ahead.files);
     for (const auto& [path, bytes] : read_ahead.files) {
       if (path.find("junk") == std::string::npos) {
         EXPECT_NE(library_.original, bytes) << path;
@@ -179,7 +180,7 @@ TEST_F(RunReadAheadTest, ShowsAndLeavesWhatARunThatWaitsDoes) {
 
 // A run makes one thread for its syncs, not one a batch.
 TEST_F(RunReadAheadTest, EveryBatchOfARunSyncsOnOneThreadOfItsOwn) {
-  HeldSyncFileSystem file_system(true, {});
+  HeldSyncFileSystem file_system;
   Run({"0.pch", "1.pch", "2.pch", "3.pch", "4.pch", "5.pch", "6.pch", "7.pch", "8.pch", "9.pch"},
       file_system);
   EXPECT_EQ(3, file_system.SyncsOnTheLastOnesThread());
@@ -190,8 +191,9 @@ TEST_F(RunReadAheadTest, AStopAskedDuringASyncEndsTheRunAfterThatBatch) {
   const std::vector<std::string> names = {"0.pch", "1.pch", "2.pch", "3.pch", "4.pch",
                                           "5.pch", "6.pch", "7.pch", "8.pch"};
   std::vector<Outcome> outcomes;
-  for (const bool reads_on : {false, true}) {
-    HeldSyncFileSystem file_system(reads_on, {reads_on ? 1 + 4 + 4 : 0});
+  // Once with the first sync not held, once held until the next batch was read ahead.
+  for (const bool held : {false, true}) {
+    HeldSyncFileSystem file_system({held ? 1 + 4 + 4 : 0});
     outcomes.push_back(Run(names, file_system, [&](StoppableLog& log) {
       file_system.DuringSync(0, [&log] { log.stop = true; });
     }));
@@ -208,7 +210,7 @@ TEST_F(RunReadAheadTest, AStopAskedDuringASyncEndsTheRunAfterThatBatch) {
 TEST_F(RunReadAheadTest, ASaveToAFileReadAheadIsKept) {
   const std::string saved_name = library_.folder.File("5.pch");
   const std::string saved = library_.original + "; saved by the editor\n";
-  HeldSyncFileSystem file_system(true, {1 + 4 + 2});
+  HeldSyncFileSystem file_system({1 + 4 + 2});
   file_system.DuringSync(0, [&] {
     AwaitLaterChangeTime(saved_name);
     WriteBytes(saved_name, saved);
@@ -230,7 +232,7 @@ TEST_F(RunReadAheadTest, UndoPutsBackEveryTargetOfARunThatReadAhead) {
   history_ = library_.folder.File("history");
   const std::vector<std::string> names = {"0.pch", "1.pch", "2.pch", "3.pch", "4.pch",
                                           "5.pch", "6.pch", "7.pch", "8.pch", "9.pch"};
-  HeldSyncFileSystem file_system(true, {1 + 4 + 4, 1 + 8 + 2});
+  HeldSyncFileSystem file_system({1 + 4 + 4, 1 + 8 + 2});
   const Outcome outcome = Run(names, file_system);
   EXPECT_TRUE(file_system.EverySyncSawItsReads());
   for (const auto& [path, bytes] : outcome.files) EXPECT_NE(library_.original, bytes) << path;
@@ -241,16 +243,16 @@ TEST_F(RunReadAheadTest, UndoPutsBackEveryTargetOfARunThatReadAhead) {
   }
 }
 
-// A copy of the program made by fork after a run still runs its own: what the original's
-// closing thread did is no part of it.
+// A copy of the program made by fork after a run still runs its own: the original's sync
+// thread, gone by then, is no part of it.
 TEST_F(RunReadAheadTest, ARunInAForkedCopyEndsAsInTheOriginal) {
   const std::vector<std::string> names = {"0.pch", "1.pch", "2.pch", "3.pch", "4.pch", "5.pch"};
-  HeldSyncFileSystem first(true, {1 + 4 + 2});
+  HeldSyncFileSystem first({1 + 4 + 2});
   const Outcome before = Run(names, first);
   const pid_t child = fork();
   if (child == 0) {
     for (const auto& [path, bytes] : before.files) WriteBytes(path, library_.original);
-    HeldSyncFileSystem again(true, {1 + 4 + 2});
+    HeldSyncFileSystem again({1 + 4 + 2});
     const Outcome after = Run(names, again);
     _exit(after.files == before.files && after.calls == before.calls ? 0 : 1);
   }

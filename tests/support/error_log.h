@@ -47,6 +47,7 @@ class RunLog : public RunObserver {
     calls.push_back(call);
   }
   void Unchanged(const std::string& path) override { calls.push_back("unchanged " + path); }
+  void RenamesNotDurable() override { calls.push_back("renames not durable"); }
 
   // The calls that tell a target's outcome, without progress, status and merges.
   std::vector<std::string> Outcomes() const {
