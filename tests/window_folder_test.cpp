@@ -1,4 +1,4 @@
-// File, "Assign To Patch Folder...": the targets a folder gives, held against quillmere-cli
+// File, "Assign To Patch Folder…": the targets a folder gives, held against quillmere-cli
 // assign -r over the same tree, and the boxes for folders that give none or cannot be read.
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-// Misc, "Library Controller Map..." as a user opens it: a folder chosen, the table over the
+// Misc, "Library Controller Map…" as a user opens it: a folder chosen, the table over the
 // small library of the map's fixtures, sorted by a column, a row's patches, the templates'
 // column, Save as CSV, the sheet to print, and Stop.
 #include <QAction>
@@ -184,7 +184,7 @@ void WindowMapTest::SavesTheTableAsCsv() {
   QVERIFY(csv.contains("CC 74,controller,74,FilterF frequency,2\r\n"));
 }
 
-// "Save Sheet..." and "Save..." under a name ending .pdf both write what quillmere-cli map
+// "Save Sheet…" and "Save…" under a name ending .pdf both write what quillmere-cli map
 // --pdf writes for the same folder: the library's table, then a page per patch.
 void WindowMapTest::SavesTheSheetThatMapPdfWrites() {
 #ifndef Q_OS_WIN
