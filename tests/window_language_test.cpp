@@ -427,8 +427,9 @@ void WindowLanguageTest::NotesSpeakTheLanguage() {
   report.CancelBt->click();
 }
 
-// How each pair was made, in the forecast's Pairs tab and in a pair's row of the table, and a
-// module without a name: the window's words, the patches' names as they are.
+// How each pair was made, in the forecast's Pairs tab and in a pair's row of the table, a
+// module without a name, and the template's roles and knobs in What the templates assign:
+// the window's words, the patches' names and the instrument's labels as they are.
 void WindowLanguageTest::PairsSpeakTheLanguage() {
   Workspace space;
   TForm1& form = space.Start();
@@ -453,6 +454,16 @@ void WindowLanguageTest::PairsSpeakTheLanguage() {
   QCOMPARE(pairs.item(3, quillmere::PairTable::kTemplateModule)->text(),
            QStringLiteral("Loudness"));  // a name stays as the patch has it
   form.ReportWindow->CancelBt->click();
+  form.TemplateAssignments1->trigger();
+  const QTableWidget& assigned = *form.TemplateTable->Table;
+  QCOMPARE(assigned.rowCount(), 4);
+  QStringList amp_row;
+  for (int column = 1; column <= 5; ++column) amp_row << assigned.item(1, column)->text();
+  QCOMPARE(amp_row,
+           (QStringList{"ENV1", "ADSR-Env",
+                        In({"amp envelope", "Lautstärkehüllkurve", "enveloppe d’amplitude"}),
+                        "attack", In({"Knob 2", "Drehregler 2", "Bouton 2"})}));
+  form.TemplateTable->CloseBt->click();
 
   quillmere::ChangeRow chosen;
   chosen.place = {"poly module 3", "ADSR-Env", ""};
