@@ -262,6 +262,9 @@ void TForm1::ForecastChosenPairs() {
     const WaitCursor busy;
     forecast = MakeForecast(*pending_, {});
   }
+  if (!pending_->folder.isEmpty()) {
+    BankChoice->ShowRewritten(pending_->targets, forecast.would_rewrite);
+  }
   ReportWindow->UpdateForecast(DetailsText(QuestionText(forecast, *pending_), forecast),
                                std::move(forecast.rows));
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTreeWidgetItemIterator>
 
 #include "library_text.h"
 
@@ -63,16 +64,29 @@ void BankTree::ShowBanks(const QString& folder, const std::vector<std::string>& 
   auto* top = new QTreeWidgetItem(
       this, {QDir::toNativeSeparators(folder), QStringLiteral("0"), QStringLiteral("0")});
   top->setCheckState(kFolder, Qt::Checked);
+  // Each folder counts the targets below it, its subfolders' too.
   for (const std::string& target : targets) {
-    const int rewritten = would_rewrite.count(target) != 0 ? 1 : 0;
-    // Each folder counts the targets below it, its subfolders' too.
     for (QTreeWidgetItem* item = Made(RelativeFolder(target)); item != nullptr;
          item = item->parent()) {
       Add(item, kFiles, 1);
-      Add(item, kRewritten, rewritten);
     }
   }
+  ShowRewritten(targets, would_rewrite);
   expandAll();
+}
+
+void BankTree::ShowRewritten(const std::vector<std::string>& targets,
+                             const std::set<std::string>& would_rewrite) {
+  for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+    (*it)->setText(kRewritten, QStringLiteral("0"));
+  }
+  for (const std::string& target : targets) {
+    if (would_rewrite.count(target) == 0) continue;
+    for (QTreeWidgetItem* item = Item(RelativeFolder(target)); item != nullptr;
+         item = item->parent()) {
+      Add(item, kRewritten, 1);
+    }
+  }
 }
 
 std::vector<std::string> BankTree::Chosen(const std::vector<std::string>& targets) const {

@@ -22,6 +22,10 @@ class BankTree : public QTreeWidget {
   // targets the forecast would rewrite.
   void ShowBanks(const QString& folder, const std::vector<std::string>& targets,
                  const std::set<std::string>& would_rewrite);
+  // Counts again which of the shown `targets` a later forecast would rewrite; the checks
+  // stay as the player left them.
+  void ShowRewritten(const std::vector<std::string>& targets,
+                     const std::set<std::string>& would_rewrite);
   // The targets, in their order, whose folder and every folder above it up to the chosen
   // one are checked.
   std::vector<std::string> Chosen(const std::vector<std::string>& targets) const;

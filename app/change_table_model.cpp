@@ -40,6 +40,7 @@ int CompareWords(QStringView a, QStringView b) {
   return static_cast<int>((a.size() - i) - (b.size() - j));
 }
 
+constexpr int kModuleColumn = 1;
 constexpr int kParameterColumn = 3;
 constexpr int kBeforeColumn = 5;
 constexpr int kNoteColumn = 7;
@@ -85,8 +86,9 @@ QString ChangeTableModel::ShownText(std::size_t row, int column) const {
     if (!note.isNull()) return note;
   }
   const QString text = QString::fromStdString(RowFields(change)[static_cast<std::size_t>(column)]);
-  // The numbers and a morph's name in the window's language, the labels as the instrument's.
-  if (column == kParameterColumn || column == kBeforeColumn ||
+  // The numbers, a morph's and an unnamed module's words in the window's language, the labels
+  // as the instrument's.
+  if (column == kModuleColumn || column == kParameterColumn || column == kBeforeColumn ||
       column == static_cast<int>(kAfterColumn)) {
     return TranslateValueWords(text);
   }

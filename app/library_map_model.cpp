@@ -14,6 +14,20 @@ qlonglong NumberOrder(const MapNumber& number) {
   return (number.kind == AssignmentKind::kKnob ? 0 : 0x10000) + number.value;
 }
 
+// The numbers the templates give that no patch uses get a row as well, in the panel's order,
+// so that the templates' column shows each of them.
+void AddUnusedNumbers(const TemplateCoverage& coverage, std::vector<ControllerMap::Row>& rows) {
+  for (const TemplateCoverage::Given& given : coverage.given()) {
+    const auto at = std::lower_bound(
+        rows.begin(), rows.end(), given.number,
+        [](const ControllerMap::Row& row, const MapNumber& number) { return row.number < number; });
+    if (at != rows.end() && at->number == given.number) continue;
+    ControllerMap::Row unused;
+    unused.number = given.number;
+    rows.insert(at, unused);
+  }
+}
+
 }  // namespace
 
 LibraryMapModel::LibraryMapModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -24,6 +38,7 @@ void LibraryMapModel::SetMap(std::unique_ptr<LibraryMap> library,
   library_ = std::move(library);
   coverage_ = std::move(coverage);
   rows_ = library_->map.Rows();
+  if (coverage_) AddUnusedNumbers(*coverage_, rows_);
   coverage_texts_.assign(rows_.size(), QString());
   lines_.clear();
   const std::size_t patches = library_->map.patch_count();

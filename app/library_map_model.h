@@ -1,6 +1,7 @@
 // The library's controller map as a table over a model: a row for each number and what it
 // drives (and one for the patches where it drives nothing), with, when templates were
-// chosen, what the templates give that number and how far it reaches.
+// chosen, what the templates give that number and how far it reaches; a number the templates
+// give and no patch uses has its row of patches where it drives nothing.
 #pragma once
 
 #include <QAbstractTableModel>

@@ -1,7 +1,7 @@
 // Misc, "Library Controller Map…": what every knob and controller drives across the
 // patches below a folder, read on a thread of its own so that the window stays responsive,
-// with a progress bar and Stop; a row opens the patches behind it; "Save..." writes the
-// table as text, CSV or the sheet to print, and "Save Sheet..." the sheet. The sheet's pages
+// with a progress bar and Stop; a row opens the patches behind it; "Save…" writes the
+// table as text, CSV or the sheet to print, and "Save Sheet…" the sheet. The sheet's pages
 // are kept as text while the patches are read, never the patches' records, and the sheet is
 // drawn on a thread of its own too: thousands of pages take seconds.
 #pragma once

@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "library_text.h"
+#include "reason_words.h"
 #include "type_pair_text.h"
+#include "value_words.h"
 
 namespace quillmere {
 namespace {
@@ -77,6 +79,7 @@ void PairTable::ShowPairs(std::vector<ForecastPair> pairs) {
   shown_.clear();
   setRowCount(0);
   setRowCount(static_cast<int>(pairs_.size()));
+  std::map<std::string, QString> hows;  // the few words of how, translated once each
   for (int row = 0; row < rowCount(); ++row) {
     const ForecastPair& pair = pairs_[static_cast<std::size_t>(row)];
     const QString path = FromLibraryText(pair.target);
@@ -85,20 +88,24 @@ void PairTable::ShowPairs(std::vector<ForecastPair> pairs) {
     target->setCheckState(Qt::Checked);
     target->setToolTip(path);
     setItem(row, kTarget, target);
-    setItem(row, kTemplateModule, ReadOnlyItem(FromLibraryText(pair.template_module)));
+    setItem(row, kTemplateModule,
+            ReadOnlyItem(TranslateValueWords(FromLibraryText(pair.template_module))));
     QStringList modules;
     int paired = 0;
     for (const ForecastPair::Module& module : pair.modules) {
       if (module.section == pair.pair.target_section && module.index == pair.pair.target_index) {
         paired = static_cast<int>(modules.size());
       }
-      modules << FromLibraryText(module.words);
+      modules << TranslateValueWords(FromLibraryText(module.words));
     }
     auto* chosen = new QTableWidgetItem(modules.value(paired));
     chosen->setData(kModulesRole, modules);
     chosen->setData(kChosenRole, paired);
     setItem(row, kTargetModule, chosen);
-    setItem(row, kHow, ReadOnlyItem(FromLibraryText(PairHowWords(pair.pair))));
+    const std::string how = PairHowWords(pair.pair);
+    auto known = hows.find(how);
+    if (known == hows.end()) known = hows.emplace(how, TranslateReason(how)).first;
+    setItem(row, kHow, ReadOnlyItem(known->second));
     shown_.push_back({true, paired});
   }
   resizeColumnsToContents();

@@ -49,7 +49,8 @@ void TPatchBeforeAfter::ShowPatch(const QString& path, const std::vector<ShownCh
   for (const TemplateAssignment& now : ReadTemplateAssignments({path})) {
     if (!now.valid) continue;
     // In the words of the report's table, which the changes come in.
-    const std::pair<QString, QString> place{now.module, TranslateValueWords(now.parameter)};
+    const std::pair<QString, QString> place{TranslateValueWords(now.module),
+                                            TranslateValueWords(now.parameter)};
     const QString knob = TranslateValueWords(now.knob);
     places.push_back(place);
     numbers[place] = {knob, now.controller, knob, now.controller};

@@ -57,7 +57,7 @@ class Prompts {
   // window's Stop button at hand, so it is not modal; it returns when the user has closed it.
   virtual bool ShowRunError(const QString& caption, const QString& text) = 0;
 
-  // An application-modal question with the buttons "Rewrite", "Show Details..." and
+  // An application-modal question with the buttons "Rewrite", "Show Details…" and
   // "Cancel"; `text` is plain text. Closing the box cancels.
   virtual RewriteAnswer ConfirmRewrite(const QString& caption, const QString& text) = 0;
 

@@ -8,7 +8,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "reason_words.h"
 #include "template_assignments.h"
+#include "value_words.h"
 
 namespace quillmere {
 namespace {
@@ -55,11 +57,12 @@ void TTemplateTable::ShowTemplates(const QStringList& templates) {
     SetCell(*Table, row, kTemplate, QFileInfo(assignment.template_path).fileName(),
             QDir::toNativeSeparators(assignment.template_path));
     SetCell(*Table, row, kModule,
-            assignment.valid ? assignment.module : tr("not a valid Nord Modular 3.0 patch"));
+            assignment.valid ? TranslateValueWords(assignment.module)
+                             : tr("not a valid Nord Modular 3.0 patch"));
     SetCell(*Table, row, kType, assignment.type);
-    SetCell(*Table, row, kRole, assignment.role);
-    SetCell(*Table, row, kParameter, assignment.parameter);
-    SetCell(*Table, row, kKnob, assignment.knob);
+    SetCell(*Table, row, kRole, TranslateReason(assignment.role));
+    SetCell(*Table, row, kParameter, TranslateValueWords(assignment.parameter));
+    SetCell(*Table, row, kKnob, TranslateValueWords(assignment.knob));
     SetCell(*Table, row, kController, assignment.controller);
     ++row;
   }

@@ -1,4 +1,4 @@
-// Misc, "What the templates assign...": a read-only table of every assignment the chosen
+// Misc, "What the templates assign…": a read-only table of every assignment the chosen
 // templates hold, in a resizable window of its own.
 #pragma once
 

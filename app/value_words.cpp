@@ -6,11 +6,20 @@
 #include "change_rows.h"
 #include "library_text.h"
 #include "place_words.h"
+#include "reason_words.h"
 
 namespace quillmere {
 
 // The words patch/module_set.cpp and batch/place_words.cpp give, in English.
 QString TranslateValueWords(const QString& words) {
+  static const QRegularExpression unnamed(QStringLiteral("^(poly|common) module (\\d+)$"));
+  const QRegularExpressionMatch module = unnamed.match(words);
+  if (module.hasMatch()) {
+    const QString text = module.captured(1) == QLatin1String("poly")
+                             ? QCoreApplication::translate("ValueWords", "poly module %1")
+                             : QCoreApplication::translate("ValueWords", "common module %1");
+    return text.arg(module.captured(2));
+  }
   static const QRegularExpression numbered(QStringLiteral("^(Knob|knob|Morph) (\\d+)$"));
   const QRegularExpressionMatch match = numbered.match(words);
   if (match.hasMatch()) {
@@ -34,6 +43,7 @@ QString TranslateValueWords(const QString& words) {
 namespace {
 
 QString PlaceShown(PlaceWords place) {
+  place.module = ToLibraryText(TranslateValueWords(FromLibraryText(place.module)));
   place.parameter = ToLibraryText(TranslateValueWords(FromLibraryText(place.parameter)));
   return FromLibraryText(PlaceText(place));
 }
@@ -45,6 +55,7 @@ QString TranslateNote(const ChangeRow& row) {
     return QCoreApplication::translate("ValueWords", "%1 taken for %2")
         .arg(TranslateValueWords(FromLibraryText(row.taken)), PlaceShown(row.taken_for));
   }
+  if (row.pair()) return TranslateReason(row.how);
   if (row.duplicate()) {
     return QCoreApplication::translate("ValueWords", "%1 left out: already used at %2")
         .arg(TranslateValueWords(FromLibraryText(row.left_out)), PlaceShown(row.first_use));

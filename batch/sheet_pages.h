@@ -1,5 +1,5 @@
 // What the controller map's sheet to print says, page by page, made the same way for the
-// command line's --pdf and the window's "Save Sheet...": the library's table, then each
+// command line's --pdf and the window's "Save Sheet…": the library's table, then each
 // patch's numbers in the panel's order and the player's words. Text only: a page is kept
 // once its patch's record is gone.
 #pragma once

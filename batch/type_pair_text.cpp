@@ -5,6 +5,7 @@
 #include "place_words.h"
 #include "prepared_template.h"
 #include "printable.h"
+#include "translatable.h"
 
 namespace quillmere {
 
@@ -20,8 +21,9 @@ std::string TypePairLine(const TypePair& pair, const Patch& target) {
 }
 
 std::string PairHowWords(const TypePair& pair) {
-  if (pair.chosen) return "by choice";
-  return pair.role == ModuleRole::kNone ? "by type" : "by role: " + RoleWords(pair.role);
+  if (pair.chosen) return QUILLMERE_TRANSLATE_NOOP("Reason", "by choice");
+  if (pair.role == ModuleRole::kNone) return QUILLMERE_TRANSLATE_NOOP("Reason", "by type");
+  return std::string(QUILLMERE_TRANSLATE_NOOP("Reason", "by role")) + ": " + RoleWords(pair.role);
 }
 
 }  // namespace quillmere

@@ -14,7 +14,7 @@ struct TypePair;
 std::string TypePairLine(const TypePair& pair, const Patch& target);
 
 // How the pair was made: "by role: amp envelope", "by type", or "by choice" where the player
-// pointed it at its target module.
+// pointed it at its target module; the window translates its parts as a reason's.
 std::string PairHowWords(const TypePair& pair);
 
 }  // namespace quillmere

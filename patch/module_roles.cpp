@@ -7,6 +7,7 @@
 
 #include "cable_graph.h"
 #include "module_ports.h"
+#include "translatable.h"
 
 namespace quillmere {
 namespace {
@@ -256,17 +257,17 @@ std::string RoleWords(ModuleRole role) {
     case ModuleRole::kNone:
       return {};
     case ModuleRole::kAmp:
-      return "amp envelope";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "amp envelope");
     case ModuleRole::kFilter:
-      return "filter envelope";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "filter envelope");
     case ModuleRole::kPitch:
-      return "pitch envelope";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "pitch envelope");
     case ModuleRole::kMod:
-      return "mod envelope";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "mod envelope");
     case ModuleRole::kMain:
-      return "main filter";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "main filter");
     case ModuleRole::kSide:
-      return "side filter";
+      return QUILLMERE_TRANSLATE_NOOP("Reason", "side filter");
   }
   return {};
 }

@@ -57,7 +57,8 @@ class TargetRoles {
 // a pitch envelope; otherwise none. Such a filter is the main one.
 ModuleRole RoleByName(std::uint16_t type, std::string_view name);
 
-// The role in a player's words: "amp envelope", "main filter"; empty for kNone.
+// The role in a player's words: "amp envelope", "main filter"; empty for kNone. The window
+// translates them as the parts of a reason (translatable.h).
 std::string RoleWords(ModuleRole role);
 
 }  // namespace quillmere

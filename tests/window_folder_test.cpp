@@ -1,6 +1,7 @@
-// File, "Assign To Patch Folder...": the targets a folder gives, held against quillmere-cli
+// File, "Assign To Patch Folder…": the targets a folder gives, held against quillmere-cli
 // assign -r over the same tree, and the boxes for folders that give none or cannot be read.
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +27,9 @@
 
 #include "bank_tree.h"
 #include "change_table.h"
+#include "pair_table.h"
 #include "patch_before_after.h"
+#include "radio_group.h"
 #include "report_window.h"
 #include "window_harness.h"
 
@@ -73,6 +76,7 @@ class WindowFolderTest : public QObject {
   void UnreadableFolderIsNamedAndTheRestTaken();
   void CancelledFolderDialogChangesNothing();
   void UncheckedBankIsLeftOut();
+  void BankCountsFollowThePairsChosen();
   void DroppedFolderIsOfferedTheFolderRun_data();
   void DroppedFolderIsOfferedTheFolderRun();
   void ReportNamesTargetsBelowTheFolderInNaturalOrder();
@@ -247,6 +251,53 @@ void WindowFolderTest::UncheckedBankIsLeftOut() {
   QCOMPARE(ReadBytes(left_out), before);
   QVERIFY(!form.ReportWindow->ReportText->toPlainText().contains(left_out));
   QCOMPARE(views.indexOf(&banks), -1);  // the last run's report has no such tab
+}
+
+// A pair pointed at another module in the details makes the forecast again, and the banks
+// count again what it would rewrite. The second run of one template leaves every file as
+// it is, until the player moves a pair.
+void WindowFolderTest::BankCountsFollowThePairsChosen() {
+  Workspace space;
+  TForm1& form = space.Start();
+  form.AssignGroup->SetItemIndex(1);  // the template gives knobs
+  form.MatchByRole->setChecked(true);
+  {
+    // With the section the instrument always writes, a rewrite of a rewrite changes nothing.
+    QFile one(space.CopyFixture("roles_target.pch", "roles/Bank A", "one.pch"));
+    QVERIFY(one.open(QIODevice::ReadWrite));
+    const QByteArray bytes = one.readAll().replace(
+        "[/CableDump]\n", "[/CableDump]\n[ParameterDump]\n[/ParameterDump]\n");
+    QVERIFY(one.seek(0) && one.write(bytes) == bytes.size());
+  }
+  space.CopyFixture("target.pch", "roles/Bank B", "other.pch");
+  const QString library = QFileInfo(space.Fixture("x", "roles")).absolutePath();
+  const QString roles_template = space.Fixture("roles_template.pch");
+  AssignToFolder(form, {roles_template}, library, quillmere::RewriteAnswer::kRewrite);
+
+  AssignToFolder(form, {roles_template}, library, quillmere::RewriteAnswer::kShowDetails);
+
+  quillmere::BankTree& banks = *form.BankChoice;
+  const auto counts = [&banks] {
+    QStringList shown;
+    for (const char* folder : {"", "Bank A", "Bank B"}) {
+      shown << banks.Item(QString::fromUtf8(folder))->text(quillmere::BankTree::kRewritten);
+    }
+    return shown;
+  };
+  QCOMPARE(counts(), (QStringList{"0", "0", "0"}));
+  banks.Item(QStringLiteral("Bank B"))->setCheckState(quillmere::BankTree::kFolder, Qt::Unchecked);
+  quillmere::PairTable& pairs = *form.PairChoice;
+  const QModelIndex amp = pairs.model()->index(2, quillmere::PairTable::kTargetModule);
+  QCOMPARE(amp.data().toString(), QStringLiteral("EnvB"));
+  pairs.setCurrentIndex(amp);
+  pairs.edit(amp);
+  auto* choices = qobject_cast<QComboBox*>(pairs.indexWidget(amp));
+  QVERIFY(choices != nullptr);
+  QTest::keyClick(choices, Qt::Key_Down);  // to EnvC
+
+  QCOMPARE(counts(), (QStringList{"1", "1", "0"}));
+  QCOMPARE(banks.Item(QStringLiteral("Bank B"))->checkState(quillmere::BankTree::kFolder),
+           Qt::Unchecked);  // the player's choice stays
 }
 
 void WindowFolderTest::DroppedFolderIsOfferedTheFolderRun_data() {

@@ -38,6 +38,7 @@
 #include "forecast_text.h"
 #include "language.h"
 #include "messages.h"
+#include "pair_table.h"
 #include "place_words.h"
 #include "radio_group.h"
 #include "report_window.h"
@@ -230,6 +231,7 @@ class WindowLanguageTest : public QObject {
   void RunSpeaksTheLanguage();
   void ReasonsSpeakTheLanguage();
   void NotesSpeakTheLanguage();
+  void PairsSpeakTheLanguage();
   void UndoReportSpeaksTheLanguage();
   void ForecastNamesTheControlsAsTheyRead();
   void CountsTakeTheirPluralForm();
@@ -422,6 +424,60 @@ void WindowLanguageTest::NotesSpeakTheLanguage() {
       table.data(table.index(1, note)).toString(),
       In({"CC 20 taken for VCF (FilterF) resonance", "CC 20 abgegeben an VCF (FilterF) resonance",
           "CC 20 cédé à VCF (FilterF) resonance"}));
+  report.CancelBt->click();
+}
+
+// How each pair was made, in the forecast's Pairs tab and in a pair's row of the table, a
+// module without a name, and the template's roles and knobs in What the templates assign:
+// the window's words, the patches' names and the instrument's labels as they are.
+void WindowLanguageTest::PairsSpeakTheLanguage() {
+  Workspace space;
+  TForm1& form = space.Start();
+  form.AssignGroup->SetItemIndex(1);  // the template gives knobs
+  form.MatchByRole->setChecked(true);
+  TestPrompts().QueueFiles({space.Fixture("roles_template.pch")});
+  form.SelectTemplateFilesBt->click();
+  TestPrompts().QueueFiles({space.Fixture("roles_target.pch")});
+  TestPrompts().QueueAnswer(quillmere::RewriteAnswer::kShowDetails);
+  form.AssignToPchBt->click();
+  const quillmere::PairTable& pairs = *form.PairChoice;
+  const Words kHows[] = {
+      {"by role: main filter", "nach Rolle: Hauptfilter", "par rôle: filtre principal"},
+      {"by role: filter envelope", "nach Rolle: Filterhüllkurve", "par rôle: enveloppe de filtre"},
+      {"by role: amp envelope", "nach Rolle: Lautstärkehüllkurve",
+       "par rôle: enveloppe d’amplitude"},
+      {"by type", "nach Typ", "par type"}};
+  QCOMPARE(pairs.rowCount(), static_cast<int>(std::size(kHows)));
+  for (int row = 0; row < pairs.rowCount(); ++row) {
+    QCOMPARE(pairs.item(row, quillmere::PairTable::kHow)->text(), In(kHows[row]));
+  }
+  QCOMPARE(pairs.item(3, quillmere::PairTable::kTemplateModule)->text(),
+           QStringLiteral("Loudness"));  // a name stays as the patch has it
+  form.ReportWindow->CancelBt->click();
+  form.TemplateAssignments1->trigger();
+  const QTableWidget& assigned = *form.TemplateTable->Table;
+  QCOMPARE(assigned.rowCount(), 4);
+  QStringList amp_row;
+  for (int column = 1; column <= 5; ++column) amp_row << assigned.item(1, column)->text();
+  QCOMPARE(amp_row,
+           (QStringList{"ENV1", "ADSR-Env",
+                        In({"amp envelope", "Lautstärkehüllkurve", "enveloppe d’amplitude"}),
+                        "attack", In({"Knob 2", "Drehregler 2", "Bouton 2"})}));
+  form.TemplateTable->CloseBt->click();
+
+  quillmere::ChangeRow chosen;
+  chosen.place = {"poly module 3", "ADSR-Env", ""};
+  chosen.after = "common module 12";
+  chosen.how = "by choice";
+  quillmere::TReportWindow report(TestPrompts(), nullptr);
+  report.ShowForecast(QString(), {chosen});
+  const QAbstractItemModel& table = *report.ChangeTable->model();
+  const QStringList shown = {table.data(table.index(0, 1)).toString(),
+                             table.data(table.index(0, 6)).toString(),
+                             table.data(table.index(0, 7)).toString()};
+  QCOMPARE(shown, (QStringList{In({"poly module 3", "Poly-Modul 3", "module poly 3"}),
+                               In({"common module 12", "Common-Modul 12", "module common 12"}),
+                               In({"by choice", "nach Wahl", "par choix"})}));
   report.CancelBt->click();
 }
 

@@ -1,4 +1,4 @@
-// Misc, "Library Controller Map..." as a user opens it: a folder chosen, the table over the
+// Misc, "Library Controller Map…" as a user opens it: a folder chosen, the table over the
 // small library of the map's fixtures, sorted by a column, a row's patches, the templates'
 // column, Save as CSV, the sheet to print, and Stop.
 #include <QAction>
@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -74,6 +75,7 @@ class WindowMapTest : public QObject {
  private slots:
   void ShowsWhatEachNumberDrivesSortable();
   void ShowsTheTemplatesCoverage();
+  void ShowsTheCoverageOfNumbersTheLibraryDoesNotUse();
   void SavesTheTableAsCsv();
   void SavesTheSheetThatMapPdfWrites();
   void SaysWhenTheSheetCannotBeWritten();
@@ -125,6 +127,49 @@ void WindowMapTest::ShowsTheTemplatesCoverage() {
   QVERIFY(rows.contains(QStringLiteral("Knob 1 | none | 2 | ")));
 }
 
+// The sample template chosen as a player chooses it: each number it gives has its coverage,
+// those that no patch of the library uses too, in the panel's order.
+void WindowMapTest::ShowsTheCoverageOfNumbersTheLibraryDoesNotUse() {
+  Workspace workspace;
+  TForm1& form = workspace.Start();
+  ChooseTemplates(form, {QStringLiteral(QUILLMERE_EXAMPLES "/template.pch")});
+  TLibraryMapWindow& window = OpenMap(form, kLibrary);
+  QStringList templates;
+  for (const QString& row : ShownRows(window)) {
+    if (!row.endsWith(QStringLiteral(" | "))) templates << row;
+  }
+  QCOMPARE(templates,
+           (QStringList{
+               "Knob 1 | FilterE frequency | 1 | Knob 1 (Osc A freq coarse): lands in 0 of 4; "
+               "no OscA in 3; OscA unmatched in 1",
+               "Knob 1 | FilterF frequency | 1 | Knob 1 (Osc A freq coarse): lands in 0 of 4; "
+               "no OscA in 3; OscA unmatched in 1",
+               "Knob 1 | none | 2 | Knob 1 (Osc A freq coarse): lands in 0 of 4; no OscA in 3; "
+               "OscA unmatched in 1",
+               "Knob 2 | none | 4 | Knob 2 (Filter frequency): lands in 1 of 4; no FilterF in 2; "
+               "FilterF unmatched in 1",
+               "Knob 3 | none | 4 | Knob 3 (Filter resonance): lands in 1 of 4; no FilterF in 2; "
+               "FilterF unmatched in 1",
+               "Knob 4 | none | 4 | Knob 4 (Amp Env decay): lands in 0 of 4; no Mod-Env in 4",
+               "CC 7 | Mixer3 in sense 1 | 1 | CC 7 (Morph 1): lands in 4 of 4",
+               "CC 7 | none | 3 | CC 7 (Morph 1): lands in 4 of 4",
+               "CC 20 | none | 4 | CC 20 (Osc A freq coarse): lands in 0 of 4; no OscA in 3; "
+               "OscA unmatched in 1",
+               "CC 71 | none | 4 | CC 71 (Filter resonance): lands in 1 of 4; no FilterF in 2; "
+               "FilterF unmatched in 1",
+               "CC 74 | FilterE frequency | 2 | CC 74 (Filter frequency): lands in 1 of 4; "
+               "no FilterF in 2; FilterF unmatched in 1",
+               "CC 74 | FilterF frequency | 2 | CC 74 (Filter frequency): lands in 1 of 4; "
+               "no FilterF in 2; FilterF unmatched in 1",
+               "CC 74 | none | 1 | CC 74 (Filter frequency): lands in 1 of 4; no FilterF in 2; "
+               "FilterF unmatched in 1",
+           }));
+  // Such a row opens every patch, none of which uses the number.
+  const QStringList shown = ShownRows(window);
+  const int knob_2 = static_cast<int>(shown.indexOf(QRegularExpression("Knob 2 \\| .*")));
+  QCOMPARE(window.PatchesBehind(knob_2).size(), 4);
+}
+
 void WindowMapTest::SavesTheTableAsCsv() {
   Workspace workspace;
   TLibraryMapWindow& window = OpenMap(workspace.Start(), kLibrary);
@@ -139,7 +184,7 @@ void WindowMapTest::SavesTheTableAsCsv() {
   QVERIFY(csv.contains("CC 74,controller,74,FilterF frequency,2\r\n"));
 }
 
-// "Save Sheet..." and "Save..." under a name ending .pdf both write what quillmere-cli map
+// "Save Sheet…" and "Save…" under a name ending .pdf both write what quillmere-cli map
 // --pdf writes for the same folder: the library's table, then a page per patch.
 void WindowMapTest::SavesTheSheetThatMapPdfWrites() {
 #ifndef Q_OS_WIN

@@ -1,4 +1,4 @@
-// Misc, "Last Run Report..." and "Keep Backup Copies" through the real window: the report
+// Misc, "Last Run Report…" and "Keep Backup Copies" through the real window: the report
 // window's states, its text against quillmere-cli's for the same run, and its Save button.
 #include <QAbstractItemModel>
 #include <QAction>

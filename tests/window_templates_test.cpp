@@ -1,5 +1,5 @@
 // The templates as the window takes and shows them: each is checked when it is chosen, the
-// line below the designed controls names them, and Misc, "What the templates assign..."
+// line below the designed controls names them, and Misc, "What the templates assign…"
 // lists every assignment they hold.
 #include <QAction>
 #include <QDir>

@@ -402,6 +402,42 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>; only 3.0 patches can be read</source>
         <translation>; nur Patches der Version 3.0 lassen sich lesen</translation>
     </message>
+    <message>
+        <source>by choice</source>
+        <translation>nach Wahl</translation>
+    </message>
+    <message>
+        <source>by type</source>
+        <translation>nach Typ</translation>
+    </message>
+    <message>
+        <source>by role</source>
+        <translation>nach Rolle</translation>
+    </message>
+    <message>
+        <source>amp envelope</source>
+        <translation>Lautstärkehüllkurve</translation>
+    </message>
+    <message>
+        <source>filter envelope</source>
+        <translation>Filterhüllkurve</translation>
+    </message>
+    <message>
+        <source>pitch envelope</source>
+        <translation>Tonhöhenhüllkurve</translation>
+    </message>
+    <message>
+        <source>mod envelope</source>
+        <translation>Modulationshüllkurve</translation>
+    </message>
+    <message>
+        <source>main filter</source>
+        <translation>Hauptfilter</translation>
+    </message>
+    <message>
+        <source>side filter</source>
+        <translation>Nebenfilter</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
@@ -517,6 +553,14 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
     <message>
         <source>%1 left out: already used at %2</source>
         <translation>%1 ausgelassen: schon vergeben an %2</translation>
+    </message>
+    <message>
+        <source>poly module %1</source>
+        <translation>Poly-Modul %1</translation>
+    </message>
+    <message>
+        <source>common module %1</source>
+        <translation>Common-Modul %1</translation>
     </message>
 </context>
 <context>

@@ -233,11 +233,11 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>Patches put back:</source>
-        <translation>Fichiers de patch restaurés :</translation>
+        <translation>Fichiers de patch restaurés&#xa0;:</translation>
     </message>
     <message>
         <source>failed:</source>
-        <translation>échecs :</translation>
+        <translation>échecs&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -402,6 +402,42 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>; only 3.0 patches can be read</source>
         <translation>&#xa0;; seuls les patchs 3.0 peuvent être lus</translation>
     </message>
+    <message>
+        <source>by choice</source>
+        <translation>par choix</translation>
+    </message>
+    <message>
+        <source>by type</source>
+        <translation>par type</translation>
+    </message>
+    <message>
+        <source>by role</source>
+        <translation>par rôle</translation>
+    </message>
+    <message>
+        <source>amp envelope</source>
+        <translation>enveloppe d’amplitude</translation>
+    </message>
+    <message>
+        <source>filter envelope</source>
+        <translation>enveloppe de filtre</translation>
+    </message>
+    <message>
+        <source>pitch envelope</source>
+        <translation>enveloppe de hauteur</translation>
+    </message>
+    <message>
+        <source>mod envelope</source>
+        <translation>enveloppe de modulation</translation>
+    </message>
+    <message>
+        <source>main filter</source>
+        <translation>filtre principal</translation>
+    </message>
+    <message>
+        <source>side filter</source>
+        <translation>filtre secondaire</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
@@ -517,6 +553,14 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     <message>
         <source>%1 left out: already used at %2</source>
         <translation>%1 omis&#xa0;: déjà attribué à %2</translation>
+    </message>
+    <message>
+        <source>poly module %1</source>
+        <translation>module poly %1</translation>
+    </message>
+    <message>
+        <source>common module %1</source>
+        <translation>module common %1</translation>
     </message>
 </context>
 <context>
@@ -891,7 +935,7 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>Put back: %1</source>
-        <translation>Restauré : %1</translation>
+        <translation>Restauré&#xa0;: %1</translation>
     </message>
 </context>
 <context>
