@@ -130,6 +130,12 @@ bool RestoreBackup(FileSystem& file_system, const std::string& path, bool force,
     case ReplaceResult::kNameTaken:
       *reason = "the backup changed while it was put back";
       return false;
+    case ReplaceResult::kDisplacedKept:
+      *reason =
+          "the backup took the file's place, but what the file held stays at the "
+          "backup's name: " +
+          error;
+      return false;
     case ReplaceResult::kFailed:
       *reason = "the backup cannot take the file's place: " + error;
       return false;

@@ -154,6 +154,16 @@ bool CommitReplacement(FileSystem& file_system, const ReadTarget& target,
                 temporary->path;
       temporary->Release();
       break;
+    case ReplaceResult::kDisplacedKept:
+      // The original is all that is left of the version read: it must not go with the name.
+      *reason =
+          WithDetail(QUILLMERE_TRANSLATE_NOOP("Reason",
+                                              "the new file took the old one's place, but the old "
+                                              "one could be neither put aside nor put back"),
+                     error) +
+          QUILLMERE_TRANSLATE_NOOP("Reason", "; it was kept as ") + temporary->path;
+      temporary->Release();
+      break;
     case ReplaceResult::kFailed:
       *reason = WithDetail(
           QUILLMERE_TRANSLATE_NOOP("Reason", "the new file cannot take the old one's place"),

@@ -34,7 +34,16 @@ enum class Refusal {
 // meanwhile stays under the temporary name, as nothing another program wrote is removed.
 // kNameTaken: by the time of the replace, another file had taken the name of the one to be
 // put in place; the target is as it was, and that other file keeps the name.
-enum class ReplaceResult { kReplaced, kChanged, kChangedOlderKept, kNameTaken, kFailed };
+// kDisplacedKept: the new file holds the target's name, whole, but the file it displaced
+// could be neither put aside nor put back; that file stays under the temporary name.
+enum class ReplaceResult {
+  kReplaced,
+  kChanged,
+  kChangedOlderKept,
+  kNameTaken,
+  kDisplacedKept,
+  kFailed
+};
 // What stands at a backup's name: nothing, a backup (a regular file with one link, of the
 // patch's owner and group), or anything else.
 enum class BackupKind { kNone, kBackup, kOther };

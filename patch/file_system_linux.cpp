@@ -943,12 +943,17 @@ class LinuxFileSystem : public FileSystem {
       if (placed != nullptr && StatAt(folder.get(), to_name, &now)) *placed = IdentityOf(now);
       return replaced;
     }
+    // From here the temporary name holds what the exchange displaced; where it can be neither
+    // put aside nor put back, it stays there (kDisplacedKept), as it is someone's work.
     struct stat displaced {};
-    if (!StatAt(folder.get(), from_name, &displaced)) return ReplaceResult::kChanged;
+    if (!StatAt(folder.get(), from_name, &displaced)) {
+      return CallFailed(ReplaceResult::kDisplacedKept, error, "fstatat", from);
+    }
     if (!IdentityOf(displaced).SameVersionRenamed(expected)) {
       const ReplaceResult undone =
           Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
-      return undone == ReplaceResult::kFailed ? CallFailed(undone, error, "renameat2", to) : undone;
+      if (undone != ReplaceResult::kFailed) return undone;
+      return CallFailed(ReplaceResult::kDisplacedKept, error, "renameat2", to);
     }
     // What the exchange put in place is the new file, as checked just before. Another file
     // there now came after it (another program's save, another run's rewrite) and stays: put
@@ -963,7 +968,10 @@ class LinuxFileSystem : public FileSystem {
     if (PutAside(folder.get(), from, to, backup, &put_aside_error)) return ReplaceResult::kReplaced;
     const ReplaceResult undone =
         Undo(folder.get(), from_name, to_name, IdentityOf(displaced), replacement);
-    if (undone == ReplaceResult::kFailed) return CallFailed(undone, error, "renameat2", to);
+    if (undone == ReplaceResult::kFailed) {
+      if (error != nullptr) *error = put_aside_error;
+      return ReplaceResult::kDisplacedKept;
+    }
     if (undone != ReplaceResult::kChanged) return undone;
     if (error != nullptr) *error = put_aside_error;
     return ReplaceResult::kFailed;

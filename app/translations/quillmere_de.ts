@@ -438,6 +438,14 @@ Diese Datei ist schreibgeschützt. Wählen Sie eine andere Datei.</translation>
         <source>side filter</source>
         <translation>Nebenfilter</translation>
     </message>
+    <message>
+        <source>the new file took the old one&apos;s place, but the old one could be neither put aside nor put back</source>
+        <translation>die neue Datei hat die alte ersetzt, aber die alte ließ sich weder beiseitelegen noch zurückstellen</translation>
+    </message>
+    <message>
+        <source>; it was kept as </source>
+        <translation>; sie bleibt erhalten als </translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>

@@ -438,6 +438,14 @@ Ce fichier est protégé en écriture. Choisissez-en un autre.</translation>
         <source>side filter</source>
         <translation>filtre secondaire</translation>
     </message>
+    <message>
+        <source>the new file took the old one&apos;s place, but the old one could be neither put aside nor put back</source>
+        <translation>le nouveau fichier a pris la place de l’ancien, mais l’ancien n’a pu être ni mis de côté ni remis en place</translation>
+    </message>
+    <message>
+        <source>; it was kept as </source>
+        <translation>; il est conservé sous </translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
